@@ -1,0 +1,59 @@
+# Compiler settings shared by every Skyhook target: warnings, determinism flags, sanitizers,
+# and the faster tools (ccache, mold) when they are installed.
+
+find_program(SKYHOOK_CCACHE ccache)
+if(SKYHOOK_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_C_COMPILER_LAUNCHER ${SKYHOOK_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${SKYHOOK_CCACHE})
+endif()
+
+find_program(SKYHOOK_MOLD mold)
+if(SKYHOOK_MOLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_link_options(-fuse-ld=mold)
+endif()
+
+if(SKYHOOK_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Applied to our own targets only, so system headers never fail the build.
+function(skyhook_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+    -ffp-contract=off)
+  if(SKYHOOK_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# Adds a GoogleTest executable and registers its tests with CTest.
+function(skyhook_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  skyhook_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    SKYHOOK_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
+    SKYHOOK_CONTENT_DIR="${SKYHOOK_CONTENT_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;EGL_PLATFORM=surfaceless;ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
+endfunction()
+
+function(skyhook_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  skyhook_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_compile_definitions(${name} PRIVATE
+    SKYHOOK_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
+    SKYHOOK_CONTENT_DIR="${SKYHOOK_CONTENT_DIR}")
+endfunction()
+
+# Adds every listed folder that has a CMakeLists.txt, so modules can land one at a time.
+macro(skyhook_add_modules)
+  foreach(dir ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endmacro()
