@@ -173,7 +173,7 @@ class Reader {
     }
     fieldStart_ = start;
     if (length > Left()) {
-      Fail(field, fmt::format("string of {} bytes, only {} left", length, Left()));
+      Fail(field, fmt::format("truncated: string of {} bytes, only {} left", length, Left()));
     }
     std::string s(reinterpret_cast<const char*>(data_.data() + pos_), length);
     pos_ += length;
@@ -285,8 +285,11 @@ class Reader {
       ClassLayout layout;
       layout.name = Lps("Name");
       const std::int32_t count = I32("MemberCount");
-      if (count < 0 || count > kMaxMembers || static_cast<std::size_t>(count) > Left()) {
-        Fail("MemberCount", fmt::format("member count {} is out of range", count));
+      if (count < 0 || count > kMaxMembers) {
+        Fail("MemberCount", fmt::format("member count {} is out of range (0..{})", count, kMaxMembers));
+      }
+      if (static_cast<std::size_t>(count) > Left()) {
+        Fail("MemberCount", fmt::format("truncated: {} members need at least {} bytes, {} left", count, count, Left()));
       }
       layout.memberNames.reserve(static_cast<std::size_t>(count));
       for (std::int32_t i = 0; i < count; ++i) layout.memberNames.push_back(Lps(fmt::format("MemberNames[{}]", i)));
@@ -374,7 +377,7 @@ class Reader {
       const auto size = static_cast<std::size_t>(PrimitiveSize(element.primitive));
       if (n > Left() / size) {
         FailAt(lengthField,
-               fmt::format("{} {} elements need {} bytes, only {} left", n, PrimitiveTypeName(element.primitive),
+               fmt::format("truncated: {} {} elements need {} bytes, only {} left", n, PrimitiveTypeName(element.primitive),
                            n * size, Left()),
                "Length");
       }
