@@ -3,12 +3,12 @@
 #pragma once
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
 #include "platform/scene/Math.h"
 #include "platform/scene/Ref.h"
 
 namespace sky {
 
-class Node;
 
 class FollowPlayer : public Component {
  public:

@@ -4,12 +4,12 @@
 
 #include "platform/cameras/FreeLookCamera.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
 #include "platform/scene/Math.h"
 #include "platform/scene/Ref.h"
 
 namespace sky {
 
-class Node;
 
 class InitialFreeLookCameraPosition : public Component {
  public:

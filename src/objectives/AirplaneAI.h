@@ -4,11 +4,11 @@
 #pragma once
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
 #include "platform/scene/Ref.h"
 
 namespace sky {
 
-class Node;
 
 class AirplaneAI : public Component {
  public:

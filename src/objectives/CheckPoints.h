@@ -10,6 +10,7 @@
 #include "platform/content/Reflection.h"
 #include "platform/cameras/VirtualCamera.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
 #include "platform/scene/Ref.h"
 #include "platform/time/Sequence.h"
 #include "platform/time/Tween.h"
@@ -17,7 +18,6 @@
 namespace sky {
 
 class Collider;
-class Node;
 class ObjectiveWorld;
 
 template <>

@@ -5,13 +5,13 @@
 #pragma once
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
 #include "platform/scene/Ref.h"
 #include "platform/time/Sequence.h"
 
 namespace sky {
 
 class Collider;
-class Node;
 
 class Civillian : public Component {
  public:

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
 #include "platform/scene/Ref.h"
 
 namespace sky {
 
-class Node;
 
 class TutorialManager : public Component {
  public:

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
 #include "platform/scene/Ref.h"
 
 namespace sky {
 
-class Node;
 
 class TutorialPanel : public Component {
  public:

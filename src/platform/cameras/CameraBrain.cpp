@@ -27,7 +27,7 @@ void CameraBrain::OnLateFrame() {
     c.priority = cam->priority;
     c.activationSerial = cam->ActivationSerial();
     c.blendInSeconds = cam->blendInSeconds;
-    c.pose = cam->UpdatePose(dt);
+    c.pose = cam->CurrentPose();
     candidates.push_back(c);
   }
   blender_.defaultBlendSeconds = defaultBlendSeconds;

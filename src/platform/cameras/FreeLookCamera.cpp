@@ -8,7 +8,7 @@
 
 namespace sky {
 
-CameraPose FreeLookCamera::UpdatePose(float /*dt*/) {
+CameraPose FreeLookCamera::UpdatePose() {
   Node* target = follow.Get();
   if (!target) return FinishPose(GetTransform().Position());
   if (forcedPosition_) ApplyForcedPosition(*forcedPosition_, target->GetTransform().Position());

@@ -24,7 +24,7 @@ class FreeLookCamera : public VirtualCamera {
     r.Field("orbit", &FreeLookCamera::orbit);
   }
 
-  CameraPose UpdatePose(float dt) override;
+  CameraPose UpdatePose() override;
   // Puts the camera at a world position: the axis values are set to the orbit point nearest to it (angle
   // from its direction round the target, height from the ring heights). Without a follow target yet, the
   // node moves there and the axis values follow once a target is set.

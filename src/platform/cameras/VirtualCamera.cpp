@@ -14,7 +14,12 @@ void VirtualCamera::OnEnabled() { activationSerial_ = GetEngine().System<CameraR
 
 void VirtualCamera::OnDisabled() { GetEngine().System<CameraRegistry>().Remove(*this); }
 
-CameraPose VirtualCamera::UpdatePose(float /*dt*/) {
+CameraPose VirtualCamera::CurrentPose() const {
+  if (pose_) return *pose_;
+  return {GetTransform().Position(), GetTransform().Rotation(), fieldOfView};
+}
+
+CameraPose VirtualCamera::UpdatePose() {
   Vec3 position = GetTransform().Position();
   if (Node* target = follow.Get()) position = target->GetTransform().Position() + followOffset;
   return FinishPose(position);

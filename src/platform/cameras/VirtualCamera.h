@@ -4,18 +4,20 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/cameras/CameraMath.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
 #include "platform/scene/Math.h"
 #include "platform/scene/Ref.h"
 
 namespace sky {
 
-class Node;
 
 class VirtualCamera : public Component {
  public:
+  static constexpr int RunOrder = 900;  // late in the late frame: after the game moved targets and rigs
   int priority = 10;                 // = 10; the live camera is the active one with the highest priority
   Ref<Node> follow;                  // = none; the camera stands at follow + followOffset
   Ref<Node> lookAt;                  // = none; the camera turns to look at it
@@ -37,10 +39,13 @@ class VirtualCamera : public Component {
 
   void OnEnabled();
   void OnDisabled();
+  void OnLateFrame() { pose_ = UpdatePose(); }
 
   // Where the camera wants to be this frame. Moves the camera's own node there too, so game code that
-  // reads the camera object's transform sees what the camera shows.
-  virtual CameraPose UpdatePose(float dt);
+  // reads the camera object's transform sees what the camera shows. Run each late frame.
+  virtual CameraPose UpdatePose();
+  // The pose of this frame's late update (the node's pose before the first one).
+  CameraPose CurrentPose() const;
   // Grows each time the camera becomes active: the latest activated wins a priority tie.
   std::uint64_t ActivationSerial() const { return activationSerial_; }
 
@@ -50,6 +55,7 @@ class VirtualCamera : public Component {
 
  private:
   std::uint64_t activationSerial_ = 0;
+  std::optional<CameraPose> pose_;
 };
 
 }  // namespace sky
