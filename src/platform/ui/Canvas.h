@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
 #include "platform/ui/CanvasScaler.h"
 
 namespace sky {

@@ -8,6 +8,8 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 #include "platform/scene/Ref.h"
+#include "platform/ui/ScrollBar.h"
+#include "platform/ui/UiRect.h"
 
 namespace sky {
 

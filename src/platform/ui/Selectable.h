@@ -6,6 +6,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 #include "platform/scene/Ref.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/SpriteRef.h"
 
 namespace sky {

@@ -9,6 +9,7 @@
 #include "platform/content/HandlerList.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UiRect.h"
 
 namespace sky {
 

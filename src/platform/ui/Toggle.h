@@ -8,6 +8,7 @@
 
 #include "platform/content/HandlerList.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Node.h"
 #include "platform/ui/Selectable.h"
 
 namespace sky {
