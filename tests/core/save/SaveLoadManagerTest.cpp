@@ -98,7 +98,7 @@ TEST_F(SaveFile, UnreadableFileIsKeptAsideNotOverwritten) {
   auto notGameData = [&] {
     nrbf::Graph g = GameDataToGraph(defaults_);
     for (std::uint32_t i = 0; i < g.objects.size(); ++i) {
-      if (const auto* c = g.AsClass(i); c && g.layouts[c->layout].name == "GameSettings") g.root = i;
+      if (const auto* c = g.AsClass(i); c && g.LayoutOf(*c).name == "GameSettings") g.root = i;
     }
     return nrbf::Write(g).bytes;
   };
