@@ -98,7 +98,7 @@ void Autopilot::OnFrame() {
   axes.SetAxis("deThrottle", 0);
   float dt = GetEngine().GetTime().DeltaTime();
   Command& c = commands_.front();
-  bool done = Step(*h, c, dt);
+  bool done = Step(*h, c);
   c.begun = true;
   c.elapsed += dt;
   if (done) {
@@ -111,7 +111,7 @@ void Autopilot::OnDisabled() {
   if (auto* axes = GetEngine().FindSystem<FlightControls>()) axes->ReleaseAll();
 }
 
-bool Autopilot::Step(HeliMainEngine& h, Command& c, float dt) {
+bool Autopilot::Step(HeliMainEngine& h, Command& c) {
   auto& axes = GetEngine().System<FlightControls>();
   RigidBody& body = *h.Body();
   Vec3 at = h.GetTransform().Position();

@@ -67,7 +67,7 @@ class Autopilot : public Component {
   // Stick commands for a heading and for a forward speed; both damped by the current rates.
   float YawStick(HeliMainEngine& h, float headingDegrees) const;
   float SpeedStick(HeliMainEngine& h, float wantedForwardSpeed) const;
-  bool Step(HeliMainEngine& h, Command& c, float dt);
+  bool Step(HeliMainEngine& h, Command& c);
 
   std::deque<Command> commands_;
 };

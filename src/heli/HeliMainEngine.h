@@ -15,7 +15,7 @@
 
 #include "heli/BladeController.h"
 #include "platform/content/HandlerList.h"
-#include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
 #include "platform/scene/Math.h"
 #include "platform/scene/Ref.h"
 #include "platform/time/Sequence.h"

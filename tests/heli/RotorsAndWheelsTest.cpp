@@ -64,12 +64,12 @@ TEST(BladeController, SpinsBySpeedTimesFrameTimeAndWrapsKeepingTheSign) {
 TEST(BladeController, SpinAxisPicksTheEulerComponent) {
   struct Row {
     const char* axis;
-    Vec3 expected;  // local Euler after 1/60 s at 1200 deg/s from (10, 20, 30)
+    Vec3 expected;  // from (10, 50, 30): the spin angle (20 after 1/60 s at 1200 deg/s) replaces one component
   };
-  const Row rows[] = {{"x", {30, 20, 30}}, {"y", {10, 40, 30}}, {"z", {10, 20, 20}}};
+  const Row rows[] = {{"x", {20, 50, 30}}, {"y", {10, 20, 30}}, {"z", {10, 50, 20}}};
   for (const Row& r : rows) {
     Sim sim(RegisterAll);
-    sim.LoadJson(fmt::format(R"({{"nodes": [{{"name": "Rotor", "transform": {{"rotation": [10, 20, 30]}},
+    sim.LoadJson(fmt::format(R"({{"nodes": [{{"name": "Rotor", "transform": {{"rotation": [10, 50, 30]}},
         "components": [{{"type": "BladeController", "rotationAxis": "{}"}}]}}]}})",
                              r.axis));
     auto* rotor = sim.Get<BladeController>("Rotor");
