@@ -1,0 +1,85 @@
+// One physics step of a level-sized world: a 513x513 height field, 300 static boxes, 40 trigger volumes and a
+// flying helicopter with a load on a spring line. Goal: under 0.3 ms per step.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "platform/physics/PhysicsWorld.h"
+
+namespace sky {
+namespace {
+
+struct LevelWorld {
+  PhysicsWorld world;
+  BodyId heli, load;
+
+  LevelWorld() {
+    auto hf = std::make_shared<HeightFieldData>();
+    hf->columns = hf->rows = 513;
+    hf->spacingX = hf->spacingZ = 4;
+    hf->heights.resize(size_t(513) * 513);
+    for (int r = 0; r < 513; ++r)
+      for (int c = 0; c < 513; ++c)
+        hf->heights[size_t(r) * 513 + c] = 20.0f * std::sin(c * 0.05f) * std::cos(r * 0.04f);
+    world.AddCollider({}, ShapeDesc::HeightField(hf), {});
+    for (int i = 0; i < 300; ++i) {
+      ColliderDesc d;
+      d.pose.position = {40.0f + (i % 20) * 90.0f, 30.0f, 40.0f + (i / 20) * 120.0f};
+      d.layer = 1;
+      world.AddCollider({}, ShapeDesc::Box({4, 10, 4}), d);
+    }
+    for (int i = 0; i < 40; ++i) {
+      ColliderDesc d;
+      d.trigger = true;
+      d.layer = 2;
+      d.pose.position = {100.0f + i * 45.0f, 60.0f, 1000.0f};
+      world.AddCollider({}, ShapeDesc::Box({10, 10, 2}), d);
+    }
+    BodyDesc h;
+    h.pose.position = {1000, 60, 1000};
+    h.mass = 900;
+    h.useGravity = false;
+    h.drag = 0.5f;
+    h.layer = 8;
+    heli = world.AddBody(h);
+    world.AddCollider(heli, ShapeDesc::Box({1.2f, 1.2f, 4}), {{}, false, 8});
+    BodyDesc l;
+    l.pose.position = {1000, 50, 1000};
+    l.mass = 100;
+    l.layer = 9;
+    load = world.AddBody(l);
+    world.AddCollider(load, ShapeDesc::Box(Vec3(1)), {{}, false, 9});
+    SpringJointDesc s;
+    s.a = heli;
+    s.b = load;
+    s.spring = 5000;
+    s.damper = 200;
+    s.maxDistance = 8;
+    world.AddSpringJoint(s);
+  }
+
+  void Step(int i) {
+    // the helicopter circles slowly, crossing the volumes' row
+    world.AddForce(heli, {std::sin(i * 0.01f) * 2.0f, 0, std::cos(i * 0.01f) * 2.0f}, ForceMode::Acceleration);
+    world.Step(0.02f);
+  }
+};
+
+void BM_LevelPhysicsStep(benchmark::State& state) {
+  LevelWorld level;
+  int i = 0;
+  for (int warm = 0; warm < 100; ++warm) level.Step(i++);
+  for (auto _ : state) level.Step(i++);
+}
+BENCHMARK(BM_LevelPhysicsStep)->Unit(benchmark::kMicrosecond);
+
+void BM_GroundRay(benchmark::State& state) {
+  LevelWorld level;
+  QueryFilter f;
+  f.layerMask = 1u << 0;
+  for (auto _ : state) benchmark::DoNotOptimize(level.world.Raycast({1000, 60, 1000}, {0, -1, 0}, 3000, f));
+}
+BENCHMARK(BM_GroundRay)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace sky

@@ -1,0 +1,44 @@
+#include "core/nrbf/NrbfGraph.h"
+
+#include <fmt/format.h>
+
+#include "core/nrbf/NrbfError.h"
+
+namespace sky::nrbf {
+
+std::uint32_t Graph::AddLayout(ClassLayout layout) {
+  layouts.push_back(std::move(layout));
+  return static_cast<std::uint32_t>(layouts.size() - 1);
+}
+
+std::uint32_t Graph::AddString(std::string text) {
+  objects.push_back(Object{StringObject{std::move(text)}});
+  return static_cast<std::uint32_t>(objects.size() - 1);
+}
+
+std::uint32_t Graph::AddClass(std::uint32_t layout, std::vector<Value> members, bool valueType) {
+  objects.push_back(Object{ClassObject{layout, std::move(members), valueType}});
+  return static_cast<std::uint32_t>(objects.size() - 1);
+}
+
+std::uint32_t Graph::AddArray(MemberType element, std::vector<Value> elements) {
+  objects.push_back(Object{ArrayObject{std::move(element), std::move(elements)}});
+  return static_cast<std::uint32_t>(objects.size() - 1);
+}
+
+const Value* Graph::FindMember(const ClassObject& c, std::string_view name) const {
+  const ClassLayout& layout = layouts[c.layout];
+  for (std::size_t i = 0; i < layout.memberNames.size() && i < c.members.size(); ++i) {
+    if (layout.memberNames[i] == name) return &c.members[i];
+  }
+  return nullptr;
+}
+
+std::string Error::ToString() const {
+  std::string where = fmt::format("offset {} (0x{:X})", offset, offset);
+  if (!record.empty()) where += fmt::format(", record {}", record);
+  if (!field.empty()) where += fmt::format(", field {}", field);
+  return fmt::format("{}: {}", where, message);
+}
+
+}  // namespace sky::nrbf

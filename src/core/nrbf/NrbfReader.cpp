@@ -1,0 +1,562 @@
+#include "core/nrbf/NrbfReader.h"
+
+#include <fmt/format.h>
+
+#include <cstring>
+#include <limits>
+#include <unordered_map>
+#include <utility>
+
+namespace sky::nrbf {
+namespace {
+
+constexpr std::uint32_t kPendingRef = std::numeric_limits<std::uint32_t>::max();
+constexpr std::int64_t kMaxMembers = 4096;
+
+bool IsValidUtf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    int extra = 0;
+    std::uint32_t cp = 0;
+    if ((c & 0xE0) == 0xC0) {
+      extra = 1;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + static_cast<std::size_t>(extra) >= s.size()) return false;
+    for (int k = 1; k <= extra; ++k) {
+      const auto cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    // Overlong forms, UTF-16 surrogates and code points past U+10FFFF are not UTF-8.
+    static constexpr std::uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return true;
+}
+
+bool IsClassRecord(RecordKind k) {
+  return k == RecordKind::ClassWithId || k == RecordKind::SystemClassWithMembers ||
+         k == RecordKind::ClassWithMembers || k == RecordKind::SystemClassWithMembersAndTypes ||
+         k == RecordKind::ClassWithMembersAndTypes;
+}
+
+bool IsArrayRecord(RecordKind k) {
+  return k == RecordKind::BinaryArray || k == RecordKind::ArraySinglePrimitive ||
+         k == RecordKind::ArraySingleObject || k == RecordKind::ArraySingleString;
+}
+
+class Reader {
+ public:
+  Reader(std::span<const std::uint8_t> data, const ReadLimits& limits)
+      : data_(data), limits_(limits), valueBudget_(limits.valuesPerByte * data.size() + 1024) {}
+
+  Graph Run() {
+    if (data_.size() > limits_.maxBytes) {
+      FailAt(0, fmt::format("the stream is {} bytes; the limit is {}", data_.size(), limits_.maxBytes));
+    }
+    ReadHeader();
+    for (;;) {
+      if (Left() == 0) FailAt(pos_, "the stream ends without a MessageEnd record");
+      const std::size_t start = pos_;
+      const RecordKind kind = ReadKind();
+      if (kind == RecordKind::MessageEnd) break;
+      RecordScope scope(*this, kind, start);
+      if (kind == RecordKind::BinaryLibrary) {
+        ReadLibraryBody();
+      } else if (IsClassRecord(kind)) {
+        ReadClassBody(kind, start, 0, false);
+      } else if (kind == RecordKind::BinaryObjectString) {
+        ReadStringBody(start);
+      } else if (IsArrayRecord(kind)) {
+        ReadArrayBody(kind, start, 0);
+      } else {
+        Fail("RecordTypeEnum", fmt::format("a {} record cannot stand outside a class or an array",
+                                           RecordKindName(kind)));
+      }
+    }
+    if (Left() != 0) FailAt(pos_, fmt::format("{} bytes follow the MessageEnd record", Left()));
+    ResolveReferences();
+    auto it = ids_.find(rootId_);
+    if (it == ids_.end()) {
+      throw CodecFailure(Error{1, "SerializedStreamHeader", "RootId",
+                               fmt::format("the root id {} names no object in the stream", rootId_)});
+    }
+    graph_.root = it->second;
+    CheckShape();
+    return std::move(graph_);
+  }
+
+ private:
+  // Keeps the record kind and start of the record being read, for error messages; nested records restore it.
+  struct RecordScope {
+    RecordScope(Reader& r, RecordKind kind, std::size_t start)
+        : reader(r), savedKind(r.kind_), savedStart(r.recordStart_), savedIn(r.inRecord_) {
+      r.kind_ = kind;
+      r.recordStart_ = start;
+      r.inRecord_ = true;
+    }
+    ~RecordScope() {
+      reader.kind_ = savedKind;
+      reader.recordStart_ = savedStart;
+      reader.inRecord_ = savedIn;
+    }
+    RecordScope(const RecordScope&) = delete;
+    RecordScope& operator=(const RecordScope&) = delete;
+    Reader& reader;
+    RecordKind savedKind;
+    std::size_t savedStart;
+    bool savedIn;
+  };
+
+  std::size_t Left() const { return data_.size() - pos_; }
+
+  [[noreturn]] void FailAt(std::size_t offset, std::string message, std::string field = {}) const {
+    throw CodecFailure(Error{offset, inRecord_ ? std::string(RecordKindName(kind_)) : std::string(),
+                             std::move(field), std::move(message)});
+  }
+  [[noreturn]] void Fail(std::string_view field, std::string message) const {
+    FailAt(fieldStart_, std::move(message), std::string(field));
+  }
+
+  void Need(std::size_t n, std::string_view field) {
+    fieldStart_ = pos_;
+    if (Left() < n) {
+      Fail(field, fmt::format("truncated: {} bytes needed, {} left", n, Left()));
+    }
+  }
+
+  std::uint8_t U8(std::string_view field) {
+    Need(1, field);
+    return data_[pos_++];
+  }
+
+  std::int32_t I32(std::string_view field) {
+    Need(4, field);
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(data_[pos_ + i]) << (8 * i);
+    pos_ += 4;
+    return static_cast<std::int32_t>(v);
+  }
+
+  std::uint64_t Raw(int size, std::string_view field) {
+    Need(static_cast<std::size_t>(size), field);
+    std::uint64_t v = 0;
+    for (int i = 0; i < size; ++i) v |= static_cast<std::uint64_t>(data_[pos_ + i]) << (8 * i);
+    pos_ += static_cast<std::size_t>(size);
+    return v;
+  }
+
+  std::string Lps(std::string_view field) {
+    const std::size_t start = pos_;
+    std::uint32_t length = 0;
+    for (int i = 0;; ++i) {
+      const std::uint8_t b = U8(field);
+      if (i == 4 && (b & 0xF8) != 0) FailAt(start, "string length prefix exceeds 31 bits", std::string(field));
+      length |= static_cast<std::uint32_t>(b & 0x7F) << (7 * i);
+      if ((b & 0x80) == 0) break;
+      if (i == 4) FailAt(start, "string length prefix longer than 5 bytes", std::string(field));
+    }
+    fieldStart_ = start;
+    if (length > Left()) {
+      Fail(field, fmt::format("truncated: string of {} bytes, only {} left", length, Left()));
+    }
+    std::string s(reinterpret_cast<const char*>(data_.data() + pos_), length);
+    pos_ += length;
+    if (!IsValidUtf8(s)) Fail(field, "string is not valid UTF-8");
+    return s;
+  }
+
+  RecordKind ReadKind() {
+    const std::uint8_t b = U8("RecordTypeEnum");
+    if (b > static_cast<std::uint8_t>(RecordKind::ArraySingleString)) {
+      if (b == 21 || b == 22) Fail("RecordTypeEnum", fmt::format("remote method records (kind {}) are not supported", b));
+      Fail("RecordTypeEnum", fmt::format("unknown record kind {}", b));
+    }
+    return static_cast<RecordKind>(b);
+  }
+
+  PrimitiveType ReadPrimitiveType(std::string_view field) {
+    const std::uint8_t b = U8(field);
+    const auto p = static_cast<PrimitiveType>(b);
+    if (b == 0 || b == 4 || b > 18) Fail(field, fmt::format("unknown primitive type {}", b));
+    if (PrimitiveSize(p) == 0) {
+      Fail(field, fmt::format("primitive type {} is not supported here", PrimitiveTypeName(p)));
+    }
+    return p;
+  }
+
+  Primitive ReadPrimitive(PrimitiveType type, std::string_view field) {
+    return Primitive{type, Raw(PrimitiveSize(type), field)};
+  }
+
+  void SpendValues(std::int64_t n, std::string_view field) {
+    if (n < 0 || static_cast<std::uint64_t>(n) > valueBudget_) {
+      Fail(field, fmt::format("{} values is more than a stream of {} bytes may describe", n, data_.size()));
+    }
+    valueBudget_ -= static_cast<std::size_t>(n);
+  }
+
+  void RegisterId(std::int32_t id, std::uint32_t index, std::string_view field) {
+    if (id == 0) Fail(field, "object id 0 is not allowed");
+    if (!ids_.emplace(id, index).second) Fail(field, fmt::format("object id {} is used twice", id));
+  }
+
+  void ReadHeader() {
+    const std::size_t start = pos_;
+    fieldStart_ = pos_;
+    if (Left() == 0) FailAt(0, "empty stream");
+    if (data_[0] != 0) FailAt(0, "the stream does not start with a SerializedStreamHeader record", "RecordTypeEnum");
+    ++pos_;
+    RecordScope scope(*this, RecordKind::SerializedStreamHeader, start);
+    rootId_ = I32("RootId");
+    if (rootId_ == 0) Fail("RootId", "root id 0 is not allowed");
+    I32("HeaderId");
+    const std::int32_t major = I32("MajorVersion");
+    if (major != 1) Fail("MajorVersion", fmt::format("major version {} (expected 1)", major));
+    const std::int32_t minor = I32("MinorVersion");
+    if (minor != 0) Fail("MinorVersion", fmt::format("minor version {} (expected 0)", minor));
+  }
+
+  void ReadLibraryBody() {
+    const std::int32_t id = I32("LibraryId");
+    if (id == 0) Fail("LibraryId", "library id 0 is not allowed");
+    std::string name = Lps("LibraryName");
+    if (libraries_.contains(id)) Fail("LibraryId", fmt::format("library id {} is used twice", id));
+    libraries_.emplace(id, std::move(name));
+  }
+
+  const std::string& LibraryName(std::int32_t id, std::string_view field) {
+    auto it = libraries_.find(id);
+    if (it == libraries_.end()) Fail(field, fmt::format("no library record with id {} precedes it", id));
+    return it->second;
+  }
+
+  MemberType ReadAdditionalInfo(BinaryType kind, std::string_view field) {
+    MemberType t;
+    t.kind = kind;
+    switch (kind) {
+      case BinaryType::Primitive:
+      case BinaryType::PrimitiveArray: t.primitive = ReadPrimitiveType(field); break;
+      case BinaryType::SystemClass: t.className = Lps(field); break;
+      case BinaryType::Class: {
+        t.className = Lps(field);
+        t.library = LibraryName(I32(field), field);
+        break;
+      }
+      default: break;
+    }
+    return t;
+  }
+
+  BinaryType ReadBinaryType(std::string_view field) {
+    const std::uint8_t b = U8(field);
+    if (b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
+      Fail(field, fmt::format("unknown member type kind {}", b));
+    }
+    return static_cast<BinaryType>(b);
+  }
+
+  std::uint32_t ReadClassBody(RecordKind kind, std::size_t start, int depth, bool inPlace) {
+    std::uint32_t layoutIndex = 0;
+    const std::int32_t id = I32("ObjectId");
+    const std::size_t idOffset = fieldStart_;
+    if (kind == RecordKind::ClassWithId) {
+      const std::int32_t meta = I32("MetadataId");
+      auto it = ids_.find(meta);
+      const ClassObject* c = it == ids_.end() ? nullptr : graph_.AsClass(it->second);
+      if (c == nullptr) Fail("MetadataId", fmt::format("no class record with id {} precedes it", meta));
+      layoutIndex = c->layout;
+    } else {
+      ClassLayout layout;
+      layout.name = Lps("Name");
+      const std::int32_t count = I32("MemberCount");
+      if (count < 0 || count > kMaxMembers) {
+        Fail("MemberCount", fmt::format("member count {} is out of range (0..{})", count, kMaxMembers));
+      }
+      if (static_cast<std::size_t>(count) > Left()) {
+        Fail("MemberCount", fmt::format("truncated: {} members need at least {} bytes, {} left", count, count, Left()));
+      }
+      layout.memberNames.reserve(static_cast<std::size_t>(count));
+      for (std::int32_t i = 0; i < count; ++i) layout.memberNames.push_back(Lps(fmt::format("MemberNames[{}]", i)));
+      const bool withTypes =
+          kind == RecordKind::ClassWithMembersAndTypes || kind == RecordKind::SystemClassWithMembersAndTypes;
+      if (withTypes) {
+        std::vector<BinaryType> kinds;
+        kinds.reserve(static_cast<std::size_t>(count));
+        for (std::int32_t i = 0; i < count; ++i) kinds.push_back(ReadBinaryType(fmt::format("BinaryTypeEnums[{}]", i)));
+        layout.memberTypes.reserve(static_cast<std::size_t>(count));
+        for (std::int32_t i = 0; i < count; ++i) {
+          layout.memberTypes.push_back(ReadAdditionalInfo(kinds[static_cast<std::size_t>(i)],
+                                                          fmt::format("AdditionalInfos[{}]", i)));
+        }
+      }
+      if (kind == RecordKind::ClassWithMembersAndTypes || kind == RecordKind::ClassWithMembers) {
+        layout.library = LibraryName(I32("LibraryId"), "LibraryId");
+      }
+      layoutIndex = graph_.AddLayout(std::move(layout));
+    }
+    const std::uint32_t index = graph_.AddClass(layoutIndex, {}, inPlace);
+    graph_.objects[index].fileId = id;
+    graph_.objects[index].offset = start;
+    fieldStart_ = idOffset;
+    RegisterId(id, index, "ObjectId");
+
+    const std::size_t count = graph_.layouts[layoutIndex].memberNames.size();
+    SpendValues(static_cast<std::int64_t>(count), "MemberCount");
+    std::vector<Value> members;
+    members.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const ClassLayout& layout = graph_.layouts[layoutIndex];
+      const std::string_view field = layout.memberNames[i];
+      if (!layout.memberTypes.empty() && layout.memberTypes[i].kind == BinaryType::Primitive) {
+        members.push_back(ReadPrimitive(layout.memberTypes[i].primitive, field));
+      } else {
+        const std::string name(field);
+        members.push_back(ReadRecordValue(depth, index, static_cast<std::uint32_t>(i), name));
+      }
+    }
+    std::get<ClassObject>(graph_.objects[index].body).members = std::move(members);
+    return index;
+  }
+
+  std::uint32_t ReadStringBody(std::size_t start) {
+    const std::int32_t id = I32("ObjectId");
+    const std::size_t idOffset = fieldStart_;
+    std::string text = Lps("Value");
+    const std::uint32_t index = graph_.AddString(std::move(text));
+    graph_.objects[index].fileId = id;
+    graph_.objects[index].offset = start;
+    fieldStart_ = idOffset;
+    RegisterId(id, index, "ObjectId");
+    return index;
+  }
+
+  std::uint32_t ReadArrayBody(RecordKind kind, std::size_t start, int depth) {
+    const std::int32_t id = I32("ObjectId");
+    const std::size_t idOffset = fieldStart_;
+    MemberType element;
+    std::int32_t length = 0;
+    if (kind == RecordKind::BinaryArray) {
+      const std::uint8_t shape = U8("BinaryArrayTypeEnum");
+      if (shape > 5) Fail("BinaryArrayTypeEnum", fmt::format("unknown array shape {}", shape));
+      const std::int32_t rank = I32("Rank");
+      if (rank != 1) Fail("Rank", fmt::format("arrays of rank {} are not supported", rank));
+      length = I32("Lengths[0]");
+      if (shape >= 3) {
+        const std::int32_t lower = I32("LowerBounds[0]");
+        if (lower != 0) Fail("LowerBounds[0]", fmt::format("lower bound {} is not supported", lower));
+      }
+      element = ReadAdditionalInfo(ReadBinaryType("TypeEnum"), "AdditionalTypeInfo");
+    } else {
+      length = I32("Length");
+      if (kind == RecordKind::ArraySinglePrimitive) {
+        element = MemberType::Of(ReadPrimitiveType("PrimitiveTypeEnum"));
+      } else if (kind == RecordKind::ArraySingleString) {
+        element = MemberType::String();
+      }
+    }
+    const std::size_t lengthField = fieldStart_;
+    if (length < 0) FailAt(lengthField, fmt::format("negative array length {}", length), "Length");
+    const auto n = static_cast<std::size_t>(length);
+    if (element.kind == BinaryType::Primitive) {
+      const auto size = static_cast<std::size_t>(PrimitiveSize(element.primitive));
+      if (n > Left() / size) {
+        FailAt(lengthField,
+               fmt::format("truncated: {} {} elements need {} bytes, only {} left", n, PrimitiveTypeName(element.primitive),
+                           n * size, Left()),
+               "Length");
+      }
+    }
+    fieldStart_ = lengthField;
+    SpendValues(length, "Length");
+
+    const std::uint32_t index = graph_.AddArray(element, {});
+    graph_.objects[index].fileId = id;
+    graph_.objects[index].offset = start;
+    fieldStart_ = idOffset;
+    RegisterId(id, index, "ObjectId");
+
+    std::vector<Value> elements;
+    elements.reserve(std::min(n, Left() + 1));
+    const bool primitive = element.kind == BinaryType::Primitive;
+    const PrimitiveType ptype = element.primitive;
+    while (elements.size() < n) {
+      const std::size_t i = elements.size();
+      if (primitive) {
+        elements.push_back(ReadPrimitive(ptype, "Elements"));
+        continue;
+      }
+      if (Left() > 0 && (data_[pos_] == static_cast<std::uint8_t>(RecordKind::ObjectNullMultiple256) ||
+                         data_[pos_] == static_cast<std::uint8_t>(RecordKind::ObjectNullMultiple))) {
+        const std::size_t runStart = pos_;
+        const bool small = data_[pos_] == static_cast<std::uint8_t>(RecordKind::ObjectNullMultiple256);
+        ++pos_;
+        RecordScope scope(*this, small ? RecordKind::ObjectNullMultiple256 : RecordKind::ObjectNullMultiple,
+                          runStart);
+        const std::int64_t count = small ? U8("NullCount") : I32("NullCount");
+        if (count < 1 || static_cast<std::size_t>(count) > n - i) {
+          Fail("NullCount", fmt::format("a run of {} nulls does not fit the {} elements left in the array", count,
+                                        n - i));
+        }
+        elements.insert(elements.end(), static_cast<std::size_t>(count), Value{Null{}});
+        continue;
+      }
+      elements.push_back(ReadRecordValue(depth, index, static_cast<std::uint32_t>(i), "Elements"));
+    }
+    std::get<ArrayObject>(graph_.objects[index].body).elements = std::move(elements);
+    return index;
+  }
+
+  // A member or element given as a record: null, reference, string, boxed primitive, or an object in place.
+  Value ReadRecordValue(int depth, std::uint32_t owner, std::uint32_t slot, std::string_view field) {
+    for (;;) {
+      const std::size_t start = pos_;
+      const RecordKind kind = ReadKind();
+      RecordScope scope(*this, kind, start);
+      switch (kind) {
+        case RecordKind::BinaryLibrary: ReadLibraryBody(); continue;
+        case RecordKind::ObjectNull: return Null{};
+        case RecordKind::MemberReference: {
+          const std::int32_t id = I32("IdRef");
+          fixups_.push_back(Fixup{owner, slot, id, start});
+          return ObjectRef{kPendingRef};
+        }
+        case RecordKind::MemberPrimitiveTyped: {
+          const PrimitiveType p = ReadPrimitiveType("PrimitiveTypeEnum");
+          return ReadPrimitive(p, "Value");
+        }
+        case RecordKind::BinaryObjectString: return ObjectRef{ReadStringBody(start)};
+        default: break;
+      }
+      if (IsClassRecord(kind) || IsArrayRecord(kind)) {
+        if (depth + 1 > limits_.maxDepth) {
+          FailAt(start, fmt::format("records nested deeper than {} levels", limits_.maxDepth));
+        }
+        if (IsClassRecord(kind)) return ObjectRef{ReadClassBody(kind, start, depth + 1, true)};
+        return ObjectRef{ReadArrayBody(kind, start, depth + 1)};
+      }
+      FailAt(start, fmt::format("a {} record cannot stand for {}", RecordKindName(kind), field), "RecordTypeEnum");
+    }
+  }
+
+  void ResolveReferences() {
+    for (const Fixup& f : fixups_) {
+      auto it = ids_.find(f.id);
+      if (it == ids_.end()) {
+        throw CodecFailure(
+            Error{f.offset, "MemberReference", "IdRef", fmt::format("no object has id {}", f.id)});
+      }
+      Object& owner = graph_.objects[f.owner];
+      if (auto* c = std::get_if<ClassObject>(&owner.body)) {
+        c->members[f.slot] = ObjectRef{it->second};
+      } else {
+        std::get<ArrayObject>(owner.body).elements[f.slot] = ObjectRef{it->second};
+      }
+    }
+  }
+
+  static const std::vector<Value>* Children(const Object& o) {
+    if (const auto* c = std::get_if<ClassObject>(&o.body)) return &c->members;
+    if (const auto* a = std::get_if<ArrayObject>(&o.body)) return &a->elements;
+    return nullptr;
+  }
+
+  std::string Describe(std::uint32_t index) const {
+    const Object& o = graph_.objects[index];
+    if (const auto* c = std::get_if<ClassObject>(&o.body)) {
+      return fmt::format("{} (id {})", graph_.layouts[c->layout].name, o.fileId);
+    }
+    return fmt::format("object id {}", o.fileId);
+  }
+
+  // Depth-first from the root without recursion: refuses cycles and graphs deeper than the limit, so every
+  // later walk over the graph may recurse safely.
+  void CheckShape() {
+    enum : std::uint8_t { kWhite, kGrey, kBlack };
+    std::vector<std::uint8_t> state(graph_.objects.size(), kWhite);
+    struct Frame {
+      std::uint32_t index;
+      std::size_t next;
+    };
+    std::vector<Frame> stack;
+    stack.push_back({graph_.root, 0});
+    state[graph_.root] = kGrey;
+    while (!stack.empty()) {
+      Frame& top = stack.back();
+      const std::vector<Value>* kids = Children(graph_.objects[top.index]);
+      if (kids == nullptr || top.next >= kids->size()) {
+        state[top.index] = kBlack;
+        stack.pop_back();
+        continue;
+      }
+      const Value& v = (*kids)[top.next++];
+      const auto* ref = std::get_if<ObjectRef>(&v);
+      if (ref == nullptr) continue;
+      if (state[ref->index] == kGrey) {
+        throw CodecFailure(Error{graph_.objects[ref->index].offset, "", "",
+                                 fmt::format("reference cycle: {} is reached again from {}", Describe(ref->index),
+                                             Describe(top.index))});
+      }
+      if (state[ref->index] == kBlack) continue;
+      if (static_cast<int>(stack.size()) > limits_.maxDepth) {
+        throw CodecFailure(Error{graph_.objects[ref->index].offset, "", "",
+                                 fmt::format("records nested deeper than {} levels", limits_.maxDepth)});
+      }
+      state[ref->index] = kGrey;
+      stack.push_back({ref->index, 0});
+    }
+  }
+
+  struct Fixup {
+    std::uint32_t owner;
+    std::uint32_t slot;
+    std::int32_t id;
+    std::size_t offset;
+  };
+
+  std::span<const std::uint8_t> data_;
+  ReadLimits limits_;
+  std::size_t pos_ = 0;
+  std::size_t fieldStart_ = 0;
+  std::size_t valueBudget_;
+  RecordKind kind_ = RecordKind::SerializedStreamHeader;
+  std::size_t recordStart_ = 0;
+  bool inRecord_ = false;
+  std::int32_t rootId_ = 0;
+  Graph graph_;
+  std::unordered_map<std::int32_t, std::uint32_t> ids_;
+  std::unordered_map<std::int32_t, std::string> libraries_;
+  std::vector<Fixup> fixups_;
+};
+
+}  // namespace
+
+ReadResult Read(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {
+  ReadResult result;
+  try {
+    result.graph = Reader(bytes, limits).Run();
+    result.ok = true;
+  } catch (const CodecFailure& f) {
+    result.error = f.error;
+  } catch (const std::bad_alloc&) {
+    result.error = Error{0, "", "", "out of memory while reading the stream"};
+  }
+  return result;
+}
+
+}  // namespace sky::nrbf

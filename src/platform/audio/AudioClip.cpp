@@ -1,0 +1,166 @@
+#include "platform/audio/AudioClip.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include <fmt/format.h>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+namespace sky {
+namespace {
+
+// Large enough for any sound the game ships, small enough that a corrupt header cannot exhaust memory.
+constexpr std::size_t kMaxFrames = std::size_t{48000} * 60 * 10;
+
+std::atomic<std::uint64_t> gNextSerial{1};
+
+std::uint32_t ReadU32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+std::uint16_t ReadU16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+std::int16_t FromFloat(float v) {
+  if (!std::isfinite(v)) return 0;
+  return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+}
+
+AudioClipResult Fail(const std::string& name, const std::string& why) {
+  return {nullptr, fmt::format("{}: {}", name, why)};
+}
+
+AudioClipResult DecodeWav(std::span<const std::uint8_t> bytes, const std::string& name) {
+  const std::uint8_t* data = bytes.data();
+  const std::size_t size = bytes.size();
+  if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) {
+    return Fail(name, "not a RIFF/WAVE file");
+  }
+  std::uint16_t format = 0, channels = 0, bits = 0;
+  std::uint32_t rate = 0;
+  bool haveFormat = false;
+  const std::uint8_t* pcm = nullptr;
+  std::size_t pcmSize = 0;
+  std::size_t at = 12;
+  while (at + 8 <= size) {
+    const std::uint32_t chunkSize = ReadU32(data + at + 4);
+    const std::uint8_t* body = data + at + 8;
+    if (chunkSize > size - at - 8) {
+      return Fail(name, fmt::format("chunk '{}' at byte {} runs past the end of the file",
+                                    std::string(reinterpret_cast<const char*>(data + at), 4), at));
+    }
+    if (std::memcmp(data + at, "fmt ", 4) == 0) {
+      if (chunkSize < 16) return Fail(name, "format chunk too short");
+      format = ReadU16(body);
+      channels = ReadU16(body + 2);
+      rate = ReadU32(body + 4);
+      bits = ReadU16(body + 14);
+      // The extensible header carries the real format in its sub-format GUID's first two bytes.
+      if (format == 0xFFFE && chunkSize >= 40) format = ReadU16(body + 24);
+      haveFormat = true;
+    } else if (std::memcmp(data + at, "data", 4) == 0) {
+      pcm = body;
+      pcmSize = chunkSize;
+    }
+    at += 8 + chunkSize + (chunkSize & 1u);  // chunks are padded to an even length
+  }
+  if (!haveFormat) return Fail(name, "no format chunk");
+  if (pcm == nullptr) return Fail(name, "no data chunk");
+  if (channels != 1 && channels != 2) return Fail(name, fmt::format("{} channels (only mono and stereo play)", channels));
+  if (rate < 1000 || rate > 192000) return Fail(name, fmt::format("sample rate {} Hz is out of range", rate));
+  const bool isFloat = format == 3;
+  if (!(format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) && !(isFloat && bits == 32)) {
+    return Fail(name, fmt::format("unsupported sample format {} with {} bits (PCM or float only)", format, bits));
+  }
+  const std::size_t bytesPerSample = bits / 8u;
+  const std::size_t count = pcmSize / bytesPerSample / channels * channels;
+  if (count / channels > kMaxFrames) return Fail(name, "too long for a sound clip");
+  std::vector<std::int16_t> samples(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* s = pcm + i * bytesPerSample;
+    switch (bits) {
+      case 8: samples[i] = static_cast<std::int16_t>((static_cast<int>(s[0]) - 128) * 256); break;
+      case 16: samples[i] = static_cast<std::int16_t>(ReadU16(s)); break;
+      case 24: samples[i] = static_cast<std::int16_t>(s[1] | s[2] << 8); break;
+      case 32:
+        if (isFloat) {
+          float f;
+          std::memcpy(&f, s, 4);
+          samples[i] = FromFloat(f);
+        } else {
+          samples[i] = static_cast<std::int16_t>(ReadU32(s) >> 16);
+        }
+        break;
+    }
+  }
+  return {AudioClip::FromSamples(name, static_cast<int>(rate), channels, std::move(samples)), {}};
+}
+
+AudioClipResult DecodeOgg(std::span<const std::uint8_t> bytes, const std::string& name) {
+  int error = 0;
+  stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
+  if (v == nullptr) return Fail(name, fmt::format("not a readable Ogg Vorbis stream (decoder error {})", error));
+  const stb_vorbis_info info = stb_vorbis_get_info(v);
+  const int channels = info.channels;
+  const int rate = static_cast<int>(info.sample_rate);
+  if (channels != 1 && channels != 2) {
+    stb_vorbis_close(v);
+    return Fail(name, fmt::format("{} channels (only mono and stereo play)", channels));
+  }
+  std::vector<std::int16_t> samples;
+  std::vector<std::int16_t> block(4096 * static_cast<std::size_t>(channels));
+  for (;;) {
+    const int frames = stb_vorbis_get_samples_short_interleaved(v, channels, block.data(), static_cast<int>(block.size()));
+    if (frames <= 0) break;
+    samples.insert(samples.end(), block.begin(), block.begin() + frames * channels);
+    if (samples.size() / static_cast<std::size_t>(channels) > kMaxFrames) {
+      stb_vorbis_close(v);
+      return Fail(name, "too long for a sound clip");
+    }
+  }
+  stb_vorbis_close(v);
+  if (samples.empty()) return Fail(name, "the Ogg Vorbis stream holds no samples");
+  return {AudioClip::FromSamples(name, rate, channels, std::move(samples)), {}};
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples)
+    : name_(std::move(name)),
+      sampleRate_(sampleRate),
+      channels_(channels),
+      samples_(std::move(samples)),
+      serial_(gNextSerial.fetch_add(1)) {}
+
+std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, int sampleRate, int channels,
+                                                        std::vector<std::int16_t> samples) {
+  if (channels != 1 && channels != 2) channels = 1;
+  if (sampleRate <= 0) sampleRate = 22050;
+  samples.resize(samples.size() / static_cast<std::size_t>(channels) * static_cast<std::size_t>(channels));
+  return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), sampleRate, channels, std::move(samples)));
+}
+
+AudioClipResult AudioClip::Decode(std::span<const std::uint8_t> bytes, const std::string& name) {
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) return DecodeWav(bytes, name);
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return DecodeOgg(bytes, name);
+  return Fail(name, "neither a WAV nor an Ogg file");
+}
+
+AudioClipResult AudioClip::Load(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Fail(path.string(), "cannot be opened");
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return Fail(path.string(), "read failed");
+  return Decode(bytes, path.string());
+}
+
+}  // namespace sky

@@ -1,0 +1,20 @@
+#include "platform/content/Assets.h"
+
+#include "platform/content/ContentError.h"
+#include "platform/content/ContentLoader.h"
+#include "platform/scene/Engine.h"
+
+namespace sky {
+
+std::filesystem::path Assets::PathOf(std::string_view name) const {
+  return engine_.ContentDir() / "assets" / (std::string(name) + ".json");
+}
+
+void Assets::LoadInto(const StructInfo& info, void* object, std::string_view name) {
+  std::string display = "assets/" + std::string(name) + ".json";
+  if (engine_.ContentDir().empty()) throw ContentError(display, "", "", 0, "no content folder is set");
+  std::string json = content::ReadFile(PathOf(name), display);
+  content::ReadStruct(engine_, info, object, json, display);
+}
+
+}  // namespace sky

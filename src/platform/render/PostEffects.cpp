@@ -1,0 +1,129 @@
+#include "platform/render/PostEffects.h"
+
+#include "platform/render/RenderTarget.h"
+#include "platform/render/ShaderLibrary.h"
+#include "platform/render/Texture.h"
+
+#include <GLES3/gl3.h>
+
+namespace sky::render {
+
+EffectMaterial::Property& EffectMaterial::Slot(const std::string& name, Type type) {
+  for (Property& p : properties_)
+    if (p.name == name) {
+      p.type = type;
+      return p;
+    }
+  properties_.push_back({name, type});
+  return properties_.back();
+}
+
+void EffectMaterial::SetFloat(const std::string& name, float value) { Slot(name, Type::Float).f = value; }
+void EffectMaterial::SetInt(const std::string& name, int value) { Slot(name, Type::Int).i = value; }
+void EffectMaterial::SetVector(const std::string& name, glm::vec4 value) { Slot(name, Type::Vector).v = value; }
+void EffectMaterial::SetTexture(const std::string& name, const Texture* t) { Slot(name, Type::Texture).texture = t; }
+void EffectMaterial::SetImage(const std::string& name, const RenderTarget* t) { Slot(name, Type::Image).image = t; }
+
+const EffectMaterial::Property* EffectMaterial::Find(const std::string& name) const {
+  for (const Property& p : properties_)
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+PostContext::PostContext(ShaderLibrary& shaders, std::uint32_t emptyVao) : shaders_(shaders), vao_(emptyVao) {}
+PostContext::~PostContext() = default;
+
+RenderTarget* PostContext::Temporary(int width, int height) {
+  for (Pooled& p : pool_)
+    if (!p.inUse && p.target->Width() == width && p.target->Height() == height) {
+      p.inUse = true;
+      p.idleFrames = 0;
+      return p.target.get();
+    }
+  auto target = RenderTarget::Create(width, height, RenderTarget::Kind::Colour);
+  if (!target) return nullptr;
+  pool_.push_back({std::move(target), true, 0});
+  return pool_.back().target.get();
+}
+
+void PostContext::Release(RenderTarget* target) {
+  for (Pooled& p : pool_)
+    if (p.target.get() == target) p.inUse = false;
+}
+
+int PostContext::TemporariesInUse() const {
+  int n = 0;
+  for (const Pooled& p : pool_) n += p.inUse ? 1 : 0;
+  return n;
+}
+
+void PostContext::EndFrame() {
+  for (Pooled& p : pool_) {
+    p.inUse = false;
+    ++p.idleFrames;
+  }
+  // Pictures of a size nobody asked for in a few frames (after a resize) are let go.
+  std::erase_if(pool_, [](const Pooled& p) { return p.idleFrames > 3; });
+}
+
+void PostContext::Blit(const RenderTarget& source, RenderTarget& destination, const EffectMaterial* material,
+                       int pass) {
+  ShaderProgram* program = material ? shaders_.GetEffect(material->Shader(), pass) : shaders_.GetEffect("copy", 0);
+  if (!program) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, destination.Framebuffer());
+  glViewport(0, 0, destination.Width(), destination.Height());
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glUseProgram(program->Handle());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, source.ColourTexture());
+  glUniform1i(program->Location("_MainTex"), 0);
+  glUniform4f(program->Location("_MainTex_TexelSize"), 1.0f / float(source.Width()), 1.0f / float(source.Height()),
+              float(source.Width()), float(source.Height()));
+  int unit = 1;
+  if (sceneDepth_ && sceneDepth_->DepthTexture()) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, sceneDepth_->DepthTexture());
+    glUniform1i(program->Location("_CameraDepthTexture"), unit++);
+  }
+  if (material) {
+    for (const EffectMaterial::Property& p : material->Properties()) {
+      const int location = program->Location(p.name);
+      if (location < 0) continue;
+      switch (p.type) {
+        case EffectMaterial::Type::Float: glUniform1f(location, p.f); break;
+        case EffectMaterial::Type::Int: glUniform1i(location, p.i); break;
+        case EffectMaterial::Type::Vector: glUniform4f(location, p.v.x, p.v.y, p.v.z, p.v.w); break;
+        case EffectMaterial::Type::Texture:
+        case EffectMaterial::Type::Image: {
+          GLuint handle = p.type == EffectMaterial::Type::Texture ? (p.texture ? p.texture->Handle() : 0)
+                                                                  : (p.image ? p.image->ColourTexture() : 0);
+          glActiveTexture(GL_TEXTURE0 + unit);
+          glBindTexture(GL_TEXTURE_2D, handle);
+          glUniform1i(location, unit++);
+          break;
+        }
+      }
+    }
+  }
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void MaterialEffect::Render(PostContext& context, const RenderTarget& source, RenderTarget& destination) {
+  context.Blit(source, destination, &material, pass_);
+}
+
+GreyscaleEffect::GreyscaleEffect() : material_("radial_blur") {}
+
+void GreyscaleEffect::Render(PostContext& context, const RenderTarget& source, RenderTarget& destination) {
+  material_.SetFloat("_EffectGrayAmount", amount);
+  material_.SetFloat("_EffectAmount", blurAmount);
+  material_.SetInt("_Samples", samples);
+  context.Blit(source, destination, &material_);
+}
+
+}  // namespace sky::render

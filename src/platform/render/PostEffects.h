@@ -1,0 +1,116 @@
+// The camera's image-effect chain: each effect turns a source picture into a destination picture through
+// materials (a shader file from the content's shader folder plus named values), using temporary pictures from a
+// pool that every effect returns within the frame. The renderer runs the chain after the world and before the
+// screen sprites; the game's effect components (grey-out, blur, bloom, glitch, ...) are PostEffects.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sky::render {
+
+class RenderTarget;
+class Texture;
+class ShaderLibrary;
+
+// A shader with the values its uniforms get. Effect shaders hold only a fragment stage; they read the source
+// picture as `_MainTex` and the varying `v_uv`, and write `fragColour`; `PASS` tells which pass is compiled.
+class EffectMaterial {
+ public:
+  enum class Type { Float, Int, Vector, Texture, Image };
+  struct Property {
+    std::string name;
+    Type type = Type::Float;
+    float f = 0;
+    int i = 0;
+    glm::vec4 v{0.0f};
+    const Texture* texture = nullptr;
+    const RenderTarget* image = nullptr;
+  };
+
+  explicit EffectMaterial(std::string shader) : shader_(std::move(shader)) {}
+  const std::string& Shader() const { return shader_; }
+
+  void SetFloat(const std::string& name, float value);
+  void SetInt(const std::string& name, int value);
+  void SetVector(const std::string& name, glm::vec4 value);
+  void SetTexture(const std::string& name, const Texture* texture);
+  void SetImage(const std::string& name, const RenderTarget* image);  // e.g. the source picture for a combine pass
+  const Property* Find(const std::string& name) const;
+  const std::vector<Property>& Properties() const { return properties_; }
+
+ private:
+  Property& Slot(const std::string& name, Type type);
+  std::string shader_;
+  std::vector<Property> properties_;
+};
+
+class PostContext {
+ public:
+  PostContext(ShaderLibrary& shaders, std::uint32_t emptyVao);
+  ~PostContext();
+
+  // A picture of w × h from the pool (made when none is free); give it back with Release in the same frame.
+  RenderTarget* Temporary(int width, int height);
+  void Release(RenderTarget* target);
+  int TemporariesInUse() const;
+
+  // Draws `source` over all of `destination` through `material`'s pass (a plain copy when material is null).
+  void Blit(const RenderTarget& source, RenderTarget& destination, const EffectMaterial* material, int pass = 0);
+
+  // The scene's depth, for effects that need it (null when the camera drew none).
+  const RenderTarget* SceneDepth() const { return sceneDepth_; }
+  void SetSceneDepth(const RenderTarget* target) { sceneDepth_ = target; }
+  void EndFrame();  // returns temporaries an effect forgot, and frees ones unused for a while
+
+ private:
+  struct Pooled {
+    std::unique_ptr<RenderTarget> target;
+    bool inUse = false;
+    int idleFrames = 0;
+  };
+  ShaderLibrary& shaders_;
+  std::uint32_t vao_;
+  std::vector<Pooled> pool_;
+  const RenderTarget* sceneDepth_ = nullptr;
+};
+
+class PostEffect {
+ public:
+  virtual ~PostEffect() = default;
+  virtual bool Active() const { return true; }  // inactive effects are skipped (no copy)
+  virtual void Render(PostContext& context, const RenderTarget& source, RenderTarget& destination) = 0;
+};
+
+// One material drawn once from source to destination: grey-out, radial blur, glitch, lens dirt, look-up tables.
+class MaterialEffect : public PostEffect {
+ public:
+  explicit MaterialEffect(std::string shader, int pass = 0) : material(std::move(shader)), pass_(pass) {}
+  EffectMaterial material;
+  bool enabled = true;
+  bool Active() const override { return enabled; }
+  void Render(PostContext& context, const RenderTarget& source, RenderTarget& destination) override;
+
+ private:
+  int pass_;
+};
+
+// Turns the picture grey by `amount` (0 = full colour, 1 = fully grey), with an optional radial blur.
+class GreyscaleEffect : public PostEffect {
+ public:
+  GreyscaleEffect();
+  float amount = 1;
+  float blurAmount = 0;  // 0 = sharp
+  int samples = 4;
+  bool Active() const override { return amount > 0 || blurAmount > 0; }
+  void Render(PostContext& context, const RenderTarget& source, RenderTarget& destination) override;
+
+ private:
+  EffectMaterial material_;
+};
+
+}  // namespace sky::render

@@ -1,0 +1,717 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/render/Frustum.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/PostEffects.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/ShaderLibrary.h"
+#include "platform/render/SpriteBatch.h"
+#include "platform/render/Terrain.h"
+#include "platform/render/Texture.h"
+
+#include <GLES3/gl3.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace sky::render {
+namespace {
+
+struct InstanceData {
+  glm::mat4 model;
+  glm::vec4 tint;
+};
+
+constexpr GLuint kInstanceAttribute = 4;  // a_model0..a_model3, then a_tint
+
+void SetVertexLayout() {
+  const auto stride = GLsizei(sizeof(Vertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, colour)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+}
+
+// Instance attributes that are not arrays read these constants: one identity instance, untinted.
+void SetSingleInstanceDefaults() {
+  glVertexAttrib4f(kInstanceAttribute + 0, 1, 0, 0, 0);
+  glVertexAttrib4f(kInstanceAttribute + 1, 0, 1, 0, 0);
+  glVertexAttrib4f(kInstanceAttribute + 2, 0, 0, 1, 0);
+  glVertexAttrib4f(kInstanceAttribute + 3, 0, 0, 0, 1);
+  glVertexAttrib4f(kInstanceAttribute + 4, 1, 1, 1, 1);
+}
+
+void Upload(const Mesh& mesh) {
+  Mesh::Gpu& gpu = mesh.GpuState();
+  if (!gpu.stale) return;
+  if (!gpu.vao) {
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vbo);
+    glGenBuffers(1, &gpu.ibo);
+    glGenBuffers(1, &gpu.instanceVbo);
+  }
+  glBindVertexArray(gpu.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.Vertices().size() * sizeof(Vertex)), mesh.Vertices().data(),
+               GL_STATIC_DRAW);
+  SetVertexLayout();
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.Indices().size() * 4), mesh.Indices().data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceVbo);
+  for (GLuint i = 0; i < 5; ++i) {
+    glEnableVertexAttribArray(kInstanceAttribute + i);
+    glVertexAttribPointer(kInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE, GLsizei(sizeof(InstanceData)),
+                          reinterpret_cast<void*>(size_t(i) * sizeof(glm::vec4)));
+    glVertexAttribDivisor(kInstanceAttribute + i, 1);
+  }
+  glBindVertexArray(0);
+  gpu.stale = false;
+}
+
+glm::mat4 ViewMatrix(glm::vec3 position, glm::quat rotation) {
+  // Our cameras look along +Z; GL's look along -Z, so flip Z after moving into the camera's space.
+  glm::mat4 world = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
+  return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(world);
+}
+
+float MaxScale(const glm::mat4& m) {
+  return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                             glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+}
+
+}  // namespace
+
+glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
+  glm::vec3 f = glm::normalize(forward);
+  glm::vec3 r = glm::cross(up, f);
+  if (glm::dot(r, r) < 1e-10f) r = glm::cross(std::abs(f.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0), f);
+  r = glm::normalize(r);
+  glm::vec3 u = glm::cross(f, r);
+  return glm::quat_cast(glm::mat3(r, u, f));
+}
+
+struct Renderer::Impl {
+  Impl(std::filesystem::path folder, ErrorSink sink)
+      : onError(std::move(sink)),
+        shaders(std::move(folder), [this](const std::string& e) { Report(e); }),
+        effects(shaders, EmptyVao()) {}
+
+  ~Impl() {
+    GLuint arrays[] = {emptyVao, dynamicVao};
+    glDeleteVertexArrays(2, arrays);
+    if (dynamicVbo) glDeleteBuffers(1, &dynamicVbo);
+    if (whiteTexture) glDeleteTextures(1, &whiteTexture);
+  }
+
+  void Report(const std::string& error) {
+    if (reported.insert(error).second && onError) onError(error);
+  }
+
+  GLuint EmptyVao() {
+    glGenVertexArrays(1, &emptyVao);
+    return emptyVao;
+  }
+
+  void EnsureDynamic() {
+    if (dynamicVao) return;
+    glGenVertexArrays(1, &dynamicVao);
+    glGenBuffers(1, &dynamicVbo);
+    glBindVertexArray(dynamicVao);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
+    SetVertexLayout();
+    glBindVertexArray(0);
+    glGenTextures(1, &whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  }
+
+  void DrawDynamic(const std::vector<Vertex>& vertices, GLenum mode) {
+    if (vertices.empty()) return;
+    glBindVertexArray(dynamicVao);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
+    SetSingleInstanceDefaults();
+    glDrawArrays(mode, 0, GLsizei(vertices.size()));
+    glBindVertexArray(0);
+  }
+
+  RenderTarget* SceneTarget(int w, int h) {
+    if (!scene || scene->Width() != w || scene->Height() != h) {
+      scene = RenderTarget::Create(w, h, RenderTarget::Kind::ColourAndDepth);
+      if (!scene) Report("cannot create the scene picture of " + std::to_string(w) + "x" + std::to_string(h));
+    }
+    return scene.get();
+  }
+
+  RenderTarget* ShadowTarget(int size) {
+    if (!shadow || shadow->Width() != size) {
+      shadow = RenderTarget::Create(size, size, RenderTarget::Kind::DepthOnly);
+      if (!shadow) Report("cannot create a shadow map of " + std::to_string(size));
+    }
+    return shadow.get();
+  }
+
+  ErrorSink onError;
+  std::set<std::string> reported;
+  GLuint emptyVao = 0, dynamicVao = 0, dynamicVbo = 0, whiteTexture = 0;
+  ShaderLibrary shaders;
+  PostContext effects;
+  std::unique_ptr<RenderTarget> scene, shadow;
+  std::vector<InstanceData> scratch;
+  std::vector<Vertex> vertices;
+};
+
+Renderer::Renderer(std::filesystem::path shaderFolder, ErrorSink onError)
+    : impl_(std::make_unique<Impl>(std::move(shaderFolder), std::move(onError))) {
+  SetQuality(2);
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::SetQuality(int level) {
+  qualityIndex_ = std::clamp(level, 0, kQualityLevelCount - 1);
+  quality_ = QualityLevel(qualityIndex_);
+}
+
+PostContext& Renderer::Effects() { return impl_->effects; }
+
+RenderStats Renderer::Render(const DrawList& list, RenderTarget& target) {
+  return Draw(list, target.Framebuffer(), target.Width(), target.Height());
+}
+
+RenderStats Renderer::RenderToScreen(const DrawList& list, int width, int height) {
+  return Draw(list, 0, width, height);
+}
+
+namespace {
+
+// The per-frame values every world shader shares.
+struct FrameUniforms {
+  glm::mat4 viewProjection;
+  glm::mat4 lightViewProjection;
+  glm::vec3 cameraPosition;
+  bool shadows = false;
+  GLuint shadowTexture = 0;
+};
+
+struct Bucket {
+  const Mesh* mesh;
+  const Material* material;
+  std::vector<InstanceData> instances;
+};
+
+}  // namespace
+
+RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int width, int height) {
+  RenderStats stats;
+  Impl& im = *impl_;
+  if (width <= 0 || height <= 0) return stats;
+  im.EnsureDynamic();
+  const QualitySettings& q = quality_;
+  const int sw = std::max(1, int(std::lround(float(width) * std::clamp(q.resolutionScale, 0.25f, 1.0f))));
+  const int sh = std::max(1, int(std::lround(float(height) * std::clamp(q.resolutionScale, 0.25f, 1.0f))));
+  RenderTarget* scene = im.SceneTarget(sw, sh);
+  if (!scene) return stats;
+
+  const CameraView& cam = list.camera;
+  const float aspect = float(sw) / float(sh);
+  const float nearPlane = std::max(0.01f, cam.nearPlane);
+  const float farPlane = std::max(nearPlane * 2, cam.farPlane);
+  const glm::mat4 view = ViewMatrix(cam.position, cam.rotation);
+  const glm::mat4 projection = glm::perspective(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)), aspect,
+                                                nearPlane, farPlane);
+  FrameUniforms frame;
+  frame.viewProjection = projection * view;
+  frame.cameraPosition = cam.position;
+  const Frustum frustum(frame.viewProjection);
+  const float drawDistance = std::min(farPlane, q.drawDistance);
+  const glm::vec3 camForward = cam.rotation * glm::vec3(0, 0, 1);
+  const glm::vec3 camRight = cam.rotation * glm::vec3(1, 0, 0);
+  const glm::vec3 camUp = cam.rotation * glm::vec3(0, 1, 0);
+  // Pixels per metre at one metre: turns world errors into screen errors.
+  const float pixelsPerRadian = float(sh) / (2 * std::tan(glm::radians(cam.fieldOfView) * 0.5f));
+
+  // Opaque and transparent buckets from the meshes and the terrains' trees.
+  std::vector<Bucket> opaque, shadowOnly;
+  struct Blended {
+    float distance;
+    const Mesh* mesh;
+    const Material* material;
+    InstanceData instance;
+  };
+  std::vector<Blended> blended;
+  auto place = [&](const Mesh* mesh, const Material& material, const InstanceData& data, bool visible) {
+    if (material.shading == Shading::Transparent) {
+      if (visible) blended.push_back({glm::distance(glm::vec3(data.model[3]), cam.position), mesh, &material, data});
+      return;
+    }
+    std::vector<Bucket>& target = visible ? opaque : shadowOnly;
+    if (target.empty() || target.back().mesh != mesh || target.back().material != &material)
+      target.push_back({mesh, &material, {}});
+    target.back().instances.push_back(data);
+  };
+  const bool shadowsOn = q.shadowMapSize > 0 && list.sun.shadows && q.shadowDistance > 0;
+  for (const MeshDraw& draw : list.meshes) {
+    if (draw.lods.empty()) continue;
+    for (const Instance& inst : draw.instances) {
+      const MeshLod* chosen = nullptr;
+      const Mesh* first = draw.lods[0].mesh.get();
+      if (!first) continue;
+      const Bounds& b = first->LocalBounds();
+      const glm::vec3 centre = glm::vec3(inst.model * glm::vec4(b.Centre(), 1));
+      const float radius = b.Radius() * MaxScale(inst.model);
+      const float distance = glm::distance(centre, cam.position);
+      for (const MeshLod& lod : draw.lods)
+        if (distance <= lod.maxDistance * q.lodBias) {
+          chosen = &lod;
+          break;
+        }
+      const bool inRange = chosen && chosen->mesh && distance - radius <= drawDistance;
+      const bool visible = inRange && frustum.SphereVisible(centre, radius);
+      if (!visible) ++stats.instancesCulled;
+      // Casters just outside the view still throw shadows into it.
+      if (visible || (inRange && shadowsOn && draw.material.castShadows && distance < q.shadowDistance + radius))
+        place(chosen->mesh.get(), draw.material, {inst.model, inst.tint}, visible);
+    }
+  }
+  for (const TerrainDraw& td : list.terrains) {
+    if (!td.terrain) continue;
+    const Terrain& t = *td.terrain;
+    const TerrainSettings& ts = t.settings;
+    int fullLeft = std::max(0, ts.treeMaximumFullLODCount);
+    for (const TreeInstance& tree : t.trees) {
+      if (tree.prototype < 0 || size_t(tree.prototype) >= t.treePrototypes.size()) continue;
+      const TreePrototype& proto = t.treePrototypes[size_t(tree.prototype)];
+      if (!proto.mesh) continue;
+      const glm::vec3 pos = td.position + tree.position * t.Size();
+      const float distance = glm::distance(pos, cam.position);
+      const Bounds& b = proto.mesh->LocalBounds();
+      const float radius = b.Radius() * std::max(tree.widthScale, tree.heightScale);
+      if (distance > std::min(ts.treeDistance, drawDistance) + radius) {
+        ++stats.instancesCulled;
+        continue;
+      }
+      glm::mat4 model = glm::translate(glm::mat4(1.0f), pos) *
+                        glm::rotate(glm::mat4(1.0f), glm::radians(tree.rotation), glm::vec3(0, 1, 0)) *
+                        glm::scale(glm::mat4(1.0f), glm::vec3(tree.widthScale, tree.heightScale, tree.widthScale));
+      const glm::vec3 centre = glm::vec3(model * glm::vec4(b.Centre(), 1));
+      const bool visible = frustum.SphereVisible(centre, radius);
+      if (!visible) {
+        ++stats.instancesCulled;
+        if (!(shadowsOn && distance < q.shadowDistance)) continue;
+      }
+      // Trees are visited in stored order, so "nearest first" is approximated by the distance test alone.
+      bool near = distance < ts.treeBillboardDistance * q.lodBias && (fullLeft > 0 || !proto.lowMesh);
+      if (near && visible) --fullLeft;
+      const Mesh* mesh = near || !proto.lowMesh ? proto.mesh.get() : proto.lowMesh.get();
+      place(mesh, proto.material, {model, tree.colour}, visible);
+    }
+  }
+
+  // Shadow map from the sun, covering the near part of the view.
+  const glm::vec3 toSun = -glm::normalize(list.sun.direction);
+  if (shadowsOn) {
+    RenderTarget* shadowMap = im.ShadowTarget(q.shadowMapSize);
+    ShaderProgram* sp = im.shaders.Get("shadow");
+    if (shadowMap && sp) {
+      const float r = q.shadowDistance * 0.5f;
+      glm::vec3 centre = cam.position + camForward * r;
+      // Snap the centre to whole texels so shadows do not shimmer as the camera moves.
+      const glm::quat lightRotation = LookRotation(-toSun);
+      const float texel = 2 * r / float(q.shadowMapSize);
+      glm::vec3 local = glm::inverse(lightRotation) * centre;
+      local = glm::floor(local / texel) * texel;
+      centre = lightRotation * local;
+      const glm::mat4 lightView = ViewMatrix(centre + toSun * 500.0f, lightRotation);
+      frame.lightViewProjection = glm::ortho(-r, r, -r, r, 1.0f, 1000.0f) * lightView;
+      frame.shadows = true;
+      frame.shadowTexture = shadowMap->DepthTexture();
+      glBindFramebuffer(GL_FRAMEBUFFER, shadowMap->Framebuffer());
+      glViewport(0, 0, shadowMap->Width(), shadowMap->Height());
+      glDepthMask(GL_TRUE);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+      glDisable(GL_CULL_FACE);
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(1.5f, 2.0f);
+      glUseProgram(sp->Handle());
+      glUniformMatrix4fv(sp->Location("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(frame.lightViewProjection));
+      for (const std::vector<Bucket>* list2 : {&opaque, &shadowOnly})
+        for (const Bucket& bucket : *list2) {
+          if (!bucket.material->castShadows) continue;
+          Upload(*bucket.mesh);
+          Mesh::Gpu& gpu = bucket.mesh->GpuState();
+          glBindVertexArray(gpu.vao);
+          glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceVbo);
+          glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bucket.instances.size() * sizeof(InstanceData)),
+                       bucket.instances.data(), GL_STREAM_DRAW);
+          glDrawElementsInstanced(GL_TRIANGLES, GLsizei(bucket.mesh->Indices().size()), GL_UNSIGNED_INT, nullptr,
+                                  GLsizei(bucket.instances.size()));
+          stats.shadowCasters += int(bucket.instances.size());
+          ++stats.drawCalls;
+        }
+      glDisable(GL_POLYGON_OFFSET_FILL);
+      glBindVertexArray(0);
+    }
+  }
+
+  // The world.
+  glBindFramebuffer(GL_FRAMEBUFFER, scene->Framebuffer());
+  glViewport(0, 0, sw, sh);
+  glDepthMask(GL_TRUE);
+  glClearColor(cam.clearColour.r, cam.clearColour.g, cam.clearColour.b, cam.clearColour.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_BLEND);
+  const Environment& env = list.environment;
+
+  auto setWorldUniforms = [&](ShaderProgram& p) {
+    glUseProgram(p.Handle());
+    glUniformMatrix4fv(p.Location("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
+    glUniformMatrix4fv(p.Location("u_lightViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.lightViewProjection));
+    glUniform3fv(p.Location("u_cameraPosition"), 1, glm::value_ptr(frame.cameraPosition));
+    glUniform3fv(p.Location("u_toSun"), 1, glm::value_ptr(toSun));
+    const glm::vec3 sun = list.sun.colour * list.sun.intensity;
+    glUniform3fv(p.Location("u_sunColour"), 1, glm::value_ptr(sun));
+    const glm::vec3 sky = env.ambientSky * env.ambientIntensity, ground = env.groundColour * env.ambientIntensity;
+    glUniform3fv(p.Location("u_ambientSky"), 1, glm::value_ptr(sky));
+    glUniform3fv(p.Location("u_ambientGround"), 1, glm::value_ptr(ground));
+    glUniform1i(p.Location("u_shadows"), frame.shadows ? 1 : 0);
+    glUniform1f(p.Location("u_shadowStrength"), list.sun.shadowStrength);
+    glUniform3fv(p.Location("u_fogColour"), 1, glm::value_ptr(env.fogColour));
+    glUniform2f(p.Location("u_fog"), env.fog ? env.fogStart : 1e9f, env.fog ? std::max(env.fogEnd, env.fogStart + 1) : 2e9f);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, frame.shadowTexture);
+    glUniform1i(p.Location("u_shadowMap"), 2);
+    glActiveTexture(GL_TEXTURE0);
+  };
+
+  if (cam.clearWithSky) {
+    if (ShaderProgram* p = im.shaders.Get("sky")) {
+      glDisable(GL_DEPTH_TEST);
+      glDepthMask(GL_FALSE);
+      glDisable(GL_CULL_FACE);
+      glUseProgram(p->Handle());
+      glm::mat4 inverse = glm::inverse(projection * glm::mat4(glm::mat3(view)));
+      glUniformMatrix4fv(p->Location("u_inverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+      glUniform3fv(p->Location("u_zenith"), 1, glm::value_ptr(env.skyZenith));
+      glUniform3fv(p->Location("u_horizon"), 1, glm::value_ptr(env.skyHorizon));
+      glUniform3fv(p->Location("u_ground"), 1, glm::value_ptr(env.groundColour));
+      glUniform3fv(p->Location("u_toSun"), 1, glm::value_ptr(toSun));
+      glUniform3fv(p->Location("u_sunColour"), 1, glm::value_ptr(list.sun.colour));
+      glBindVertexArray(im.emptyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+  }
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // see MeshBuilder: our fronts are clockwise on screen
+
+  // Terrain chunks.
+  if (!list.terrains.empty()) {
+    if (ShaderProgram* p = im.shaders.Get("terrain")) {
+      setWorldUniforms(*p);
+      for (const TerrainDraw& td : list.terrains) {
+        if (!td.terrain) continue;
+        const Terrain& t = *td.terrain;
+        Terrain::Gpu& gpu = t.GpuState();
+        if (gpu.stale) {
+          if (!gpu.vao) {
+            glGenVertexArrays(1, &gpu.vao);
+            glGenBuffers(1, &gpu.vbo);
+            glGenBuffers(1, &gpu.ibo);
+          }
+          glBindVertexArray(gpu.vao);
+          std::vector<Vertex> v = t.BuildVertices();
+          glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+          glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(Vertex)), v.data(), GL_STATIC_DRAW);
+          SetVertexLayout();
+          glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+          glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(t.Indices().size() * 4), t.Indices().data(),
+                       GL_STATIC_DRAW);
+          if (!gpu.detail) {
+            // A tiling noise texture, one pattern per channel, varies each ground layer near the camera.
+            const int n = 64;
+            std::vector<std::uint8_t> noise(size_t(n) * n * 4);
+            std::uint32_t s = 12345;
+            for (auto& value : noise) {
+              s = s * 1664525u + 1013904223u;
+              value = std::uint8_t(96 + ((s >> 24) & 63));
+            }
+            glGenTextures(1, &gpu.detail);
+            glBindTexture(GL_TEXTURE_2D, gpu.detail);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, noise.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glGenerateMipmap(GL_TEXTURE_2D);
+          }
+          gpu.stale = false;
+        }
+        glBindVertexArray(gpu.vao);
+        SetSingleInstanceDefaults();
+        glUniform3fv(p->Location("u_terrainOrigin"), 1, glm::value_ptr(td.position));
+        for (int i = 0; i < 4; ++i) {
+          const std::string layer = "u_layers[" + std::to_string(i) + "]";
+          glUniform4f(p->Location(layer), t.layers[size_t(i)].colour.r, t.layers[size_t(i)].colour.g,
+                      t.layers[size_t(i)].colour.b, t.layers[size_t(i)].detailStrength);
+        }
+        glUniform1f(p->Location("u_basemapDistance"), t.settings.basemapDistance);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, gpu.detail);
+        glUniform1i(p->Location("u_detail"), 1);
+        glActiveTexture(GL_TEXTURE0);
+        const float pixelError = std::max({0.5f, t.settings.heightmapPixelError, q.terrainPixelError});
+        const int finest = std::clamp(t.settings.heightmapMaximumLOD, 0, Terrain::kLevels - 1);
+        for (const Terrain::Chunk& c : t.Chunks()) {
+          const glm::vec3 lo = td.position + c.min, hi = td.position + c.max;
+          const glm::vec3 nearest = glm::clamp(cam.position, lo, hi);
+          const float distance = glm::distance(nearest, cam.position);
+          if (distance > drawDistance || !frustum.BoxVisible(lo, hi)) continue;
+          int level = finest;
+          while (level + 1 < Terrain::kLevels &&
+                 c.error[size_t(level + 1)] * pixelsPerRadian / std::max(distance, 1.0f) <= pixelError)
+            ++level;
+          glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount[size_t(level)]), GL_UNSIGNED_INT,
+                         reinterpret_cast<void*>(size_t(c.firstIndex[size_t(level)]) * 4));
+          stats.terrainTriangles += c.indexCount[size_t(level)] / 3;
+          ++stats.drawCalls;
+        }
+      }
+      glBindVertexArray(0);
+    }
+  }
+
+  // Meshes, instanced.
+  auto setMaterial = [&](ShaderProgram& p, const Material& m) {
+    glUniform4fv(p.Location("u_colour"), 1, glm::value_ptr(m.colour));
+    glUniform1i(p.Location("u_lit"), m.shading == Shading::Unlit ? 0 : 1);
+    glUniform1f(p.Location("u_vertexColourAmount"), m.shading == Shading::Lit ? 0.0f : 1.0f);
+    glUniform1f(p.Location("u_emission"), m.emission);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m.texture ? m.texture->Handle() : im.whiteTexture);
+    glUniform1i(p.Location("u_texture"), 1);
+    glActiveTexture(GL_TEXTURE0);
+    if (m.doubleSided) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+  };
+  ShaderProgram* lit = im.shaders.Get("lit");
+  if (lit && (!opaque.empty() || !blended.empty())) {
+    setWorldUniforms(*lit);
+    for (const Bucket& bucket : opaque) {
+      Upload(*bucket.mesh);
+      setMaterial(*lit, *bucket.material);
+      Mesh::Gpu& gpu = bucket.mesh->GpuState();
+      glBindVertexArray(gpu.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceVbo);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bucket.instances.size() * sizeof(InstanceData)),
+                   bucket.instances.data(), GL_STREAM_DRAW);
+      glDrawElementsInstanced(GL_TRIANGLES, GLsizei(bucket.mesh->Indices().size()), GL_UNSIGNED_INT, nullptr,
+                              GLsizei(bucket.instances.size()));
+      stats.instancesDrawn += int(bucket.instances.size());
+      stats.triangles += long(bucket.mesh->TriangleCount() * bucket.instances.size());
+      ++stats.drawCalls;
+    }
+    if (!blended.empty()) {
+      std::stable_sort(blended.begin(), blended.end(),
+                       [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      for (const Blended& b : blended) {
+        Upload(*b.mesh);
+        setMaterial(*lit, *b.material);
+        Mesh::Gpu& gpu = b.mesh->GpuState();
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(InstanceData)), &b.instance, GL_STREAM_DRAW);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.mesh->Indices().size()), GL_UNSIGNED_INT, nullptr, 1);
+        stats.instancesDrawn += 1;
+        stats.triangles += long(b.mesh->TriangleCount());
+        ++stats.drawCalls;
+      }
+      glDepthMask(GL_TRUE);
+      glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+  }
+  stats.triangles += stats.terrainTriangles;
+
+  // Lines and particles: camera-facing quads built here, drawn with depth test but no depth write.
+  ShaderProgram* billboard = im.shaders.Get("billboard");
+  if (billboard && (!list.lines.empty() || !list.particles.empty())) {
+    glUseProgram(billboard->Handle());
+    glUniformMatrix4fv(billboard->Location("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
+    glUniform3fv(billboard->Location("u_cameraPosition"), 1, glm::value_ptr(cam.position));
+    glUniform3fv(billboard->Location("u_fogColour"), 1, glm::value_ptr(env.fogColour));
+    glUniform2f(billboard->Location("u_fog"), env.fog ? env.fogStart : 1e9f,
+                env.fog ? std::max(env.fogEnd, env.fogStart + 1) : 2e9f);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    auto& v = im.vertices;
+    auto quad = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec4 colour, float shape) {
+      // uv carries the corner (for round particles) and the shape: 0 solid, 1 soft round, 2 square.
+      const glm::vec2 uvs[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+      const glm::vec3 corners[4] = {a, b, c, d};
+      for (int i : {0, 1, 2, 0, 2, 3}) {
+        Vertex vert;
+        vert.position = corners[i];
+        vert.normal = glm::vec3(uvs[i], shape);
+        vert.colour = colour;
+        v.push_back(vert);
+      }
+    };
+    auto segment = [&](glm::vec3 a, glm::vec3 b, float lineWidth, glm::vec4 colour, float shape) {
+      glm::vec3 dir = b - a;
+      glm::vec3 toCamera = cam.position - (a + b) * 0.5f;
+      glm::vec3 side = glm::cross(dir, toCamera);
+      if (glm::dot(side, side) < 1e-12f) side = camRight;
+      side = glm::normalize(side) * (lineWidth * 0.5f);
+      quad(a - side, a + side, b + side, b - side, colour, shape);
+    };
+    v.clear();
+    for (const LineDraw& line : list.lines) segment(line.start, line.end, line.width, line.colour, 0);
+    if (!v.empty()) {
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      im.DrawDynamic(v, GL_TRIANGLES);
+      stats.drawCalls++;
+      stats.triangles += long(v.size() / 3);
+    }
+    glDepthMask(GL_FALSE);
+    int budget = std::max(0, q.particleBudget);
+    for (int pass = 0; pass < 2; ++pass) {  // blended systems first, then the additive ones over them
+      v.clear();
+      for (const ParticleSystem* ps : list.particles) {
+        if (!ps || ps->settings.additive != (pass == 1)) continue;
+        const float shape = ps->settings.square ? 2.0f : 1.0f;
+        for (const Particle& p : ps->Particles()) {
+          if (budget <= 0) break;
+          --budget;
+          ++stats.particlesDrawn;
+          if (ps->settings.stretch > 0) {
+            segment(p.position - p.velocity * ps->settings.stretch, p.position, p.size, p.shade, 1);
+            continue;
+          }
+          const float angle = glm::radians(p.rotation), h = p.size * 0.5f;
+          const glm::vec3 r = (camRight * std::cos(angle) + camUp * std::sin(angle)) * h;
+          const glm::vec3 u = (camUp * std::cos(angle) - camRight * std::sin(angle)) * h;
+          quad(p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u, p.shade, shape);
+        }
+      }
+      if (v.empty()) continue;
+      if (pass == 0) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      im.DrawDynamic(v, GL_TRIANGLES);
+      stats.drawCalls++;
+      stats.triangles += long(v.size() / 3);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+
+  // Image effects, each from the last one's picture.
+  PostContext& fx = im.effects;
+  fx.SetSceneDepth(scene);
+  const RenderTarget* current = scene;
+  RenderTarget* owned = nullptr;
+  for (PostEffect* effect : list.effects) {
+    if (!effect || !effect->Active()) continue;
+    RenderTarget* next = fx.Temporary(sw, sh);
+    if (!next) break;
+    effect->Render(fx, *current, *next);
+    if (owned) fx.Release(owned);
+    owned = next;
+    current = next;
+  }
+
+  // Onto the output at full size.
+  ShaderProgram* copy = im.shaders.GetEffect("copy", 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  if (copy) {
+    glUseProgram(copy->Handle());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, current->ColourTexture());
+    glUniform1i(copy->Location("_MainTex"), 0);
+    glBindVertexArray(im.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+  if (owned) fx.Release(owned);
+  fx.EndFrame();
+
+  // Screen sprites and text.
+  if (list.overlay && !list.overlay->Sprites().empty()) {
+    if (ShaderProgram* p = im.shaders.Get("sprite")) {
+      glUseProgram(p->Handle());
+      const glm::mat4 pixels = glm::ortho(0.0f, float(width), float(height), 0.0f, -1.0f, 1.0f);
+      glUniformMatrix4fv(p->Location("u_projection"), 1, GL_FALSE, glm::value_ptr(pixels));
+      glUniform1i(p->Location("u_texture"), 0);
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      auto& v = im.vertices;
+      v.clear();
+      const Texture* batchTexture = nullptr;
+      bool batchSdf = false;
+      glm::vec4 batchClip{0, 0, -1, -1};
+      auto flush = [&] {
+        if (v.empty()) return;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, batchTexture ? batchTexture->Handle() : im.whiteTexture);
+        glUniform1i(p->Location("u_distanceField"), batchSdf ? 1 : 0);
+        if (batchClip.z >= 0) {
+          glEnable(GL_SCISSOR_TEST);
+          glScissor(int(batchClip.x), height - int(batchClip.y + batchClip.w), int(batchClip.z), int(batchClip.w));
+        } else {
+          glDisable(GL_SCISSOR_TEST);
+        }
+        im.DrawDynamic(v, GL_TRIANGLES);
+        ++stats.drawCalls;
+        v.clear();
+      };
+      for (const Sprite& s : list.overlay->Sprites()) {
+        if (s.texture != batchTexture || s.distanceField != batchSdf || s.clip != batchClip) {
+          flush();
+          batchTexture = s.texture, batchSdf = s.distanceField, batchClip = s.clip;
+        }
+        glm::vec2 c = (s.min + s.max) * 0.5f, h = (s.max - s.min) * 0.5f;
+        const float a = glm::radians(s.rotation), ca = std::cos(a), sa = std::sin(a);
+        auto corner = [&](float x, float y) { return c + glm::vec2(x * h.x * ca - y * h.y * sa, x * h.x * sa + y * h.y * ca); };
+        const glm::vec2 p2[4] = {corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)};
+        const glm::vec2 uv[4] = {s.uvMin, {s.uvMax.x, s.uvMin.y}, s.uvMax, {s.uvMin.x, s.uvMax.y}};
+        for (int i : {0, 1, 2, 0, 2, 3}) {
+          Vertex vert;
+          vert.position = glm::vec3(p2[i], 0);
+          vert.uv = uv[i];
+          vert.colour = s.colour;
+          v.push_back(vert);
+        }
+      }
+      flush();
+      glDisable(GL_SCISSOR_TEST);
+      glDisable(GL_BLEND);
+    }
+  }
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glDepthMask(GL_TRUE);
+  return stats;
+}
+
+}  // namespace sky::render

@@ -1,0 +1,167 @@
+// The renderer against a real (software) GL context: culling and levels of detail, budgets, the image-effect
+// chain and its temporary pictures, and screen text.
+#include "GlTestContext.h"
+
+#include "platform/render/Font.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/PostEffects.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteBatch.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cstdlib>
+
+namespace sky::render {
+namespace {
+
+const std::filesystem::path kShaders = std::filesystem::path(SKYHOOK_CONTENT_DIR) / "shaders";
+
+class RendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SKYHOOK_REQUIRE_GL();
+    renderer = std::make_unique<Renderer>(kShaders, [this](const std::string& e) { errors.push_back(e); });
+    target = RenderTarget::Create(64, 36, RenderTarget::Kind::Colour);
+    MeshBuilder b;
+    b.Box({0, 0, 0}, {1, 1, 1}, {1, 0.2f, 0.2f, 1});
+    near = std::make_shared<Mesh>("near", std::move(b.Vertices()), std::move(b.Indices()));
+    MeshBuilder c;
+    c.Triangle({-0.5f, -0.5f, 0}, {0, 0.5f, 0}, {0.5f, -0.5f, 0}, {1, 1, 1, 1});
+    far = std::make_shared<Mesh>("far", std::move(c.Vertices()), std::move(c.Indices()));
+    list.environment.fog = false;
+  }
+  void TearDown() override { EXPECT_TRUE(errors.empty()) << errors.front(); }
+
+  MeshDraw Boxes(std::initializer_list<glm::vec3> positions) {
+    MeshDraw d;
+    d.lods = {{near, 20}, {far, 100}};
+    for (glm::vec3 p : positions) d.instances.push_back({glm::translate(glm::mat4(1.0f), p)});
+    return d;
+  }
+
+  std::vector<std::string> errors;
+  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<RenderTarget> target;
+  std::shared_ptr<Mesh> near, far;
+  DrawList list;
+};
+
+TEST_F(RendererTest, CullsOutsideTheViewAndPicksDetailByDistance) {
+  renderer->SetQuality(5);
+  // The camera sits at the origin looking along +Z.
+  list.meshes.push_back(Boxes({
+      {0, 0, 5},     // near: full mesh
+      {0, 0, 60},    // far: the low mesh
+      {0, 0, -5},    // behind the camera
+      {0, 0, 500},   // beyond the last level's distance
+      {80, 0, 10},   // off to the side
+  }));
+  const RenderStats s = renderer->Render(list, *target);
+  EXPECT_EQ(s.instancesDrawn, 2);
+  EXPECT_EQ(s.instancesCulled, 3);
+  EXPECT_EQ(s.triangles, 12 + 1);
+}
+
+TEST_F(RendererTest, QualityLevelsBoundParticlesAndDrawDistance) {
+  renderer->SetQuality(0);
+  ParticleSystem burst(ParticleSystem::Preset(ParticlePreset::Confetti));
+  burst.SetEmitterPose({0, 0, 10}, glm::quat(1, 0, 0, 0));
+  burst.Emit(300);
+  list.particles.push_back(&burst);
+  list.meshes.push_back(Boxes({{0, 0, 15}}));
+  list.meshes.back().lods = {{near}};
+  list.meshes.back().instances[0].model = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 900));
+  const RenderStats s = renderer->Render(list, *target);
+  EXPECT_EQ(s.particlesDrawn, QualityLevel(0).particleBudget);
+  EXPECT_EQ(s.instancesDrawn, 0);  // 900 m is past Very Low's draw distance
+}
+
+TEST_F(RendererTest, GreyEffectTurnsEveryPixelGreyAndReturnsItsPictures) {
+  list.meshes.push_back(Boxes({{0, 0, 3}}));
+  GreyscaleEffect grey;
+  grey.amount = 1;
+  list.effects.push_back(&grey);
+  renderer->Render(list, *target);
+  const Image picture = target->ReadPixels();
+  int coloured = 0;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) {
+      const std::uint8_t* p = picture.Pixel(x, y);
+      coloured += (std::abs(p[0] - p[1]) > 2 || std::abs(p[1] - p[2]) > 2) ? 1 : 0;
+    }
+  EXPECT_EQ(coloured, 0);
+  EXPECT_EQ(renderer->Effects().TemporariesInUse(), 0);
+
+  // At amount 0 the effect stands aside and the sky keeps its blue.
+  grey.amount = 0;
+  renderer->Render(list, *target);
+  const std::uint8_t* top = target->ReadPixels().Pixel(32, 1);
+  EXPECT_GT(top[2], top[0] + 40);
+}
+
+// A two-step effect like the bloom chain: half-size and quarter-size temporaries, then back up.
+class ChainEffect : public PostEffect {
+ public:
+  EffectMaterial material{"radial_blur"};
+  int inUseDuring = 0;
+  void Render(PostContext& fx, const RenderTarget& source, RenderTarget& destination) override {
+    RenderTarget* half = fx.Temporary(source.Width() / 2, source.Height() / 2);
+    RenderTarget* quarter = fx.Temporary(source.Width() / 4, source.Height() / 4);
+    fx.Blit(source, *half, nullptr);
+    fx.Blit(*half, *quarter, &material);
+    inUseDuring = fx.TemporariesInUse();
+    fx.Release(half);
+    material.SetImage("_SourceTex", &source);
+    fx.Blit(*quarter, destination, &material);
+    fx.Release(quarter);
+  }
+};
+
+TEST_F(RendererTest, EffectChainsShareThePoolAndEndTheFrameWithNoneInUse) {
+  ChainEffect a, b;
+  list.effects = {&a, &b};
+  renderer->Render(list, *target);
+  // The chain's own output picture plus this effect's two.
+  EXPECT_EQ(a.inUseDuring, 3);
+  EXPECT_EQ(renderer->Effects().TemporariesInUse(), 0);
+}
+
+TEST_F(RendererTest, MissingShaderIsReportedOnceAndTheFrameStillEnds) {
+  MaterialEffect broken("no_such_shader");
+  list.effects = {&broken};
+  renderer->Render(list, *target);
+  renderer->Render(list, *target);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("no_such_shader"), std::string::npos);
+  errors.clear();
+}
+
+TEST_F(RendererTest, TextDrawsFromTheDistanceFieldAtlas) {
+  std::string error;
+  auto font = Font::Load(std::filesystem::path(SKYHOOK_FONT_DIR) / "DejaVuSans-Bold.ttf", 32, &error);
+  ASSERT_TRUE(font) << error;
+  EXPECT_GT(font->Glyph(U'W').advance, font->Glyph(U'i').advance);
+  EXPECT_EQ(font->Glyph(U'\u4e00').advance, font->Glyph(U'?').advance);  // not in the atlas: '?'
+  // Kerning pulls "AV" together.
+  EXPECT_LT(font->MeasureWidth("AV", 32), font->MeasureWidth("A", 32) + font->MeasureWidth("V", 32));
+
+  list.camera.clearWithSky = false;
+  list.camera.clearColour = {0, 0, 0, 1};
+  SpriteBatch overlay;
+  overlay.AddText(*font, "HI", {4, 30}, 30, {1, 1, 1, 1});
+  list.overlay = &overlay;
+  renderer->Render(list, *target);
+  const Image picture = target->ReadPixels();
+  int white = 0;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) white += picture.Pixel(x, y)[0] > 200 ? 1 : 0;
+  EXPECT_GT(white, 60);   // two bold capitals
+  EXPECT_LT(white, 900);  // but not a filled box
+}
+
+}  // namespace
+}  // namespace sky::render

@@ -1,0 +1,128 @@
+// skyhook-save: reads, writes and checks save files, for support and for content work on the default state.
+//   dump FILE          print the save as JSON (the form of the reference dumps)
+//   encode JSON OUT    write the state in JSON as a save file
+//   check FILE         validate a save; say where and what is wrong, exit 1 when it is
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/nrbf/NrbfReader.h"
+#include "core/save/GameDataCodec.h"
+#include "core/save/GameDataJson.h"
+#include "platform/base/AtomicFile.h"
+
+namespace {
+
+bool ReadFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+std::span<const std::uint8_t> AsBytes(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+int Dump(const std::string& file) {
+  std::string bytes;
+  if (!ReadFile(file, bytes)) {
+    fmt::print(stderr, "{}: cannot be read\n", file);
+    return 1;
+  }
+  sky::GameDataDecodeResult r = sky::DecodeGameData(AsBytes(bytes));
+  if (!r) {
+    fmt::print(stderr, "{}: {}\n", file, r.error.ToString());
+    return 1;
+  }
+  fmt::print("{}", sky::GameDataToJson(r.data));
+  return 0;
+}
+
+int Encode(const std::string& jsonFile, const std::string& out) {
+  std::string text;
+  if (!ReadFile(jsonFile, text)) {
+    fmt::print(stderr, "{}: cannot be read\n", jsonFile);
+    return 1;
+  }
+  sky::GameDataJsonResult parsed = sky::GameDataFromJson(text);
+  if (!parsed) {
+    fmt::print(stderr, "{}: {}\n", jsonFile, parsed.error);
+    return 1;
+  }
+  std::vector<std::uint8_t> bytes;
+  sky::nrbf::Error error;
+  if (!sky::EncodeGameData(parsed.data, bytes, &error)) {
+    fmt::print(stderr, "{}: cannot be encoded: {}\n", jsonFile, error.ToString());
+    return 1;
+  }
+  const sky::AtomicWriteResult w = sky::WriteFileAtomic(
+      out, std::span<const std::byte>(reinterpret_cast<const std::byte*>(bytes.data()), bytes.size()));
+  if (!w) {
+    fmt::print(stderr, "{}\n", w.error);
+    return 1;
+  }
+  return 0;
+}
+
+int Check(const std::string& file) {
+  std::string bytes;
+  if (!ReadFile(file, bytes)) {
+    fmt::print(stderr, "{}: cannot be read\n", file);
+    return 1;
+  }
+  sky::nrbf::ReadResult read = sky::nrbf::Read(AsBytes(bytes));
+  if (!read) {
+    fmt::print("{}: invalid stream: {}\n", file, read.error.ToString());
+    return 1;
+  }
+  sky::GameDataDecodeResult r = sky::GameDataFromGraph(read.graph);
+  if (!r) {
+    fmt::print("{}: not a valid save: {}\n", file, r.error.ToString());
+    return 1;
+  }
+  const sky::GameData& d = r.data;
+  std::size_t levels = 0;
+  if (d.chapters) {
+    for (const auto& c : *d.chapters) levels += (c && c->c_levels) ? c->c_levels->size() : 0;
+  }
+  fmt::print("{}: OK ({} bytes, {} objects; version {}, {} helicopters, {} chapters, {} levels)\n", file,
+             bytes.size(), read.graph.objects.size(), sky::FormatSingle(d.version), d.jets ? d.jets->size() : 0,
+             d.chapters ? d.chapters->size() : 0, levels);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"skyhook-save: dump, encode and check Skyhook save files (HeliData_<version>)."};
+  app.require_subcommand(1);
+  std::string file;
+  std::string json;
+  std::string out;
+
+  CLI::App* dump = app.add_subcommand("dump", "Print a save file as JSON (records with $id/$type, shared records as $ref)");
+  dump->add_option("FILE", file, "save file")->required();
+  CLI::App* encode = app.add_subcommand("encode", "Write the state described in a JSON file as a save file");
+  encode->add_option("JSON", json, "JSON in the dump's form")->required();
+  encode->add_option("OUT", out, "save file to write (replaced atomically)")->required();
+  CLI::App* check = app.add_subcommand(
+      "check", "Validate a save file; on a fault print the byte offset, record and field and exit with 1");
+  check->add_option("FILE", file, "save file")->required();
+  app.footer("Exit status: 0 on success, 1 when a file is invalid or cannot be read or written, 2 on bad usage.");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int code = app.exit(e);
+    return code == 0 ? 0 : 2;
+  }
+  if (*dump) return Dump(file);
+  if (*encode) return Encode(json, out);
+  return Check(file);
+}
