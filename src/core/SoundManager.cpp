@@ -13,7 +13,6 @@ void SoundManager::OnWake() {
     return;
   }
   GetEngine().SetInstance(instance, this);
-  if (!GetNode().Parent()) KeepAcrossLoads(GetNode());
   CheckTable();
   // The first step runs now, so the first entry has its source before the start-up music is asked for.
   StartSequence(MakeSources());
@@ -44,6 +43,12 @@ Sequence SoundManager::MakeSources() {
     voice->spatialBlend = s.spatialBlend;
     s.source = voice;
   }
+}
+
+void SoundManager::OnFirstActivated() {
+  // Kept across loads from the first frame on, long before any scene switch; moving the node during its own
+  // wake would reorder the scene's roots while they are being woken.
+  if (!GetNode().Parent()) KeepAcrossLoads(GetNode());
 }
 
 Sound* SoundManager::Find(std::string_view name) {

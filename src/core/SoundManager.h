@@ -22,6 +22,7 @@ class SoundManager final : public Component {
   std::vector<Sound> sounds;
 
   void OnWake();
+  void OnFirstActivated();
 
   // Plays / stops the first entry named exactly `name`. No entry, or no source yet: nothing happens.
   void Play(std::string name);

@@ -31,12 +31,16 @@ struct SceneManagerTest : ::testing::Test {
   }()};
   HeadlessRunner runner{engine};
   std::vector<std::string> events;
+  double startedAt = -1;  // game time of the last start-load event
   EventToken started, loaded;
 
   SceneManagerTest() {
     RegisterCoreFlowTypes(engine.Types());
     engine.LoadSceneJson(kBase, "Base", LoadMode::Additive, "inline:Base");
-    started = CustomSceneManager::OnSceneStartLoad.Subscribe([this](std::string s) { events.push_back("start " + s); });
+    started = CustomSceneManager::OnSceneStartLoad.Subscribe([this](std::string s) {
+      events.push_back("start " + s);
+      startedAt = engine.GetTime().GameTime();
+    });
     loaded = CustomSceneManager::OnSceneLoaded.Subscribe([this](std::string s) { events.push_back("loaded " + s); });
     manager().OnSceneLoad.AddListener([this] { events.push_back("OnSceneLoad"); });
   }
@@ -49,6 +53,12 @@ struct SceneManagerTest : ::testing::Test {
   void Seconds(double s) {
     double end = engine.GetTime().GameTime() + s - 1e-9;
     while (engine.GetTime().GameTime() < end) runner.Frame();
+  }
+  // Runs frames until the scene itself loads (the session says so) or the switch is over.
+  void UntilRealLoad() {
+    for (int i = 0; i < 1000 && manager().IsLoading() && CustomSceneManager::CurrentSession() != GameSession::Loading;
+         ++i)
+      runner.Frame();
   }
   void UntilLoaded() {
     for (int i = 0; i < 1000 && manager().IsLoading(); ++i) runner.Frame();
@@ -70,12 +80,11 @@ TEST_F(SceneManagerTest, BootTimeline) {
   EXPECT_TRUE(LoadingShown());
   EXPECT_EQ(manager().Progress(), 0.0f);
   EXPECT_TRUE(manager().Hint() == "one hint" || manager().Hint() == "another hint");
-  double shownAt = engine.GetTime().GameTime();
   EXPECT_EQ(engine.FindByName("Ads")->Get<AdsStandIn>()->loadRequests, 1);  // the ads were asked to load
   Seconds(1.9);
   EXPECT_EQ(ContentScenes("MainMenue"), 0);  // the minimum screen time is not up
   UntilLoaded();
-  EXPECT_GE(engine.GetTime().GameTime() - shownAt, 2.0 - 1e-6);
+  EXPECT_GE(engine.GetTime().GameTime() - startedAt, 2.0 - 1e-6);
   EXPECT_EQ(events, (std::vector<std::string>{"start MainMenue", "loaded MainMenue", "OnSceneLoad"}));
   EXPECT_FALSE(LoadingShown());
   EXPECT_EQ(CustomSceneManager::CurrentSession(), GameSession::MainMenu);
@@ -88,13 +97,17 @@ TEST_F(SceneManagerTest, SessionIsLoadingFromTheRealLoadUntilReady) {
   Seconds(6.05);
   UntilLoaded();
   manager().LoadSceneAsync("Envoirnment_b", GameSession::Story);
-  runner.Frame();
-  EXPECT_EQ(CustomSceneManager::CurrentSession(), GameSession::MainMenu);  // still the menu behind the screen
   EXPECT_EQ(manager().Progress(), 0.0f);  // every load starts the bar at 0
-  Seconds(2.0);
-  EXPECT_EQ(CustomSceneManager::CurrentSession(), GameSession::Loading);
-  UntilLoaded();
-  EXPECT_EQ(CustomSceneManager::CurrentSession(), GameSession::Story);
+  // the session per frame, repeats dropped: the menu's behind the screen, Loading while the scene loads
+  std::vector<GameSession> sessions{CustomSceneManager::CurrentSession()};
+  std::vector<float> progress;
+  while (manager().IsLoading()) {
+    runner.Frame();
+    if (sessions.back() != CustomSceneManager::CurrentSession()) sessions.push_back(CustomSceneManager::CurrentSession());
+    if (progress.empty() || progress.back() != manager().Progress()) progress.push_back(manager().Progress());
+  }
+  EXPECT_EQ(sessions, (std::vector<GameSession>{GameSession::MainMenu, GameSession::Loading, GameSession::Story}));
+  EXPECT_EQ(progress, (std::vector<float>{0.0f, 0.5f, 1.0f}));
   EXPECT_EQ(ContentScenes("MainMenue"), 0);
   EXPECT_EQ(ContentScenes("Envoirnment_b"), 1);
 }
@@ -106,7 +119,8 @@ TEST_F(SceneManagerTest, DoubleRequestsLeaveOneContentScene) {
   manager().LoadSceneAsync("Envoirnment_b", GameSession::Story);
   runner.Frame();
   manager().LoadSceneAsync("Envoirnment_b", GameSession::Story);  // a double tap on the loading screen
-  Seconds(2.0);
+  UntilRealLoad();
+  ASSERT_TRUE(manager().IsLoading());
   manager().LoadSceneAsync("MainMenue", GameSession::MainMenu);  // and one while the scene itself loads
   UntilLoaded();
   runner.Frame();
