@@ -1,12 +1,14 @@
 #include "app/RegisterAllTypes.h"
 
 #include "app/DemoComponents.h"
+#include "core/DataHandler.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace sky {
 
 void RegisterAllTypes(TypeRegistry& registry) {
   RegisterDemoTypes(registry);
+  RegisterCoreTypes(registry);
   // One line per module, e.g. RegisterPhysicsTypes(registry);
 }
 
