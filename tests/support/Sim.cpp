@@ -16,7 +16,8 @@ std::vector<std::string>& RecordLines() {
 Sim::Sim(SimOptions options) : liveSlotsBefore_(SlotTable::LiveCount()) {
   EngineOptions e;
   e.seed = options.seed;
-  if (options.useContent) e.contentDir = SKYHOOK_CONTENT_DIR;
+  if (!options.contentDir.empty()) e.contentDir = options.contentDir;
+  else if (options.useContent) e.contentDir = SKYHOOK_CONTENT_DIR;
   e.dataDir = options.dataDir;
   engine_ = std::make_unique<Engine>(std::move(e));
   if (options.registerTypes) options.registerTypes(engine_->Types());
@@ -33,6 +34,13 @@ SimOptions WithTypes(std::function<void(TypeRegistry&)> registerTypes) {
 }  // namespace
 
 Sim::Sim(std::function<void(TypeRegistry&)> registerTypes) : Sim(WithTypes(std::move(registerTypes))) {}
+
+Sim::Sim(std::function<void(TypeRegistry&)> registerTypes, std::filesystem::path contentDir)
+    : Sim([&] {
+        SimOptions o = WithTypes(std::move(registerTypes));
+        o.contentDir = std::move(contentDir);
+        return o;
+      }()) {}
 
 Sim::~Sim() {
   // Scenes go first (components drop their tokens in OnDisabled), then what is left is a leak.

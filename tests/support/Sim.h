@@ -22,7 +22,8 @@ namespace sky {
 struct SimOptions {
   std::function<void(TypeRegistry&)> registerTypes;
   uint64_t seed = 1;
-  bool useContent = true;                        // the repository's content/ folder
+  bool useContent = true;                        // the repository's content/ folder...
+  std::filesystem::path contentDir;              // ...or this one (e.g. test data) when set
   std::optional<std::filesystem::path> dataDir;  // preferences on disk; none: in memory
 };
 
@@ -32,6 +33,8 @@ class Sim {
   // The common case: just the types the test uses. (Designated initialisers that skip fields trip
   // -Wmissing-field-initializers, so prefer this or set SimOptions fields one by one.)
   explicit Sim(std::function<void(TypeRegistry&)> registerTypes);
+  // Types plus a content folder of test data (SKYHOOK_TEST_DATA "/content").
+  Sim(std::function<void(TypeRegistry&)> registerTypes, std::filesystem::path contentDir);
   ~Sim();
   Sim(const Sim&) = delete;
   Sim& operator=(const Sim&) = delete;

@@ -400,7 +400,7 @@ int main(int argc, char** argv) {
   }
 
   const std::vector<Sprite> sprites = AllSprites();
-  std::string sheet = "{\n  \"sprites\": {\n";
+  std::string sheet = "{\n  \"sprites\": [\n";
   for (size_t i = 0; i < sprites.size(); ++i) {
     const Sprite& s = sprites[i];
     const auto svg = work / (s.name + ".svg");
@@ -417,12 +417,12 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::cout << "[" << (i + 1) << "/" << sprites.size() << "] " << png.string() << "\n";
-    sheet += "    \"" + s.name + "\": {\"file\": \"" + s.name + ".png\", \"size\": [" + std::to_string(s.width) + ", " +
+    sheet += "    {\"name\": \"" + s.name + "\", \"file\": \"" + s.name + ".png\", \"size\": [" + std::to_string(s.width) + ", " +
              std::to_string(s.height) + "], \"border\": [" + std::to_string(s.border[0]) + ", " + std::to_string(s.border[1]) +
              ", " + std::to_string(s.border[2]) + ", " + std::to_string(s.border[3]) + "]}" +
              (i + 1 < sprites.size() ? ",\n" : "\n");
   }
-  sheet += "  }\n}\n";
+  sheet += "  ]\n}\n";
   if (!WriteText(out / "sprites.json", sheet)) {
     std::cerr << "skyhook-icons: cannot write sprites.json\n";
     return 1;

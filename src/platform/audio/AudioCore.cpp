@@ -199,7 +199,7 @@ const AudioCore::Settings* AudioCore::Find(std::uint32_t id) const {
 void AudioCore::Change(std::uint32_t id, const std::function<void(Settings&)>& edit) {
   auto it = voices_.find(id);
   if (it == voices_.end()) return;
-  const auto oldClip = it->second.settings.clip;
+  const Settings before = it->second.settings;
   edit(it->second.settings);
   Settings& s = it->second.settings;
   s.volume = std::isfinite(s.volume) ? std::clamp(s.volume, 0.0f, 1.0f) : 0.0f;
@@ -208,10 +208,11 @@ void AudioCore::Change(std::uint32_t id, const std::function<void(Settings&)>& e
   s.spatialBlend = std::isfinite(s.spatialBlend) ? std::clamp(s.spatialBlend, 0.0f, 1.0f) : 0.0f;
   s.minDistance = std::isfinite(s.minDistance) ? std::max(s.minDistance, 0.01f) : 1.0f;
   s.maxDistance = std::isfinite(s.maxDistance) ? std::max(s.maxDistance, s.minDistance) : 500.0f;
-  if (s.clip != oldClip) {
+  if (s.clip != before.clip) {
     Stop(id);
     return;
   }
+  if (static_cast<const VoiceParams&>(s) == static_cast<const VoiceParams&>(before)) return;
   if (it->second.channel >= 0) {
     MakeCurrent();
     ApplySettings(it->second);

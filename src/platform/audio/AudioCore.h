@@ -14,6 +14,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/audio/AudioVoice.h"
+
 namespace sky {
 
 class AudioClip;
@@ -40,16 +42,8 @@ class AudioCore {
   std::uint32_t CreateVoice();
   void DestroyVoice(std::uint32_t id);
 
-  struct Settings {
+  struct Settings : VoiceParams {
     std::shared_ptr<const AudioClip> clip;
-    float volume = 1.0f;
-    float pitch = 1.0f;
-    bool loop = false;
-    int priority = 128;
-    float spatialBlend = 0.0f;
-    glm::vec3 position{0, 0, 0};
-    float minDistance = 1.0f;
-    float maxDistance = 500.0f;
   };
   const Settings* Find(std::uint32_t id) const;
   void Change(std::uint32_t id, const std::function<void(Settings&)>& edit);  // applies the edit to the channel

@@ -85,6 +85,16 @@ void AudioVoice::SetDistances(float minDistance, float maxDistance) {
   }
 }
 
+void AudioVoice::SetParams(const VoiceParams& params) {
+  if (auto core = core_.lock()) core->Change(id_, [&](AudioCore::Settings& s) { static_cast<VoiceParams&>(s) = params; });
+}
+
+VoiceParams AudioVoice::Params() const {
+  auto core = core_.lock();
+  const AudioCore::Settings* s = core ? core->Find(id_) : nullptr;
+  return s ? static_cast<const VoiceParams&>(*s) : VoiceParams{};
+}
+
 namespace {
 AudioCore::Settings Defaults() { return {}; }
 }  // namespace

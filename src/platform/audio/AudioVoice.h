@@ -13,6 +13,19 @@ namespace sky {
 class AudioClip;
 class AudioCore;
 
+// Everything about a voice but its clip, to set in one go (a source pushes these every frame).
+struct VoiceParams {
+  float volume = 1.0f;
+  float pitch = 1.0f;
+  bool loop = false;
+  int priority = 128;
+  float spatialBlend = 0.0f;
+  glm::vec3 position{0, 0, 0};
+  float minDistance = 1.0f;
+  float maxDistance = 500.0f;
+  friend bool operator==(const VoiceParams&, const VoiceParams&) = default;
+};
+
 class AudioVoice {
  public:
   AudioVoice() = default;  // plays nothing
@@ -37,6 +50,9 @@ class AudioVoice {
   void SetSpatialBlend(float blend);   // 0 = plain, heard as is; 1 = fully positional; between: a blend
   void SetPosition(glm::vec3 world);
   void SetDistances(float minDistance, float maxDistance);  // full volume inside min; falls off until max
+
+  void SetParams(const VoiceParams& params);  // all of the above at once; unchanged values cost nothing
+  VoiceParams Params() const;
 
   bool Loop() const;
   float Volume() const;

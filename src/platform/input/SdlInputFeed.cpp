@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/input/InputState.h"
+#include "platform/input/InputSystem.h"
 
 namespace sky::input {
 namespace {
@@ -169,6 +170,10 @@ bool FeedSdlEvent(InputState& input, const SDL_Event& event) {
       return false;
   }
 }
+
+bool FeedSdlEvent(InputSystem& input, const SDL_Event& event) { return FeedSdlEvent(input.State(), event); }
+
+void OpenConnectedGamepads(InputSystem& input) { OpenConnectedGamepads(input.State()); }
 
 void OpenConnectedGamepads(InputState& input) {
   const int count = SDL_NumJoysticks();

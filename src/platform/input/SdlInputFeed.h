@@ -7,15 +7,18 @@ union SDL_Event;
 
 namespace sky {
 class InputState;
+class InputSystem;
 }
 
 namespace sky::input {
 
 // Returns true when the event was an input event (the caller may still look at it).
 bool FeedSdlEvent(InputState& input, const SDL_Event& event);
+bool FeedSdlEvent(InputSystem& input, const SDL_Event& event);
 
 // Opens every gamepad plugged in before the front end started polling (SDL also sends an added event for
 // each at start-up; opening twice is harmless). Needs SDL's game-controller subsystem initialised.
 void OpenConnectedGamepads(InputState& input);
+void OpenConnectedGamepads(InputSystem& input);
 
 }  // namespace sky::input

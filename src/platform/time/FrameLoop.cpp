@@ -26,6 +26,7 @@ void Engine::RunFrame(double realDelta) {
   inFrame_ = true;
   ++time_.frameCount_;
   time_.unscaledDeltaTime_ = static_cast<float>(realDelta);
+  time_.frameRealDelta_ = realDelta;
   time_.unscaledTime_ += realDelta;
   time_.realtime_ = clock_.Now();
 
@@ -83,7 +84,7 @@ void Engine::RunPhysics() {
   // The scale and the step are latched here; hooks that change them affect the next frame.
   const float scale = time_.timeScale_;
   const float step = time_.fixedDeltaTime_;
-  const double capped = std::min<double>(time_.unscaledDeltaTime_, time_.maximumDeltaTime_);
+  const double capped = std::min<double>(time_.frameRealDelta_, time_.maximumDeltaTime_);
   const double frameTime = capped * scale;
   time_.deltaTime_ = static_cast<float>(frameTime);
   time_.gameTime_ += frameTime;

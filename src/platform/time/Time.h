@@ -45,6 +45,7 @@ class Time {
   double unscaledTime_ = 0;
   double realtime_ = 0;
   double accumulator_ = 0;
+  double frameRealDelta_ = 0;  // the real frame time at full precision
   uint64_t frameCount_ = 0;
   uint64_t droppedSteps_ = 0;
   bool inPhysics_ = false;

@@ -58,12 +58,14 @@ void TweenRunner::Step(TweenState& s, float dt) {
     s.alive = false;
     return;
   }
+  // Float frame times add up with rounding; a millionth of a second of slack keeps ends on their frame.
+  constexpr float kSlack = 1e-6f;
   if (s.delay > 0) {
-    if (dt <= s.delay) {
+    if (dt < s.delay - kSlack) {
       s.delay -= dt;
       return;
     }
-    dt -= s.delay;
+    dt = std::max(0.0f, dt - s.delay);
     s.delay = 0;
   }
   if (!s.started) {
@@ -73,7 +75,7 @@ void TweenRunner::Step(TweenState& s, float dt) {
   }
   s.elapsed += dt;
   for (;;) {
-    float t = s.duration > 0 ? std::min(1.0f, s.elapsed / s.duration) : 1.0f;
+    float t = s.duration > 0 && s.elapsed < s.duration - kSlack ? s.elapsed / s.duration : 1.0f;
     bool backwards = s.loopType == LoopType::Yoyo && (s.loopsDone % 2 == 1);
     float linear = backwards ? 1 - t : t;
     if (s.apply) s.apply(Evaluate(s.ease, linear), linear);
@@ -85,9 +87,9 @@ void TweenRunner::Step(TweenState& s, float dt) {
       if (s.onComplete) s.onComplete();
       return;
     }
-    s.elapsed = s.duration > 0 ? s.elapsed - s.duration : 0;
+    s.elapsed = s.duration > 0 ? std::max(0.0f, s.elapsed - s.duration) : 0;
     if (s.duration <= 0) return;  // an endless zero-length loop writes once a frame
-    if (s.elapsed <= 0) return;
+    if (s.elapsed <= kSlack) return;
   }
 }
 

@@ -6,10 +6,9 @@
 namespace sky {
 namespace {
 
-void PushQuad(std::vector<SpriteVertex>& out, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1) {
+void PushQuad(std::vector<SpriteQuad>& out, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1) {
   if (p1.x <= p0.x || p1.y <= p0.y) return;
-  const SpriteVertex a{p0, uv0}, b{{p1.x, p0.y}, {uv1.x, uv0.y}}, c{p1, uv1}, d{{p0.x, p1.y}, {uv0.x, uv1.y}};
-  out.insert(out.end(), {a, b, c, a, c, d});
+  out.push_back(SpriteQuad{p0, p1, uv0, uv1});
 }
 
 glm::vec2 UvAt(const Rect& rect, const SpriteFrame& frame, glm::vec2 p) {
@@ -17,7 +16,7 @@ glm::vec2 UvAt(const Rect& rect, const SpriteFrame& frame, glm::vec2 p) {
   return frame.uvMin + (frame.uvMax - frame.uvMin) * t;
 }
 
-void BuildSliced(const Rect& rect, const SpriteFrame& frame, float borderScale, std::vector<SpriteVertex>& out) {
+void BuildSliced(const Rect& rect, const SpriteFrame& frame, float borderScale, std::vector<SpriteQuad>& out) {
   glm::vec2 lo{frame.border.x * borderScale, frame.border.y * borderScale};
   glm::vec2 hi{frame.border.z * borderScale, frame.border.w * borderScale};
   // A rect smaller than its frame shrinks the borders evenly instead of folding them over.
@@ -41,39 +40,48 @@ void BuildSliced(const Rect& rect, const SpriteFrame& frame, float borderScale, 
     for (int i = 0; i < 3; ++i) PushQuad(out, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]});
 }
 
-// The point where a ray from the centre at `angle` (radians clockwise from straight up) leaves the rect.
-glm::vec2 EdgePoint(const Rect& rect, float angle) {
-  const glm::vec2 c = rect.Center(), half = rect.size * 0.5f;
-  const glm::vec2 dir{std::sin(angle), std::cos(angle)};
-  float t = 1e30f;
-  if (std::fabs(dir.x) > 1e-7f) t = std::min(t, half.x / std::fabs(dir.x));
-  if (std::fabs(dir.y) > 1e-7f) t = std::min(t, half.y / std::fabs(dir.y));
-  return c + dir * t;
+// Angle of `p` about `c`, clockwise from straight up, in [0, 2pi).
+float SweepAngle(glm::vec2 c, glm::vec2 p) {
+  constexpr float kTwoPi = 6.28318530718f;
+  const float a = std::atan2(p.x - c.x, p.y - c.y);
+  return a < 0.0f ? a + kTwoPi : a;
 }
 
-void BuildRadial(const Rect& rect, const SpriteFrame& frame, float amount, std::vector<SpriteVertex>& out) {
+// A clockwise sweep from 12 o'clock, as horizontal strips: on each strip's middle line the covered part is
+// cut at the centre's x and where the sweep's edge crosses the line, and each piece is in or out as a whole.
+void BuildRadial(const Rect& rect, const SpriteFrame& frame, float amount, int strips, std::vector<SpriteQuad>& out) {
   constexpr float kTwoPi = 6.28318530718f;
-  const glm::vec2 c = rect.Center(), half = rect.size * 0.5f;
-  // Boundary points in clockwise order: the start, every corner passed, the end.
-  std::vector<glm::vec2> pts;
-  pts.push_back({c.x, c.y + half.y});
+  const glm::vec2 c = rect.Center();
   const float end = amount * kTwoPi;
-  const float cornerAngles[4] = {std::atan2(half.x, half.y), kTwoPi * 0.5f - std::atan2(half.x, half.y),
-                                 kTwoPi * 0.5f + std::atan2(half.x, half.y), kTwoPi - std::atan2(half.x, half.y)};
-  const glm::vec2 corners[4] = {{c.x + half.x, c.y + half.y}, {c.x + half.x, c.y - half.y}, {c.x - half.x, c.y - half.y},
-                                {c.x - half.x, c.y + half.y}};
-  for (int k = 0; k < 4; ++k)
-    if (cornerAngles[k] < end) pts.push_back(corners[k]);
-  pts.push_back(amount >= 1.0f ? pts.front() : EdgePoint(rect, end));
-  const SpriteVertex centre{c, UvAt(rect, frame, c)};
-  for (size_t i = 0; i + 1 < pts.size(); ++i)
-    out.insert(out.end(), {centre, SpriteVertex{pts[i], UvAt(rect, frame, pts[i])},
-                           SpriteVertex{pts[i + 1], UvAt(rect, frame, pts[i + 1])}});
+  const glm::vec2 dir{std::sin(end), std::cos(end)};
+  strips = std::clamp(strips, 2, 1024);
+  const float h = rect.size.y / static_cast<float>(strips);
+  for (int i = 0; i < strips; ++i) {
+    const float y0 = rect.min.y + h * static_cast<float>(i), y1 = y0 + h, ym = (y0 + y1) * 0.5f;
+    float cuts[4] = {rect.min.x, c.x, rect.Max().x, rect.Max().x};
+    int n = 3;
+    if (std::fabs(dir.y) > 1e-6f) {
+      const float t = (ym - c.y) / dir.y;
+      const float x = c.x + t * dir.x;
+      if (t > 0.0f && x > rect.min.x && x < rect.Max().x) cuts[n++] = x;
+    }
+    std::sort(cuts, cuts + n);
+    float runStart = 0.0f;
+    bool inRun = false;
+    for (int k = 0; k + 1 < n; ++k) {
+      const float x0 = cuts[k], x1 = cuts[k + 1];
+      const bool covered = x1 > x0 && (amount >= 1.0f || SweepAngle(c, {(x0 + x1) * 0.5f, ym}) < end);
+      if (covered && !inRun) runStart = x0;
+      if (inRun && !covered) PushQuad(out, {runStart, y0}, {x0, y1}, UvAt(rect, frame, {runStart, y0}), UvAt(rect, frame, {x0, y1}));
+      inRun = covered;
+    }
+    if (inRun) PushQuad(out, {runStart, y0}, {rect.Max().x, y1}, UvAt(rect, frame, {runStart, y0}), UvAt(rect, frame, {rect.Max().x, y1}));
+  }
 }
 
 }  // namespace
 
-void BuildImageGeometry(const Rect& rect, const SpriteFrame& frame, const ImageShape& shape, std::vector<SpriteVertex>& out) {
+void BuildImageGeometry(const Rect& rect, const SpriteFrame& frame, const ImageShape& shape, std::vector<SpriteQuad>& out) {
   if (!(rect.size.x > 0.0f && rect.size.y > 0.0f)) return;
   switch (shape.type) {
     case ImageType::Simple:
@@ -86,7 +94,7 @@ void BuildImageGeometry(const Rect& rect, const SpriteFrame& frame, const ImageS
       const float amount = std::isnan(shape.fillAmount) ? 0.0f : std::clamp(shape.fillAmount, 0.0f, 1.0f);
       if (amount <= 0.0f) return;
       if (shape.fillMethod == FillMethod::Radial360) {
-        BuildRadial(rect, frame, amount, out);
+        BuildRadial(rect, frame, amount, shape.sweepStrips, out);
         return;
       }
       glm::vec2 hi = rect.Max();

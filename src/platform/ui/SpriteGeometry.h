@@ -1,5 +1,7 @@
 // Geometry of an image widget: a plain quad, a nine-slice frame, or a partly filled bar or gauge, as textured
-// triangles in the widget rect's coordinates. Image builds it when its rect, sprite or fill changes.
+// quads in the widget rect's coordinates. Image builds it when its rect, sprite or fill changes. Quads stay
+// rectangles in the rect's own axes, so the sprite batcher can draw them rotated with their node; a clockwise
+// sweep is made of thin strips for the same reason.
 #pragma once
 
 #include <vector>
@@ -21,9 +23,9 @@ struct SpriteFrame {
   glm::vec4 border{0.0f};      // nine-slice insets in pixels: left, bottom, right, top
 };
 
-struct SpriteVertex {
-  glm::vec2 position;
-  glm::vec2 uv;
+struct SpriteQuad {
+  glm::vec2 min{0.0f}, max{0.0f};      // rect coordinates
+  glm::vec2 uvMin{0.0f}, uvMax{1.0f};  // texture coordinates at min and max (v up)
 };
 
 struct ImageShape {
@@ -31,9 +33,10 @@ struct ImageShape {
   FillMethod fillMethod = FillMethod::Horizontal;
   float fillAmount = 1.0f;     // 0..1, Filled only
   float borderScale = 1.0f;    // design units per border pixel, Sliced only
+  int sweepStrips = 64;        // Radial360: horizontal strips across the rect (about one per 2 screen pixels)
 };
 
-// Appends the image's triangles (three vertices each) to `out`.
-void BuildImageGeometry(const Rect& rect, const SpriteFrame& frame, const ImageShape& shape, std::vector<SpriteVertex>& out);
+// Appends the image's quads to `out`.
+void BuildImageGeometry(const Rect& rect, const SpriteFrame& frame, const ImageShape& shape, std::vector<SpriteQuad>& out);
 
 }  // namespace sky

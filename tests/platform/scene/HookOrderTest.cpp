@@ -116,8 +116,8 @@ TEST(HookOrder, DestroyInsideAFrameHookGivesOneDisabledAndNoFurtherHooks) {
 }
 
 TEST(HookOrder, SpawnInsideFirstActivationStartsInTheNextFrame) {
-  Sim sim(Register);
-  sim.LoadJson(R"({"nodes": [{"name": "Host", "components": [{"type": "Probe", "spawnOnStart": "test/ProbeChild"}]}]})");
+  Sim sim(Register, SKYHOOK_TEST_DATA "/content");
+  sim.LoadJson(R"({"nodes": [{"name": "Host", "components": [{"type": "Probe", "spawnOnStart": "ProbeChild"}]}]})");
   Sim::TakeRecord();
   sim.Frames(1);
   // Woken at spawn (during the start phase, before the rename), first activation in the next frame.

@@ -1,0 +1,45 @@
+// The engine's input: samples the devices at the start of each frame, routes pointers to the UI and the
+// on-screen touch controls after the OnFirstActivated hooks, and lets go of everything when focus is lost.
+// One per engine (Engine::System<InputSystem>()); game code reads it through Input's static functions.
+#pragma once
+
+#include <string_view>
+
+#include "platform/input/InputState.h"
+#include "platform/input/PointerRouter.h"
+#include "platform/input/TouchControlLayer.h"
+#include "platform/scene/EngineSystem.h"
+
+namespace sky {
+
+class Engine;
+
+class InputSystem final : public EngineSystem {
+ public:
+  // The touch controls' layer order; UI layers drawn above them take a lower order.
+  static constexpr int kTouchControlsOrder = 100;
+
+  explicit InputSystem(Engine& engine);
+  ~InputSystem() override;
+
+  InputState& State() { return state_; }
+  const InputState& State() const { return state_; }
+  PointerRouter& Router() { return router_; }
+  TouchControlLayer& TouchControls() { return touchControls_; }
+
+  // Forced values for tests and the autopilot (see InputState).
+  void SetAxis(std::string_view name, float value) { state_.SetAxis(name, value); }
+  void SetButton(std::string_view name, bool held) { state_.SetButton(name, held); }
+  void ClearOverrides() { state_.ClearOverrides(); }
+
+  void OnInputPhase() override;
+  void OnPointerPhase() override;
+  void OnFocus(bool focused) override;
+
+ private:
+  InputState state_;
+  PointerRouter router_;
+  TouchControlLayer touchControls_{state_};
+};
+
+}  // namespace sky

@@ -1,0 +1,141 @@
+// Tweens on game time: easing ends, delay, loops, completion, time-scale changes, death with the target,
+// two tweens on one property, shortest-path rotation, shake and punch returning to the start.
+#include <gtest/gtest.h>
+
+#include "platform/scene/EulerAngles.h"
+#include "platform/time/Tweens.h"
+#include "support/Sim.h"
+
+namespace sky {
+namespace {
+
+struct Fixture {
+  Sim sim{std::function<void(TypeRegistry&)>{}};
+  Node* node;
+  Fixture() {
+    sim.LoadJson(R"({"nodes": [{"name": "N"}]})");
+    node = sim.Find("N");
+  }
+};
+
+TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOne) {
+  for (int e = 0; e <= static_cast<int>(Ease::InOutBounce); ++e) {
+    SCOPED_TRACE(e);
+    EXPECT_NEAR(Evaluate(static_cast<Ease>(e), 0), 0, 1e-6);
+    EXPECT_NEAR(Evaluate(static_cast<Ease>(e), 1), 1, 1e-6);
+  }
+  EXPECT_NEAR(Evaluate(Ease::OutQuad, 0.5f), 0.75f, 1e-6);
+  EXPECT_NEAR(Evaluate(Ease::Linear, 0.3f), 0.3f, 1e-6);
+  EXPECT_GT(Evaluate(Ease::OutBack, 0.7f), 1.0f) << "back overshoots";
+}
+
+TEST(Tweens, MoveFollowsGameTimeAcrossTimeScaleChanges) {
+  Fixture f;
+  bool done = false;
+  Tweens::Move(*f.node, {10, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] { done = true; });
+  f.sim.Frames(30);
+  EXPECT_NEAR(f.node->GetTransform().Position().x, 5.0f, 1e-3);
+  f.sim.time().SetTimeScale(0);
+  f.sim.Frames(30);
+  EXPECT_NEAR(f.node->GetTransform().Position().x, 5.0f, 1e-3) << "frozen";
+  f.sim.time().SetTimeScale(0.5f);
+  f.sim.Frames(59);
+  EXPECT_FALSE(done);
+  f.sim.Frames(1);
+  EXPECT_TRUE(done);
+  EXPECT_FLOAT_EQ(f.node->GetTransform().Position().x, 10.0f);
+}
+
+TEST(Tweens, DelayLoopsAndDefaultEase) {
+  Fixture f;
+  std::vector<float> seen;
+  int completes = 0;
+  Tweens::Float(*f.node, 0, 1, 0.5f, [&](float v) { seen.push_back(v); })
+      .SetDelay(0.5f)
+      .SetLoops(2, LoopType::Yoyo)
+      .OnComplete([&] { ++completes; });
+  f.sim.Frames(29);
+  EXPECT_TRUE(seen.empty()) << "still in its delay";
+  f.sim.Frames(1);
+  ASSERT_EQ(seen.size(), 1u) << "the delay is over: the start value is written";
+  EXPECT_NEAR(seen[0], 0.0f, 1e-5);
+  f.sim.Frames(15);  // half-way through the first loop, quadratic out
+  EXPECT_NEAR(seen.back(), 0.75f, 1e-3);
+  f.sim.Frames(15);
+  EXPECT_NEAR(seen.back(), 1.0f, 1e-6);
+  f.sim.Frames(30);  // the yoyo loop comes back
+  EXPECT_NEAR(seen.back(), 0.0f, 1e-6);
+  EXPECT_EQ(completes, 1);
+  EXPECT_EQ(f.sim.engine().GetTweens().Count(), 0u);
+}
+
+TEST(Tweens, ATweenDiesWithItsTargetWithoutCallbacks) {
+  Fixture f;
+  bool done = false;
+  Tweens::Move(*f.node, {1, 0, 0}, 1).OnComplete([&] { done = true; });
+  f.sim.Frames(10);
+  Destroy(*f.node);
+  f.sim.Frames(60);
+  EXPECT_FALSE(done);
+  EXPECT_EQ(f.sim.engine().GetTweens().Count(), 0u);
+}
+
+TEST(Tweens, ANewTweenOnThePropertyDoesNotCancelTheRunningOne) {
+  Fixture f;
+  Tween a = Tweens::MoveLocal(*f.node, {10, 0, 0}, 1).SetEase(Ease::Linear);
+  f.sim.Frames(30);
+  Tween b = Tweens::MoveLocal(*f.node, {0, 0, 0}, 2).SetEase(Ease::Linear);
+  f.sim.Frames(1);
+  EXPECT_TRUE(a.IsActive());
+  EXPECT_TRUE(b.IsActive());
+  f.sim.Frames(30);
+  EXPECT_TRUE(a.IsComplete());
+  EXPECT_TRUE(b.IsActive());
+}
+
+TEST(Tweens, RotateTakesTheShortestPath) {
+  Fixture f;
+  f.node->GetTransform().SetEulerAngles({0, 350, 0});
+  Tweens::Rotate(*f.node, {0, 10, 0}, 1).SetEase(Ease::Linear);
+  f.sim.Frames(30);
+  EXPECT_NEAR(f.node->GetTransform().EulerAngles().y, 0.0f, 0.05f) << "through 0, not through 180";
+  f.sim.Frames(30);
+  EXPECT_NEAR(f.node->GetTransform().EulerAngles().y, 10.0f, 0.05f);
+}
+
+TEST(Tweens, LookAtAndScale) {
+  Fixture f;
+  Tweens::LookAt(*f.node, {10, 0, 0}, 0.5f);
+  Tweens::Scale(*f.node, 2.0f, 0.5f);
+  f.sim.Frames(30);
+  Vec3 fwd = f.node->GetTransform().Forward();
+  EXPECT_NEAR(fwd.x, 1.0f, 1e-4);
+  EXPECT_NEAR(f.node->GetTransform().LocalScale().y, 2.0f, 1e-5);
+}
+
+TEST(Tweens, ShakeAndPunchReturnToTheStart) {
+  Fixture f;
+  f.node->GetTransform().SetLocalPosition({1, 2, 3});
+  Tweens::ShakePosition(*f.node, 0.5f, {1, 1, 1});
+  f.sim.Frames(10);
+  EXPECT_GT(glm::length(f.node->GetTransform().LocalPosition() - Vec3{1, 2, 3}), 1e-4f) << "moving";
+  f.sim.Frames(20);
+  EXPECT_LT(glm::length(f.node->GetTransform().LocalPosition() - Vec3{1, 2, 3}), 1e-5f);
+  Tweens::PunchScale(*f.node, {0.5f, 0.5f, 0.5f}, 0.5f);
+  f.sim.Frames(1);
+  EXPECT_GT(f.node->GetTransform().LocalScale().x, 1.0f) << "first pushed the punch's way";
+  f.sim.Frames(29);
+  EXPECT_NEAR(f.node->GetTransform().LocalScale().x, 1.0f, 1e-5);
+}
+
+TEST(Tweens, IgnoringTheTimeScaleRunsWhilePaused) {
+  Fixture f;
+  f.sim.time().SetTimeScale(0);
+  float v = 0;
+  Tweens::Float(*f.node, 0, 1, 0.5f, [&](float x) { v = x; }).SetIgnoreTimeScale();
+  f.sim.Frames(30);
+  EXPECT_FLOAT_EQ(v, 1.0f);
+}
+
+}  // namespace
+}  // namespace sky

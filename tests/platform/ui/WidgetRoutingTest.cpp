@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "platform/scene/Node.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/OpacityGroup.h"
+#include "platform/ui/UiRect.h"
+#include "UiTestSupport.h"
+
+namespace sky {
+namespace {
+
+using uitest::Finger;
+
+// A 1920x1080 canvas (one unit per pixel). "Back" is a 400x200 button in the middle; "Front", drawn after it,
+// covers its right half and is not interactable; "Back/Label" is text over the back button; "Ghost" covers
+// everything but takes no pointers; "Panel" is a full-screen blocker in an opacity group that starts letting
+// pointers through.
+constexpr const char* kScene = R"({"nodes": [
+  {"id": 9, "name": "Probe", "components": [{"type": "Probe"}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "UiRect"}], "children": [
+    {"name": "Back", "components": [
+      {"type": "UiRect", "sizeDelta": [400, 200]},
+      {"type": "Image"},
+      {"type": "Button", "onClick": [{"node": {"ref": 9}, "component": "Probe", "op": "Hit", "arg": "back"}]}
+    ], "children": [
+      {"name": "Label", "components": [{"type": "UiRect", "sizeDelta": [100, 40]}, {"type": "Text", "text": "Go"}]}
+    ]},
+    {"name": "Front", "components": [
+      {"type": "UiRect", "anchoredPosition": [100, 0], "sizeDelta": [200, 200]},
+      {"type": "Image"},
+      {"type": "Button", "interactable": false,
+       "onClick": [{"node": {"ref": 9}, "component": "Probe", "op": "Hit", "arg": "front"}]}
+    ]},
+    {"name": "Ghost", "components": [
+      {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+      {"type": "Image", "raycastTarget": false}
+    ]},
+    {"name": "Panel", "components": [
+      {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+      {"type": "OpacityGroup", "alpha": 0, "blocksRaycasts": false},
+      {"type": "Image", "color": [0, 0, 0, 0.5]}
+    ], "children": [
+      {"name": "Close", "components": [
+        {"type": "UiRect", "anchoredPosition": [-700, 400], "sizeDelta": [100, 100]},
+        {"type": "Image"},
+        {"type": "Button", "onClick": [{"node": {"ref": 9}, "component": "Probe", "op": "Hit", "arg": "close"}]}
+      ]}
+    ]}
+  ]}
+]})";
+
+struct Fixture {
+  Sim sim{uitest::RegisterTypes};
+  Fixture() {
+    sim.LoadJson(kScene);
+    sim.Frames(1);
+  }
+  std::vector<std::string> Tap(glm::vec2 at) {
+    Finger finger(sim.engine());
+    finger.Tap(at);
+    return Sim::TakeRecord();
+  }
+};
+
+using Lines = std::vector<std::string>;
+
+TEST(WidgetRouting, ClicksGoToTheTopmostWidgetThatTakesPointers) {
+  Fixture f;
+  struct Row {
+    glm::vec2 at;
+    Lines expected;
+  };
+  const Row rows[] = {
+      {{820, 540}, {"hit back"}},  // the back button's uncovered left half
+      {{930, 540}, {"hit back"}},  // on its label: the click goes up to the button
+      {{1060, 540}, {}},           // on the front button: not interactable, and it hides the back one
+      {{100, 100}, {}},            // nothing there
+  };
+  for (const Row& row : rows) EXPECT_EQ(f.Tap(row.at), row.expected) << row.at.x << "," << row.at.y;
+
+  f.sim.Find("Canvas/Front")->Get<Button>()->interactable = true;
+  EXPECT_EQ(f.Tap({1060, 540}), Lines{"hit front"});
+  // a hidden widget takes nothing: the one beneath gets the click
+  f.sim.Find("Canvas/Front")->SetActive(false);
+  EXPECT_EQ(f.Tap({1060, 540}), Lines{"hit back"});
+}
+
+TEST(WidgetRouting, EmptySpaceAndPassThroughGraphicsLeaveThePointerToTheWorld) {
+  Fixture f;
+  UiSystem& ui = f.sim.engine().System<UiSystem>();
+  EXPECT_FALSE(ui.HitTest({100, 100}).Any());      // only the ghost and the open panel are there
+  EXPECT_TRUE(ui.HitTest({820, 540}).Any());
+  EXPECT_EQ(ui.NodeAt({930, 540}), f.sim.Find("Canvas/Back/Label"));
+}
+
+TEST(WidgetRouting, OpacityGroupBlocksOrLetsThrough) {
+  Fixture f;
+  auto* group = f.sim.Find("Canvas/Panel")->Get<OpacityGroup>();
+  UiSystem& ui = f.sim.engine().System<UiSystem>();
+  // letting pointers through: the panel and its close button are invisible to taps
+  EXPECT_EQ(f.Tap({820, 540}), Lines{"hit back"});
+  EXPECT_EQ(f.Tap({260, 940}), Lines{});
+
+  // the panel opens: it blocks the world and the buttons beneath, even while still faded out
+  group->blocksRaycasts = true;
+  EXPECT_EQ(f.Tap({820, 540}), Lines{});
+  EXPECT_TRUE(ui.HitTest({100, 100}).Any());
+  EXPECT_EQ(f.Tap({260, 940}), Lines{"hit close"});
+
+  // not interactable: its buttons ignore taps but it still blocks
+  group->interactable = false;
+  EXPECT_EQ(f.Tap({260, 940}), Lines{});
+  EXPECT_EQ(f.Tap({820, 540}), Lines{});
+  EXPECT_FLOAT_EQ(OpacityGroup::EffectiveAlpha(*f.sim.Find("Canvas/Panel/Close")), 0.0f);
+}
+
+TEST(WidgetRouting, DraggingOffAButtonIsNoClick) {
+  Fixture f;
+  Finger finger(f.sim.engine());
+  finger.Down({820, 540});
+  finger.Move({820, 700});  // past the drag threshold and off the button
+  finger.Up({820, 700});
+  EXPECT_EQ(Sim::TakeRecord(), Lines{});
+  // two fingers, each on its own: the second finger's tap clicks while the first is held elsewhere
+  finger.Down({100, 100}, 0);
+  finger.Down({820, 540}, 1);
+  finger.Up({820, 540}, 1);
+  EXPECT_EQ(Sim::TakeRecord(), Lines{"hit back"});
+}
+
+}  // namespace
+}  // namespace sky
