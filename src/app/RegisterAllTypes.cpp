@@ -1,12 +1,14 @@
 #include "app/RegisterAllTypes.h"
 
 #include "app/DemoComponents.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace sky {
 
 void RegisterAllTypes(TypeRegistry& registry) {
   RegisterDemoTypes(registry);
+  RegisterRenderTypes(registry);
   // One line per module, e.g. RegisterPhysicsTypes(registry);
 }
 
