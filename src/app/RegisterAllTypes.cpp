@@ -1,6 +1,7 @@
 #include "app/RegisterAllTypes.h"
 
 #include "app/DemoComponents.h"
+#include "core/DataHandler.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -8,6 +9,7 @@ namespace sky {
 
 void RegisterAllTypes(TypeRegistry& registry) {
   RegisterDemoTypes(registry);
+  RegisterCoreTypes(registry);
   RegisterRenderTypes(registry);
   // One line per module, e.g. RegisterPhysicsTypes(registry);
 }

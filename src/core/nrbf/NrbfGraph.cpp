@@ -7,8 +7,19 @@
 namespace sky::nrbf {
 
 std::uint32_t Graph::AddLayout(ClassLayout layout) {
+  return AddLayout(std::make_shared<const ClassLayout>(std::move(layout)));
+}
+
+std::uint32_t Graph::AddLayout(std::shared_ptr<const ClassLayout> layout) {
   layouts.push_back(std::move(layout));
   return static_cast<std::uint32_t>(layouts.size() - 1);
+}
+
+std::int64_t Graph::FindLayout(std::string_view name, std::string_view library) const {
+  for (std::size_t i = 0; i < layouts.size(); ++i) {
+    if (layouts[i]->name == name && layouts[i]->library == library) return static_cast<std::int64_t>(i);
+  }
+  return -1;
 }
 
 std::uint32_t Graph::AddString(std::string text) {
@@ -27,7 +38,7 @@ std::uint32_t Graph::AddArray(MemberType element, std::vector<Value> elements) {
 }
 
 const Value* Graph::FindMember(const ClassObject& c, std::string_view name) const {
-  const ClassLayout& layout = layouts[c.layout];
+  const ClassLayout& layout = *layouts[c.layout];
   for (std::size_t i = 0; i < layout.memberNames.size() && i < c.members.size(); ++i) {
     if (layout.memberNames[i] == name) return &c.members[i];
   }

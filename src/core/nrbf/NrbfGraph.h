@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -92,11 +93,15 @@ struct Object {
 
 class Graph {
  public:
-  std::vector<ClassLayout> layouts;
+  // Layouts are immutable once added and may be shared between graphs (the save codec builds its layouts once).
+  std::vector<std::shared_ptr<const ClassLayout>> layouts;
   std::vector<Object> objects;
   std::uint32_t root = 0;
 
   std::uint32_t AddLayout(ClassLayout layout);
+  std::uint32_t AddLayout(std::shared_ptr<const ClassLayout> layout);
+  // The index of the layout with this class name and library, or -1.
+  std::int64_t FindLayout(std::string_view name, std::string_view library) const;
   std::uint32_t AddString(std::string text);
   std::uint32_t AddClass(std::uint32_t layout, std::vector<Value> members, bool valueType = false);
   std::uint32_t AddArray(MemberType element, std::vector<Value> elements);
@@ -106,7 +111,8 @@ class Graph {
     return std::get_if<StringObject>(&objects[index].body);
   }
   const ArrayObject* AsArray(std::uint32_t index) const { return std::get_if<ArrayObject>(&objects[index].body); }
-  const ClassLayout& LayoutOf(const ClassObject& c) const { return layouts[c.layout]; }
+  const ClassLayout& Layout(std::uint32_t index) const { return *layouts[index]; }
+  const ClassLayout& LayoutOf(const ClassObject& c) const { return *layouts[c.layout]; }
   // The member called `name`, or null when the class has none.
   const Value* FindMember(const ClassObject& c, std::string_view name) const;
 };

@@ -12,9 +12,11 @@ namespace {
 
 constexpr std::uint32_t kPendingRef = std::numeric_limits<std::uint32_t>::max();
 constexpr std::int64_t kMaxMembers = 4096;
+constexpr std::uint32_t kNoLayout = std::numeric_limits<std::uint32_t>::max();
 
 bool IsValidUtf8(std::string_view s) {
   std::size_t i = 0;
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
   while (i < s.size()) {
     const auto c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
@@ -60,6 +62,16 @@ bool IsArrayRecord(RecordKind k) {
          k == RecordKind::ArraySingleObject || k == RecordKind::ArraySingleString;
 }
 
+// A field name for messages, formatted only when a message is made.
+struct Field {
+  Field(const char* n) : name(n) {}                 // NOLINT: implicit on purpose
+  Field(std::string_view n) : name(n) {}            // NOLINT
+  Field(const char* n, std::size_t i) : name(n), index(static_cast<std::int64_t>(i)) {}
+  std::string Text() const { return index < 0 ? std::string(name) : fmt::format("{}[{}]", name, index); }
+  std::string_view name;
+  std::int64_t index = -1;
+};
+
 class Reader {
  public:
   Reader(std::span<const std::uint8_t> data, const ReadLimits& limits)
@@ -69,6 +81,8 @@ class Reader {
     if (data_.size() > limits_.maxBytes) {
       FailAt(0, fmt::format("the stream is {} bytes; the limit is {}", data_.size(), limits_.maxBytes));
     }
+    graph_.objects.reserve(data_.size() / 32 + 8);
+    fixups_.reserve(data_.size() / 32 + 8);
     ReadHeader();
     for (;;) {
       if (Left() == 0) FailAt(pos_, "the stream ends without a MessageEnd record");
@@ -91,12 +105,12 @@ class Reader {
     }
     if (Left() != 0) FailAt(pos_, fmt::format("{} bytes follow the MessageEnd record", Left()));
     ResolveReferences();
-    auto it = ids_.find(rootId_);
-    if (it == ids_.end()) {
+    const std::uint32_t root = Lookup(rootId_);
+    if (root == kPendingRef) {
       throw CodecFailure(Error{1, "SerializedStreamHeader", "RootId",
                                fmt::format("the root id {} names no object in the stream", rootId_)});
     }
-    graph_.root = it->second;
+    graph_.root = root;
     CheckShape();
     return std::move(graph_);
   }
@@ -129,23 +143,23 @@ class Reader {
     throw CodecFailure(Error{offset, inRecord_ ? std::string(RecordKindName(kind_)) : std::string(),
                              std::move(field), std::move(message)});
   }
-  [[noreturn]] void Fail(std::string_view field, std::string message) const {
-    FailAt(fieldStart_, std::move(message), std::string(field));
+  [[noreturn]] void Fail(const Field& field, std::string message) const {
+    FailAt(fieldStart_, std::move(message), field.Text());
   }
 
-  void Need(std::size_t n, std::string_view field) {
+  void Need(std::size_t n, Field field) {
     fieldStart_ = pos_;
     if (Left() < n) {
       Fail(field, fmt::format("truncated: {} bytes needed, {} left", n, Left()));
     }
   }
 
-  std::uint8_t U8(std::string_view field) {
+  std::uint8_t U8(Field field) {
     Need(1, field);
     return data_[pos_++];
   }
 
-  std::int32_t I32(std::string_view field) {
+  std::int32_t I32(Field field) {
     Need(4, field);
     std::uint32_t v = 0;
     for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(data_[pos_ + i]) << (8 * i);
@@ -153,7 +167,7 @@ class Reader {
     return static_cast<std::int32_t>(v);
   }
 
-  std::uint64_t Raw(int size, std::string_view field) {
+  std::uint64_t Raw(int size, Field field) {
     Need(static_cast<std::size_t>(size), field);
     std::uint64_t v = 0;
     for (int i = 0; i < size; ++i) v |= static_cast<std::uint64_t>(data_[pos_ + i]) << (8 * i);
@@ -161,15 +175,15 @@ class Reader {
     return v;
   }
 
-  std::string Lps(std::string_view field) {
+  std::string Lps(Field field) {
     const std::size_t start = pos_;
     std::uint32_t length = 0;
     for (int i = 0;; ++i) {
       const std::uint8_t b = U8(field);
-      if (i == 4 && (b & 0xF8) != 0) FailAt(start, "string length prefix exceeds 31 bits", std::string(field));
+      if (i == 4 && (b & 0xF8) != 0) FailAt(start, "string length prefix exceeds 31 bits", field.Text());
       length |= static_cast<std::uint32_t>(b & 0x7F) << (7 * i);
       if ((b & 0x80) == 0) break;
-      if (i == 4) FailAt(start, "string length prefix longer than 5 bytes", std::string(field));
+      if (i == 4) FailAt(start, "string length prefix longer than 5 bytes", field.Text());
     }
     fieldStart_ = start;
     if (length > Left()) {
@@ -190,7 +204,7 @@ class Reader {
     return static_cast<RecordKind>(b);
   }
 
-  PrimitiveType ReadPrimitiveType(std::string_view field) {
+  PrimitiveType ReadPrimitiveType(Field field) {
     const std::uint8_t b = U8(field);
     const auto p = static_cast<PrimitiveType>(b);
     if (b == 0 || b == 4 || b > 18) Fail(field, fmt::format("unknown primitive type {}", b));
@@ -200,20 +214,35 @@ class Reader {
     return p;
   }
 
-  Primitive ReadPrimitive(PrimitiveType type, std::string_view field) {
+  Primitive ReadPrimitive(PrimitiveType type, Field field) {
     return Primitive{type, Raw(PrimitiveSize(type), field)};
   }
 
-  void SpendValues(std::int64_t n, std::string_view field) {
+  void SpendValues(std::int64_t n, Field field) {
     if (n < 0 || static_cast<std::uint64_t>(n) > valueBudget_) {
       Fail(field, fmt::format("{} values is more than a stream of {} bytes may describe", n, data_.size()));
     }
     valueBudget_ -= static_cast<std::size_t>(n);
   }
 
-  void RegisterId(std::int32_t id, std::uint32_t index, std::string_view field) {
+  void RegisterId(std::int32_t id, std::uint32_t index, Field field) {
     if (id == 0) Fail(field, "object id 0 is not allowed");
+    // Ids of a well-formed stream are small and dense (each record takes bytes), so most go in a flat table.
+    if (id > 0 && static_cast<std::size_t>(id) <= data_.size()) {
+      const auto at = static_cast<std::size_t>(id);
+      if (at >= dense_.size()) dense_.resize(std::min(data_.size() + 1, std::max<std::size_t>(at + 1, dense_.size() * 2)), kPendingRef);
+      if (dense_[at] != kPendingRef) Fail(field, fmt::format("object id {} is used twice", id));
+      dense_[at] = index;
+      return;
+    }
     if (!ids_.emplace(id, index).second) Fail(field, fmt::format("object id {} is used twice", id));
+  }
+
+  // Object index of a stream id, or kPendingRef when no object has it.
+  std::uint32_t Lookup(std::int32_t id) const {
+    if (id > 0 && static_cast<std::size_t>(id) < dense_.size()) return dense_[static_cast<std::size_t>(id)];
+    auto it = ids_.find(id);
+    return it == ids_.end() ? kPendingRef : it->second;
   }
 
   void ReadHeader() {
@@ -240,13 +269,13 @@ class Reader {
     libraries_.emplace(id, std::move(name));
   }
 
-  const std::string& LibraryName(std::int32_t id, std::string_view field) {
+  const std::string& LibraryName(std::int32_t id, Field field) {
     auto it = libraries_.find(id);
     if (it == libraries_.end()) Fail(field, fmt::format("no library record with id {} precedes it", id));
     return it->second;
   }
 
-  MemberType ReadAdditionalInfo(BinaryType kind, std::string_view field) {
+  MemberType ReadAdditionalInfo(BinaryType kind, Field field) {
     MemberType t;
     t.kind = kind;
     switch (kind) {
@@ -263,7 +292,7 @@ class Reader {
     return t;
   }
 
-  BinaryType ReadBinaryType(std::string_view field) {
+  BinaryType ReadBinaryType(Field field) {
     const std::uint8_t b = U8(field);
     if (b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
       Fail(field, fmt::format("unknown member type kind {}", b));
@@ -277,8 +306,8 @@ class Reader {
     const std::size_t idOffset = fieldStart_;
     if (kind == RecordKind::ClassWithId) {
       const std::int32_t meta = I32("MetadataId");
-      auto it = ids_.find(meta);
-      const ClassObject* c = it == ids_.end() ? nullptr : graph_.AsClass(it->second);
+      const std::uint32_t found = Lookup(meta);
+      const ClassObject* c = found == kPendingRef ? nullptr : graph_.AsClass(found);
       if (c == nullptr) Fail("MetadataId", fmt::format("no class record with id {} precedes it", meta));
       layoutIndex = c->layout;
     } else {
@@ -292,17 +321,17 @@ class Reader {
         Fail("MemberCount", fmt::format("truncated: {} members need at least {} bytes, {} left", count, count, Left()));
       }
       layout.memberNames.reserve(static_cast<std::size_t>(count));
-      for (std::int32_t i = 0; i < count; ++i) layout.memberNames.push_back(Lps(fmt::format("MemberNames[{}]", i)));
+      for (std::int32_t i = 0; i < count; ++i) layout.memberNames.push_back(Lps(Field("MemberNames", static_cast<std::size_t>(i))));
       const bool withTypes =
           kind == RecordKind::ClassWithMembersAndTypes || kind == RecordKind::SystemClassWithMembersAndTypes;
       if (withTypes) {
         std::vector<BinaryType> kinds;
         kinds.reserve(static_cast<std::size_t>(count));
-        for (std::int32_t i = 0; i < count; ++i) kinds.push_back(ReadBinaryType(fmt::format("BinaryTypeEnums[{}]", i)));
+        for (std::int32_t i = 0; i < count; ++i) kinds.push_back(ReadBinaryType(Field("BinaryTypeEnums", static_cast<std::size_t>(i))));
         layout.memberTypes.reserve(static_cast<std::size_t>(count));
         for (std::int32_t i = 0; i < count; ++i) {
           layout.memberTypes.push_back(ReadAdditionalInfo(kinds[static_cast<std::size_t>(i)],
-                                                          fmt::format("AdditionalInfos[{}]", i)));
+                                                          Field("AdditionalInfos", static_cast<std::size_t>(i))));
         }
       }
       if (kind == RecordKind::ClassWithMembersAndTypes || kind == RecordKind::ClassWithMembers) {
@@ -316,18 +345,17 @@ class Reader {
     fieldStart_ = idOffset;
     RegisterId(id, index, "ObjectId");
 
-    const std::size_t count = graph_.layouts[layoutIndex].memberNames.size();
+    const std::size_t count = graph_.Layout(layoutIndex).memberNames.size();
     SpendValues(static_cast<std::int64_t>(count), "MemberCount");
     std::vector<Value> members;
     members.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-      const ClassLayout& layout = graph_.layouts[layoutIndex];
-      const std::string_view field = layout.memberNames[i];
+      const ClassLayout& layout = graph_.Layout(layoutIndex);
+      const Field field{std::string_view(layout.memberNames[i])};
       if (!layout.memberTypes.empty() && layout.memberTypes[i].kind == BinaryType::Primitive) {
         members.push_back(ReadPrimitive(layout.memberTypes[i].primitive, field));
       } else {
-        const std::string name(field);
-        members.push_back(ReadRecordValue(depth, index, static_cast<std::uint32_t>(i), name));
+        members.push_back(ReadRecordValue(depth, index, static_cast<std::uint32_t>(i), layoutIndex));
       }
     }
     std::get<ClassObject>(graph_.objects[index].body).members = std::move(members);
@@ -416,14 +444,15 @@ class Reader {
         elements.insert(elements.end(), static_cast<std::size_t>(count), Value{Null{}});
         continue;
       }
-      elements.push_back(ReadRecordValue(depth, index, static_cast<std::uint32_t>(i), "Elements"));
+      elements.push_back(ReadRecordValue(depth, index, static_cast<std::uint32_t>(i), kNoLayout));
     }
     std::get<ArrayObject>(graph_.objects[index].body).elements = std::move(elements);
     return index;
   }
 
   // A member or element given as a record: null, reference, string, boxed primitive, or an object in place.
-  Value ReadRecordValue(int depth, std::uint32_t owner, std::uint32_t slot, std::string_view field) {
+  // `layout` names the owner's class for messages (kNoLayout for an array element).
+  Value ReadRecordValue(int depth, std::uint32_t owner, std::uint32_t slot, std::uint32_t layout) {
     for (;;) {
       const std::size_t start = pos_;
       const RecordKind kind = ReadKind();
@@ -450,22 +479,24 @@ class Reader {
         if (IsClassRecord(kind)) return ObjectRef{ReadClassBody(kind, start, depth + 1, true)};
         return ObjectRef{ReadArrayBody(kind, start, depth + 1)};
       }
-      FailAt(start, fmt::format("a {} record cannot stand for {}", RecordKindName(kind), field), "RecordTypeEnum");
+      const std::string what = layout == kNoLayout ? fmt::format("array element {}", slot)
+                                                   : graph_.Layout(layout).memberNames[slot];
+      FailAt(start, fmt::format("a {} record cannot stand for {}", RecordKindName(kind), what), "RecordTypeEnum");
     }
   }
 
   void ResolveReferences() {
     for (const Fixup& f : fixups_) {
-      auto it = ids_.find(f.id);
-      if (it == ids_.end()) {
+      const std::uint32_t target = Lookup(f.id);
+      if (target == kPendingRef) {
         throw CodecFailure(
             Error{f.offset, "MemberReference", "IdRef", fmt::format("no object has id {}", f.id)});
       }
       Object& owner = graph_.objects[f.owner];
       if (auto* c = std::get_if<ClassObject>(&owner.body)) {
-        c->members[f.slot] = ObjectRef{it->second};
+        c->members[f.slot] = ObjectRef{target};
       } else {
-        std::get<ArrayObject>(owner.body).elements[f.slot] = ObjectRef{it->second};
+        std::get<ArrayObject>(owner.body).elements[f.slot] = ObjectRef{target};
       }
     }
   }
@@ -479,7 +510,7 @@ class Reader {
   std::string Describe(std::uint32_t index) const {
     const Object& o = graph_.objects[index];
     if (const auto* c = std::get_if<ClassObject>(&o.body)) {
-      return fmt::format("{} (id {})", graph_.layouts[c->layout].name, o.fileId);
+      return fmt::format("{} (id {})", graph_.Layout(c->layout).name, o.fileId);
     }
     return fmt::format("object id {}", o.fileId);
   }
@@ -539,6 +570,7 @@ class Reader {
   bool inRecord_ = false;
   std::int32_t rootId_ = 0;
   Graph graph_;
+  std::vector<std::uint32_t> dense_;
   std::unordered_map<std::int32_t, std::uint32_t> ids_;
   std::unordered_map<std::int32_t, std::string> libraries_;
   std::vector<Fixup> fixups_;

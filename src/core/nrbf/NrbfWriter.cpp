@@ -109,7 +109,7 @@ class Writer {
   void WriteClass(std::uint32_t index, std::int32_t id, int depth) {
     const auto& c = std::get<ClassObject>(g_.objects[index].body);
     if (c.layout >= g_.layouts.size()) Fail("an object names a class layout that does not exist");
-    const ClassLayout& layout = g_.layouts[c.layout];
+    const ClassLayout& layout = g_.Layout(c.layout);
     const std::size_t count = layout.memberNames.size();
     if (c.members.size() != count) {
       Fail(fmt::format("{} has {} member values for {} members", layout.name, c.members.size(), count));

@@ -38,11 +38,32 @@ std::int64_t GetPrime(std::int64_t min) {
   return min;
 }
 
-std::uint32_t FindOrAddLayout(Graph& g, const ClassLayout& layout) {
+struct DictionaryLayouts {
+  std::shared_ptr<const ClassLayout> comparer, pair, withPairs, withoutPairs;
+};
+
+// Built once: the class names are long and every save writes them.
+const DictionaryLayouts& Layouts() {
+  static const DictionaryLayouts layouts = [] {
+    DictionaryLayouts l;
+    l.comparer = std::make_shared<const ClassLayout>(ClassLayout{kStringComparerClass, {}, {}, {}});
+    l.pair = std::make_shared<const ClassLayout>(ClassLayout{
+        kStringIntPairClass, {}, {"key", "value"}, {MemberType::String(), MemberType::Of(PrimitiveType::Int32)}});
+    ClassLayout dict{kStringIntDictionaryClass, {}, {"Version", "Comparer", "HashSize"},
+                     {MemberType::Of(PrimitiveType::Int32), MemberType::SystemClass(kStringComparerClass),
+                      MemberType::Of(PrimitiveType::Int32)}};
+    l.withoutPairs = std::make_shared<const ClassLayout>(dict);
+    dict.memberNames.push_back("KeyValuePairs");
+    dict.memberTypes.push_back(MemberType::SystemClass(kStringIntPairClass + "[]"));
+    l.withPairs = std::make_shared<const ClassLayout>(std::move(dict));
+    return l;
+  }();
+  return layouts;
+}
+
+std::uint32_t FindOrAddLayout(Graph& g, const std::shared_ptr<const ClassLayout>& layout) {
   for (std::size_t i = 0; i < g.layouts.size(); ++i) {
-    if (g.layouts[i].name == layout.name && g.layouts[i].library == layout.library) {
-      return static_cast<std::uint32_t>(i);
-    }
+    if (g.layouts[i] == layout) return static_cast<std::uint32_t>(i);
   }
   return g.AddLayout(layout);
 }
@@ -73,18 +94,11 @@ bool IsStringIntDictionaryClass(std::string_view name) {
 }
 
 std::uint32_t AddStringIntDictionary(Graph& g, const StringIntPairs& table) {
-  const std::uint32_t comparerLayout = FindOrAddLayout(g, ClassLayout{kStringComparerClass, {}, {}, {}});
-  const std::uint32_t pairLayout = FindOrAddLayout(
-      g, ClassLayout{kStringIntPairClass, {}, {"key", "value"}, {MemberType::String(), MemberType::Of(PrimitiveType::Int32)}});
+  const DictionaryLayouts& l = Layouts();
+  const std::uint32_t comparerLayout = FindOrAddLayout(g, l.comparer);
+  const std::uint32_t pairLayout = FindOrAddLayout(g, l.pair);
   const bool withPairs = !table.pairs.empty() || table.version != 0;
-  ClassLayout dict{kStringIntDictionaryClass, {}, {"Version", "Comparer", "HashSize"},
-                   {MemberType::Of(PrimitiveType::Int32), MemberType::SystemClass(kStringComparerClass),
-                    MemberType::Of(PrimitiveType::Int32)}};
-  if (withPairs) {
-    dict.memberNames.push_back("KeyValuePairs");
-    dict.memberTypes.push_back(MemberType::SystemClass(kStringIntPairClass + "[]"));
-  }
-  const std::uint32_t dictLayout = FindOrAddLayout(g, dict);
+  const std::uint32_t dictLayout = FindOrAddLayout(g, withPairs ? l.withPairs : l.withoutPairs);
 
   const std::uint32_t comparer = g.AddClass(comparerLayout, {});
   std::vector<Value> members = {Primitive::Int32(table.version), ObjectRef{comparer},

@@ -181,7 +181,7 @@ class FromGraph {
       }
       const auto* er = std::get_if<ObjectRef>(&e);
       if (er == nullptr) Fail(x, name, fmt::format("element {}: expected a {}, found {}", i, className, DescribeValue(e)));
-      out.push_back(Object<T>(x, fmt::format("{}[{}]", name, i), er->index, className, build));
+      out.push_back(Object<T>(x, name, er->index, className, build));
     }
     return out;
   }
@@ -252,40 +252,64 @@ class FromGraph {
 
 // ---- GameData -> graph ------------------------------------------------------------------------------------
 
-class ToGraph {
- public:
-  Graph Build(const GameData& d) {
+// The saved classes' layouts, built once: every save writes them and their names.
+struct SavedLayouts {
+  std::shared_ptr<const nrbf::ClassLayout> gameData, player, levelSystem, character, jet, chapter, level, settings;
+};
+
+const SavedLayouts& Layouts() {
+  static const SavedLayouts layouts = [] {
+    SavedLayouts s;
     const std::string lib(kGameDataLibrary);
     auto I = [] { return MemberType::Of(PrimitiveType::Int32); };
     auto B = [] { return MemberType::Of(PrimitiveType::Boolean); };
     auto F = [] { return MemberType::Of(PrimitiveType::Single); };
     auto S = [] { return MemberType::String(); };
     auto C = [&](const char* name) { return MemberType::UserClass(name, lib); };
-    gameData_ = g_.AddLayout({"GameData", lib,
+    auto make = [](nrbf::ClassLayout l) { return std::make_shared<const nrbf::ClassLayout>(std::move(l)); };
+    s.gameData = make({"GameData", lib,
                               {"version", "wheelPrizes", "selectedHeliIndex", "selectedLevelIndex",
                                "selectedChapterIndex", "sound", "gameInit", "player", "jets", "selectedJet",
                                "chapters", "settings", "currentRewardIndex", "currentwheelPrize"},
                               {F(), MemberType::ArrayOf(PrimitiveType::Int32), I(), I(), I(), B(), B(),
                                C("PlayerData"), C("JetData[]"), C("JetData"), C("ChapterData[]"), C("GameSettings"),
                                I(), I()}});
-    player_ = g_.AddLayout({"PlayerData", lib,
+    s.player = make({"PlayerData", lib,
                             {"playerName", "playerData", "playerLevel", "characters", "player_xp"},
                             {S(), MemberType::SystemClass(nrbf::kStringIntDictionaryClass), C("LevelSystem"),
                              C("Character[]"), F()}});
-    levelSystem_ = g_.AddLayout({"LevelSystem", lib, {"level", "experience", "experienceToNextLevel"}, {I(), I(), I()}});
-    character_ = g_.AddLayout({"Character", lib,
+    s.levelSystem = make({"LevelSystem", lib, {"level", "experience", "experienceToNextLevel"}, {I(), I(), I()}});
+    s.character = make({"Character", lib,
                                {"name", "bought", "price", "fakeStats"},
                                {S(), B(), I(), MemberType::ArrayOf(PrimitiveType::Single)}});
-    jet_ = g_.AddLayout({"JetData", lib, {"ID", "jetName", "unlocked", "bought", "jetNumber"}, {S(), S(), B(), B(), I()}});
-    chapter_ = g_.AddLayout({"ChapterData", lib,
+    s.jet = make({"JetData", lib, {"ID", "jetName", "unlocked", "bought", "jetNumber"}, {S(), S(), B(), B(), I()}});
+    s.chapter = make({"ChapterData", lib,
                              {"c_chapterName", "c_id", "c_sceneName", "c_unlocked", "c_cleared", "c_init", "c_cash",
                               "c_lastSelected", "c_levels"},
                              {S(), I(), S(), B(), B(), B(), I(), I(), C("LevelData[]")}});
-    level_ = g_.AddLayout({"LevelData", lib,
+    s.level = make({"LevelData", lib,
                            {"l_name", "l_id", "l_unlocked", "l_cleared", "stars", "l_stars"},
                            {S(), I(), B(), B(), I(), MemberType::ArrayOf(PrimitiveType::Int32)}});
-    settings_ = g_.AddLayout({"GameSettings", lib, {"quality", "fps", "music", "sfx"}, {I(), I(), B(), B()}});
-    lib_ = lib;
+    s.settings = make({"GameSettings", lib, {"quality", "fps", "music", "sfx"}, {I(), I(), B(), B()}});
+    return s;
+  }();
+  return layouts;
+}
+
+class ToGraph {
+ public:
+  Graph Build(const GameData& d) {
+    const SavedLayouts& l = Layouts();
+    gameData_ = g_.AddLayout(l.gameData);
+    player_ = g_.AddLayout(l.player);
+    levelSystem_ = g_.AddLayout(l.levelSystem);
+    character_ = g_.AddLayout(l.character);
+    jet_ = g_.AddLayout(l.jet);
+    chapter_ = g_.AddLayout(l.chapter);
+    level_ = g_.AddLayout(l.level);
+    settings_ = g_.AddLayout(l.settings);
+    lib_ = kGameDataLibrary;
+    g_.objects.reserve(128);
 
     g_.root = g_.AddClass(gameData_, {Primitive::Single(d.version), Ints(d.wheelPrizes),
                                       Primitive::Int32(d.selectedHeliIndex), Primitive::Int32(d.selectedLevelIndex),

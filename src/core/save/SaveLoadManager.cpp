@@ -1,7 +1,6 @@
 #include "core/save/SaveLoadManager.h"
 
 #include <fmt/format.h>
-#include <spdlog/spdlog.h>
 
 #include <cmath>
 #include <fstream>
@@ -9,6 +8,7 @@
 
 #include "core/save/GameDataCodec.h"
 #include "platform/base/AtomicFile.h"
+#include "platform/base/Log.h"
 
 namespace sky {
 namespace {
@@ -20,30 +20,11 @@ std::filesystem::path& FolderStorage() {
   return folder;
 }
 
-SaveLoadManager::LogSink& SinkStorage() {
-  static SaveLoadManager::LogSink sink;
-  return sink;
-}
-
 }  // namespace
 
 void SaveLoadManager::SetFolder(std::filesystem::path folder) { FolderStorage() = std::move(folder); }
 const std::filesystem::path& SaveLoadManager::Folder() { return FolderStorage(); }
 std::filesystem::path SaveLoadManager::FilePath(const std::string& name) { return Folder() / name; }
-
-void SaveLoadManager::SetLogSink(LogSink sink) { SinkStorage() = std::move(sink); }
-
-void SaveLoadManager::Log(SaveLogLevel level, const std::string& message) {
-  if (SinkStorage()) {
-    SinkStorage()(level, message);
-    return;
-  }
-  switch (level) {
-    case SaveLogLevel::Info: spdlog::info("{}", message); break;
-    case SaveLogLevel::Warning: spdlog::warn("{}", message); break;
-    case SaveLogLevel::Error: spdlog::error("{}", message); break;
-  }
-}
 
 std::string SaveLoadManager::VersionedName(float version) {
   // fmt never follows the locale, so a device set to a decimal comma still gets "1.5".
@@ -74,11 +55,11 @@ void SaveLoadManager::MoveAside(const std::filesystem::path& path, const std::st
   }
   std::filesystem::rename(path, bad(0), ec);
   if (ec) {
-    Log(SaveLogLevel::Warning, fmt::format("Save file {} cannot be read ({}) and could not be moved aside: {}",
+    Log::Warn("{}", fmt::format("Save file {} cannot be read ({}) and could not be moved aside: {}",
                                            path.string(), reason, ec.message()));
     return;
   }
-  Log(SaveLogLevel::Warning, fmt::format("Save file {} cannot be read ({}); kept as {}, starting from the default state",
+  Log::Warn("{}", fmt::format("Save file {} cannot be read ({}); kept as {}, starting from the default state",
                                          path.string(), reason, bad(0).string()));
 }
 
@@ -86,12 +67,12 @@ std::optional<GameData> SaveLoadManager::Read(const std::string& name, bool logM
   const std::filesystem::path path = FilePath(name);
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
-    if (logMissing) Log(SaveLogLevel::Error, "No Data File Saved");
+    if (logMissing) Log::Error("No Data File Saved");
     return std::nullopt;
   }
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
   if (ec) {
-    Log(SaveLogLevel::Warning, fmt::format("Save file {} cannot be read: {}", path.string(), ec.message()));
+    Log::Warn("{}", fmt::format("Save file {} cannot be read: {}", path.string(), ec.message()));
     return std::nullopt;
   }
   if (size > kMaxSaveBytes) {
@@ -102,7 +83,7 @@ std::optional<GameData> SaveLoadManager::Read(const std::string& name, bool logM
   std::ifstream in(path, std::ios::binary);
   if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
     // An I/O failure says nothing about the content: leave the file where it is.
-    Log(SaveLogLevel::Warning, fmt::format("Save file {} cannot be read: I/O error", path.string()));
+    Log::Warn("{}", fmt::format("Save file {} cannot be read: I/O error", path.string()));
     return std::nullopt;
   }
   GameDataDecodeResult r = DecodeGameData(bytes);
@@ -126,14 +107,14 @@ bool SaveLoadManager::SaveDate(const GameData& data) {
   std::vector<std::uint8_t> bytes;
   nrbf::Error error;
   if (!EncodeGameData(data, bytes, &error)) {
-    Log(SaveLogLevel::Warning, fmt::format("Save state cannot be encoded: {}", error.ToString()));
+    Log::Warn("{}", fmt::format("Save state cannot be encoded: {}", error.ToString()));
     return false;
   }
   const AtomicWriteResult w =
       WriteFileAtomic(FilePath(fileName), std::span<const std::byte>(reinterpret_cast<const std::byte*>(bytes.data()),
                                                                      bytes.size()));
   if (!w) {
-    Log(SaveLogLevel::Warning, fmt::format("Save file not written: {}", w.error));
+    Log::Warn("{}", fmt::format("Save file not written: {}", w.error));
     return false;
   }
   return true;

@@ -4,15 +4,12 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "core/save/GameData.h"
 
 namespace sky {
-
-enum class SaveLogLevel { Info, Warning, Error };
 
 class SaveLoadManager {
  public:
@@ -37,14 +34,9 @@ class SaveLoadManager {
   static std::optional<GameData> LoadData();
   static std::optional<GameData> LoadData(const std::string& fileN);
 
-  // Where the manager's messages go (the game's log by default); tests capture them.
-  using LogSink = std::function<void(SaveLogLevel, const std::string&)>;
-  static void SetLogSink(LogSink sink);
-
  private:
   static std::optional<GameData> Read(const std::string& name, bool logMissing);
   static void MoveAside(const std::filesystem::path& path, const std::string& reason);
-  static void Log(SaveLogLevel level, const std::string& message);
 };
 
 }  // namespace sky

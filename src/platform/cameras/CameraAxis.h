@@ -10,6 +10,13 @@ struct CameraAxis {
   float maxValue = 1.0f;  // upper end of the range
   bool wrap = false;      // true: the range is a circle (value leaving one end enters at the other)
 
+  static void Reflect(auto& r) {
+    r.Field("value", &CameraAxis::value);
+    r.Field("minValue", &CameraAxis::minValue);
+    r.Field("maxValue", &CameraAxis::maxValue);
+    r.Field("wrap", &CameraAxis::wrap);
+  }
+
   // Moves the value by `delta` and brings it back into the range.
   void Add(float delta) { Set(value + delta); }
   void Set(float v);

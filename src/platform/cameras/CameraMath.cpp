@@ -5,7 +5,7 @@
 
 namespace sky {
 
-Quat LookRotation(Vec3 forward, Vec3 up) {
+Quat CameraLookRotation(Vec3 forward, Vec3 up) {
   const float len = glm::length(forward);
   if (!(len > 1e-6f)) return Quat(1.0f, 0.0f, 0.0f, 0.0f);
   const Vec3 f = forward / len;
@@ -40,6 +40,14 @@ CameraPose BlendPoses(const CameraPose& from, const CameraPose& to, float t) {
   out.position = from.position + (to.position - from.position) * s;
   out.rotation = SlerpClamped(from.rotation, to.rotation, s);
   out.fieldOfView = from.fieldOfView + (to.fieldOfView - from.fieldOfView) * s;
+  return out;
+}
+
+CameraPose FollowStep(Quat current, Vec3 target, Vec3 offset, float fraction) {
+  CameraPose out;
+  out.position = target + offset;
+  const Vec3 look = target - out.position;
+  out.rotation = glm::length(look) > 1e-6f ? SlerpClamped(current, CameraLookRotation(look), fraction) : current;
   return out;
 }
 

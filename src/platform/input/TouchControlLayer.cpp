@@ -84,6 +84,7 @@ std::vector<TouchControlLayer::Shape> TouchControlLayer::Shapes() const {
       shape.size = b->size;
       shape.knob = b->centre;
       shape.held = b->Held();
+      shape.axis = b->axis;
     }
     shapes.push_back(shape);
   }

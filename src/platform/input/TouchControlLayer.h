@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -45,6 +46,7 @@ class TouchControlLayer final : public PointerLayer {
     glm::vec2 size{0, 0};   // stick: the travel circle's diameter on both axes; button: its rectangle
     glm::vec2 knob{0, 0};   // stick only: where the knob is
     bool held = false;
+    std::string axis;       // button only: the axis it feeds (picks its icon)
   };
   std::vector<Shape> Shapes() const;
 

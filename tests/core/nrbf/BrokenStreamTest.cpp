@@ -162,7 +162,7 @@ GameData DefaultState() {
 nrbf::ClassObject& Dictionary(nrbf::Graph& g) {
   for (nrbf::Object& o : g.objects) {
     if (auto* c = std::get_if<nrbf::ClassObject>(&o.body);
-        c != nullptr && nrbf::IsStringIntDictionaryClass(g.layouts[c->layout].name)) {
+        c != nullptr && nrbf::IsStringIntDictionaryClass(g.LayoutOf(*c).name)) {
       return *c;
     }
   }
@@ -179,7 +179,7 @@ TEST(NotASave, RootOfAnotherClassIsRefused) {
   nrbf::Graph g = GameDataToGraph(d);
   // make a JetData the root
   for (std::uint32_t i = 0; i < g.objects.size(); ++i) {
-    if (const auto* c = g.AsClass(i); c != nullptr && g.layouts[c->layout].name == "JetData") {
+    if (const auto* c = g.AsClass(i); c != nullptr && g.LayoutOf(*c).name == "JetData") {
       g.root = i;
       break;
     }
@@ -190,8 +190,10 @@ TEST(NotASave, RootOfAnotherClassIsRefused) {
 TEST(NotASave, MemberOfTheWrongKindNamesTheField) {
   nrbf::Graph g = GameDataToGraph(DefaultState());
   std::get<nrbf::ClassObject>(g.objects[g.root].body).members[2] = nrbf::Primitive::Single(1.0f);
-  g.layouts[std::get<nrbf::ClassObject>(g.objects[g.root].body).layout].memberTypes[2] =
-      nrbf::MemberType::Of(nrbf::PrimitiveType::Single);
+  auto& root = std::get<nrbf::ClassObject>(g.objects[g.root].body);
+  nrbf::ClassLayout changed = g.LayoutOf(root);
+  changed.memberTypes[2] = nrbf::MemberType::Of(nrbf::PrimitiveType::Single);
+  root.layout = g.AddLayout(std::move(changed));
   const std::string e = DecodeError(g);
   EXPECT_NE(e.find("field selectedHeliIndex: expected Int32, found Single"), std::string::npos) << e;
 }

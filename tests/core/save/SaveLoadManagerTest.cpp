@@ -13,6 +13,7 @@
 #include "core/save/GameDataJson.h"
 #include "core/nrbf/NrbfWriter.h"
 #include "platform/base/AtomicFile.h"
+#include "platform/base/Log.h"
 
 namespace sky {
 namespace {
@@ -22,15 +23,11 @@ class SaveFile : public testing::Test {
   void SetUp() override {
     SaveLoadManager::SetFolder(folder_.Path());
     SaveLoadManager::fileName = "HeliData_";
-    SaveLoadManager::SetLogSink([this](SaveLogLevel level, const std::string& m) {
-      (level == SaveLogLevel::Warning ? warnings_ : errors_).push_back(m);
-    });
     GameDataDecodeResult r = DecodeGameData(test::ReadBytes(test::NrbfFixture("default.bin")));
     ASSERT_TRUE(r);
     defaults_ = std::move(r.data);
   }
   void TearDown() override {
-    SaveLoadManager::SetLogSink(nullptr);
     SetAtomicWriteFaultForTests(nullptr);
   }
   std::filesystem::path SavePath() const { return folder_.Path() / "HeliData_1"; }
@@ -39,8 +36,15 @@ class SaveFile : public testing::Test {
 
   test::TempFolder folder_;
   GameData defaults_;
-  std::vector<std::string> warnings_;
-  std::vector<std::string> errors_;
+  std::vector<std::string> Lines(LogLevel level) const {
+    std::vector<std::string> out;
+    for (const LogLine& l : log_.Lines()) {
+      if (l.level == level) out.push_back(l.text);
+    }
+    return out;
+  }
+
+  LogCapture log_;
 };
 
 TEST(SaveFileName, VersionIsWrittenWithAPointWhateverTheLocale) {
@@ -66,7 +70,7 @@ TEST_F(SaveFile, FirstStartWritesTheDefaultAndALaterStartReadsIt) {
   GameData restarted = CloneGameData(defaults_);
   ASSERT_TRUE(SaveLoadManager::SaveDefualtData(restarted));
   EXPECT_EQ(Cash(restarted), 5500);
-  EXPECT_TRUE(warnings_.empty());
+  EXPECT_EQ(log_.Count(LogLevel::Warn), 0);
 }
 
 TEST_F(SaveFile, NewVersionStartsAFreshFileAndLeavesTheOldOne) {
@@ -87,7 +91,7 @@ TEST_F(SaveFile, NewVersionStartsAFreshFileAndLeavesTheOldOne) {
 TEST_F(SaveFile, MissingFileOnALaterReadIsAnErrorLine) {
   SaveLoadManager::fileName = "HeliData_1";
   EXPECT_FALSE(SaveLoadManager::LoadData());
-  EXPECT_EQ(errors_, std::vector<std::string>{"No Data File Saved"});
+  EXPECT_EQ(Lines(LogLevel::Error), std::vector<std::string>{"No Data File Saved"});
 }
 
 TEST_F(SaveFile, UnreadableFileIsKeptAsideNotOverwritten) {
@@ -98,7 +102,7 @@ TEST_F(SaveFile, UnreadableFileIsKeptAsideNotOverwritten) {
   auto notGameData = [&] {
     nrbf::Graph g = GameDataToGraph(defaults_);
     for (std::uint32_t i = 0; i < g.objects.size(); ++i) {
-      if (const auto* c = g.AsClass(i); c && g.layouts[c->layout].name == "GameSettings") g.root = i;
+      if (const auto* c = g.AsClass(i); c && g.LayoutOf(*c).name == "GameSettings") g.root = i;
     }
     return nrbf::Write(g).bytes;
   };
@@ -112,7 +116,7 @@ TEST_F(SaveFile, UnreadableFileIsKeptAsideNotOverwritten) {
   for (const Case& c : cases) {
     std::filesystem::remove_all(folder_.Path());
     std::filesystem::create_directories(folder_.Path());
-    warnings_.clear();
+    log_.Clear();
     {
       std::ofstream out(SavePath(), std::ios::binary);
       out.write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
@@ -123,8 +127,8 @@ TEST_F(SaveFile, UnreadableFileIsKeptAsideNotOverwritten) {
     EXPECT_EQ(Json(live), Json(defaults_)) << c.name;
     EXPECT_EQ(test::ReadBytes(SavePath().string() + ".bad"), c.bytes) << c.name;
     EXPECT_EQ(test::ReadBytes(SavePath().string()), EncodeGameData(defaults_)) << c.name;
-    ASSERT_EQ(warnings_.size(), 1u) << c.name;
-    EXPECT_NE(warnings_[0].find("HeliData_1.bad"), std::string::npos) << warnings_[0];
+    ASSERT_EQ(Lines(LogLevel::Warn).size(), 1u) << c.name;
+    EXPECT_NE(Lines(LogLevel::Warn)[0].find("HeliData_1.bad"), std::string::npos) << Lines(LogLevel::Warn)[0];
   }
 }
 
@@ -172,8 +176,8 @@ TEST_F(SaveFile, FailedWriteIsReportedAndChangesNothingOnDisk) {
   test::MakeUnwritable(folder_.Path());
   live.player->playerData->Set("cash", 1);
   EXPECT_FALSE(SaveLoadManager::SaveDate(live));
-  ASSERT_EQ(warnings_.size(), 1u);
-  EXPECT_NE(warnings_[0].find("Save file not written"), std::string::npos) << warnings_[0];
+  ASSERT_EQ(Lines(LogLevel::Warn).size(), 1u);
+  EXPECT_NE(Lines(LogLevel::Warn)[0].find("Save file not written"), std::string::npos) << Lines(LogLevel::Warn)[0];
   std::error_code ec;
   std::filesystem::remove(folder_.Path(), ec);
   std::filesystem::rename(folder_.Path().string() + ".moved", folder_.Path(), ec);

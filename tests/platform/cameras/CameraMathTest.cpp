@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/cameras/CameraAxis.h"
 #include "platform/cameras/CameraMath.h"
 #include "platform/cameras/FreeLookOrbit.h"
@@ -13,11 +15,11 @@ void ExpectNear(glm::vec3 a, glm::vec3 b, float tol = 1e-4f) {
   EXPECT_NEAR(a.z, b.z, tol);
 }
 
-TEST(LookRotation, PointsForwardAlongTheDirectionWithUpKept) {
+TEST(CameraLookRotation, PointsForwardAlongTheDirectionWithUpKept) {
   struct Case { glm::vec3 forward; };
   const Case cases[] = {{{0, 0, 1}}, {{1, 0, 0}}, {{0, 0, -3}}, {{1, -1, 2}}, {{-2, 0.5f, -1}}};
   for (const Case& c : cases) {
-    const Quat q = LookRotation(c.forward);
+    const Quat q = CameraLookRotation(c.forward);
     ExpectNear(q * glm::vec3(0, 0, 1), glm::normalize(c.forward));
     // The right axis stays level, so the view never rolls.
     EXPECT_NEAR((q * glm::vec3(1, 0, 0)).y, 0.0f, 1e-5f);
@@ -25,12 +27,12 @@ TEST(LookRotation, PointsForwardAlongTheDirectionWithUpKept) {
   }
 }
 
-TEST(LookRotation, DegenerateDirectionsStillGiveARotation) {
+TEST(CameraLookRotation, DegenerateDirectionsStillGiveARotation) {
   // Zero direction: identity.
-  const Quat zero = LookRotation({0, 0, 0});
+  const Quat zero = CameraLookRotation({0, 0, 0});
   EXPECT_FLOAT_EQ(zero.w, 1.0f);
   // Straight down (parallel to up): forward is honoured and the result is a unit quaternion.
-  const Quat down = LookRotation({0, -5, 0});
+  const Quat down = CameraLookRotation({0, -5, 0});
   ExpectNear(down * glm::vec3(0, 0, 1), {0, -1, 0});
   EXPECT_NEAR(glm::length(down), 1.0f, 1e-5f);
 }
@@ -43,6 +45,27 @@ TEST(AngleBetween, DegreesAndTheNearlyEqualCutoff) {
   EXPECT_FLOAT_EQ(AngleBetween(id, -id), 0.0f);
   // 0.01 degrees is under the cutoff and reads as no turn at all.
   EXPECT_FLOAT_EQ(AngleBetween(id, glm::angleAxis(glm::radians(0.01f), glm::vec3(0, 1, 0))), 0.0f);
+}
+
+TEST(FollowStep, StandsAtTheOffsetAndTurnsTowardsTheTargetByTheFraction) {
+  const Quat facingX = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+  struct Case { glm::vec3 offset; float fraction; float expectedAngleLeft; };
+  const Case cases[] = {
+      {{0, 0, -10}, 0.0f, 90.0f},   // fraction 0: no turn yet
+      {{0, 0, -10}, 0.5f, 45.0f},   // halfway round
+      {{0, 0, -10}, 3.0f, 0.0f},    // fractions above 1 clamp: looking straight at the target
+      {{0, 0, 0}, 1.0f, -1.0f},     // standing on the target: the rotation is kept (checked below)
+  };
+  for (const Case& c : cases) {
+    const CameraPose p = FollowStep(facingX, {1, 2, 3}, c.offset, c.fraction);
+    ExpectNear(p.position, glm::vec3(1, 2, 3) + c.offset);
+    if (c.expectedAngleLeft < 0) {
+      EXPECT_FLOAT_EQ(AngleBetween(p.rotation, facingX), 0.0f);
+      EXPECT_FALSE(std::isnan(p.rotation.w));
+    } else {
+      EXPECT_NEAR(AngleBetween(p.rotation, CameraLookRotation(-c.offset)), c.expectedAngleLeft, 0.01f);
+    }
+  }
 }
 
 TEST(CameraAxis, WrapsOrClampsAndIgnoresNaN) {

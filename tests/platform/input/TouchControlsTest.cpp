@@ -6,6 +6,10 @@
 #include "platform/input/InputState.h"
 #include "platform/input/PointerRouter.h"
 #include "platform/input/TouchControlLayer.h"
+#include "platform/input/TouchControlSprites.h"
+#include "platform/render/Image.h"
+#include "platform/render/SpriteBatch.h"
+#include "platform/render/Texture.h"
 
 namespace sky {
 namespace {
@@ -149,6 +153,40 @@ TEST_F(TwoFingers, RemovingAControlLetsGoOfItsAxes) {
   input.TouchUp(1, leftStick);
   Frame();  // the finger's later events go nowhere
   EXPECT_EQ(input.GetAxis("Horizontal"), 0.0f);
+}
+
+}  // namespace
+}  // namespace sky
+
+namespace sky {
+namespace {
+
+TEST_F(TwoFingers, SpritesShowWhereTheControlsAndFingersAre) {
+  render::Texture base(render::Image(2, 2)), knob(render::Image(2, 2)), up(render::Image(2, 2));
+  TouchControlLook look;
+  look.stickBase = &base;
+  look.stickKnob = &knob;
+  look.buttonIcons["throttle"] = &up;
+
+  input.TouchDown(1, leftStick + glm::vec2(stickRadius, 0));
+  Frame();
+  render::SpriteBatch batch;
+  AddTouchControlSprites(controls, {1280, 720}, look, batch);
+  const auto& sprites = batch.Sprites();
+  ASSERT_EQ(sprites.size(), 6u);  // two sticks (ring and knob each), two buttons
+
+  // the left stick's ring, centred where the layout put it, in top-left screen coordinates
+  const glm::vec2 ringCentre = (sprites[0].min + sprites[0].max) * 0.5f;
+  EXPECT_EQ(ringCentre, glm::vec2(leftStick.x, 720 - leftStick.y));
+  EXPECT_EQ(sprites[0].texture, &base);
+  EXPECT_EQ(sprites[0].colour, look.held);
+  // its knob follows the finger, full right
+  EXPECT_EQ((sprites[1].min + sprites[1].max) * 0.5f, glm::vec2(leftStick.x + stickRadius, 720 - leftStick.y));
+  EXPECT_EQ(sprites[1].texture, &knob);
+  // the idle right stick, and the throttle button with its own icon
+  EXPECT_EQ(sprites[2].colour, look.idle);
+  EXPECT_EQ(sprites[4].texture, &up);
+  EXPECT_EQ(sprites[5].texture, nullptr);  // the other button has no icon here
 }
 
 }  // namespace

@@ -1,0 +1,133 @@
+#include "core/DataHandler.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "core/GameDataRepair.h"
+#include "core/PlayerRunTimeData.h"
+#include "core/RuntimeResources.h"
+#include "core/Statics.h"
+#include "core/save/GameDataCodec.h"
+#include "core/save/GameDataJson.h"
+#include "core/save/SaveLoadManager.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace sky {
+
+void RegisterCoreTypes(TypeRegistry& registry) {
+  registry.Register<DataHandler>("DataHandler");
+  registry.Register<PlayerRunTimeData>("PlayerRunTimeData");
+}
+
+bool DataHandler::LoadDefaultState() {
+  const std::filesystem::path path = GetEngine().GetAssets().PathOf(defaultState);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Error("Default state asset \"{}\" is missing ({})", defaultState, path.string());
+    return false;
+  }
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  GameDataJsonResult r = GameDataFromJson(text);
+  if (!r) {
+    Log::Error("Default state asset \"{}\" is not valid: {}", defaultState, r.error);
+    return false;
+  }
+  defaults_ = std::move(r.data);
+  return true;
+}
+
+void DataHandler::OnWake() {
+  if (_instance && _instance.Get() != this) {
+    GetEngine().Destroy(GetNode());
+    return;
+  }
+  GetEngine().SetInstance(_instance, this);
+  Node* root = &GetNode();
+  while (root->Parent() != nullptr) root = root->Parent();
+  GetEngine().KeepAcrossLoads(*root);
+
+  std::shared_ptr<const Statics> ids = Statics::Instance();
+  const Statics fallbackIds;
+  if (!LoadDefaultState()) {
+    defaults_ = GameData{};
+    defaults_.version = 1;
+    defaults_.player = std::make_shared<PlayerData>();
+    defaults_.player->player_xp = 400;
+    defaults_.settings = std::make_shared<GameSettings>();
+  }
+  // The currency table of a fresh state is the game's, not the content's.
+  if (!defaults_.player) defaults_.player = std::make_shared<PlayerData>();
+  defaults_.player->playerData = MakeStartCurrencies(ids ? *ids : fallbackIds);
+  data = CloneGameData(defaults_);
+
+  persistent_ = GetEngine().DataDir().has_value();
+  if (!persistent_) {
+    Log::Info("No data folder: the saved state lives in memory for this run");
+    RepairGameData(data, defaults_, RuntimeResources::Instance().get(), ids ? *ids : fallbackIds);
+    return;
+  }
+  SaveLoadManager::SetFolder(*GetEngine().DataDir());
+  lastWriteFailed_ = !SaveLoadManager::SaveDefualtData(data);
+  Load();
+}
+
+void DataHandler::Save() {
+  if (!persistent_) return;
+  lastWriteFailed_ = !SaveLoadManager::SaveDate(data);
+}
+
+void DataHandler::Load() {
+  if (!persistent_) return;
+  if (lastWriteFailed_) {
+    Log::Warn("Save file is older than the live state (the last write failed): keeping the live state");
+    return;
+  }
+  std::optional<GameData> stored = SaveLoadManager::LoadData();
+  if (!stored) return;
+  std::shared_ptr<const Statics> ids = Statics::Instance();
+  const Statics fallbackIds;
+  for (const std::string& line : RepairGameData(*stored, defaults_, RuntimeResources::Instance().get(),
+                                                ids ? *ids : fallbackIds)) {
+    Log::Warn("Save state repaired: {}", line);
+  }
+  data = std::move(*stored);
+}
+
+int DataHandler::GetData(std::string_view id) const {
+  if (!data.player || !data.player->playerData) return 0;
+  const std::int32_t* v = data.player->playerData->Find(id);
+  return v ? *v : 0;
+}
+
+void DataHandler::ChangeCurrency(std::string_view id, std::int64_t delta) {
+  if (!data.player || !data.player->playerData || !data.player->playerData->Contains(id)) return;
+  StringIntTable& table = *data.player->playerData;
+  const std::int64_t next = std::clamp<std::int64_t>(static_cast<std::int64_t>(*table.Find(id)) + delta, 0,
+                                                     std::numeric_limits<std::int32_t>::max());
+  table.Set(id, static_cast<std::int32_t>(next));
+  Save();
+  if (!lastWriteFailed_) Load();
+}
+
+void DataHandler::IncreamentData(std::string_view id, int amount) { ChangeCurrency(id, amount); }
+
+void DataHandler::DecreamentData(std::string_view id, int amount) {
+  ChangeCurrency(id, -static_cast<std::int64_t>(amount));
+}
+
+int DataHandler::SelectedLevelIndex() {
+  selectedLevelIndex = data.selectedLevelIndex;
+  return selectedLevelIndex;
+}
+
+int DataHandler::SelectedChapterIndex() {
+  selectedChapterIndex = data.selectedChapterIndex;
+  return selectedChapterIndex;
+}
+
+}  // namespace sky

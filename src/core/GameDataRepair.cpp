@@ -1,0 +1,193 @@
+#include "core/GameDataRepair.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "core/RuntimeResources.h"
+#include "core/Statics.h"
+
+namespace sky {
+namespace {
+
+template <class T>
+std::shared_ptr<T> CopyOf(const std::shared_ptr<T>& p) {
+  return p ? std::make_shared<T>(*p) : std::make_shared<T>();
+}
+
+std::shared_ptr<LevelData> FreshLevel(int index) {
+  auto l = std::make_shared<LevelData>();
+  l->l_name = fmt::format("Level{}", index + 1);
+  l->l_id = index;
+  l->l_stars = std::vector<std::int32_t>{0, 0, 0};
+  return l;
+}
+
+// The default's record at `index` when it has one, else a fresh one from `make`.
+template <class T, class Make>
+std::shared_ptr<T> DefaultAt(const NullableArray<std::shared_ptr<T>>& defaults, std::size_t index, Make make) {
+  if (defaults && index < defaults->size() && (*defaults)[index]) return std::make_shared<T>(*(*defaults)[index]);
+  return make();
+}
+
+std::shared_ptr<ChapterData> DeepCopy(const ChapterData& c) {
+  auto out = std::make_shared<ChapterData>(c);
+  if (out->c_levels) {
+    for (auto& l : *out->c_levels) l = l ? std::make_shared<LevelData>(*l) : nullptr;
+  }
+  return out;
+}
+
+}  // namespace
+
+StringIntTable MakeStartCurrencies(const Statics& ids) {
+  StringIntTable t;
+  t.Set(ids.cash, kStartCash);
+  t.Set(ids.gold, kStartGold);
+  t.Set(ids.spins, kStartSpins);
+  return t;
+}
+
+std::vector<std::string> RepairGameData(GameData& d, const GameData& defaults, const RuntimeResources* catalogue,
+                                        const Statics& ids) {
+  std::vector<std::string> fixed;
+  auto note = [&](std::string line) { fixed.push_back(std::move(line)); };
+
+  // player and the currency table
+  if (!d.player) {
+    d.player = CopyOf(defaults.player);
+    note("player was null: the default player record is used");
+  }
+  if (!d.player->playerData) {
+    d.player->playerData = StringIntTable();
+    note("player.playerData was null: a new currency table is used");
+  }
+  StringIntTable& table = *d.player->playerData;
+  const std::pair<const std::string*, int> start[] = {{&ids.cash, kStartCash}, {&ids.gold, kStartGold},
+                                                      {&ids.spins, kStartSpins}};
+  for (auto [id, value] : start) {
+    if (!table.Contains(*id)) {
+      table.Set(*id, value);
+      note(fmt::format("currency \"{}\" was missing: restored to {}", *id, value));
+    }
+  }
+  for (const auto& [key, value] : std::vector<StringIntTable::Pair>(table.Pairs())) {
+    if (value < 0) {
+      table.Set(key, 0);
+      note(fmt::format("currency \"{}\" was {}: set to 0", key, value));
+    }
+  }
+  if (!d.settings) {
+    d.settings = CopyOf(defaults.settings);
+    note("settings was null: default settings are used");
+  }
+  if (!d.wheelPrizes) {
+    d.wheelPrizes = defaults.wheelPrizes ? *defaults.wheelPrizes : std::vector<std::int32_t>{};
+    note("wheelPrizes was null: the default sequence is used");
+  }
+
+  // helicopters: one record per catalogue helicopter, in hangar order
+  if (!d.jets) {
+    d.jets.emplace();
+    note("jets was null");
+  }
+  auto& jets = *d.jets;
+  for (std::size_t i = 0; i < jets.size(); ++i) {
+    if (!jets[i]) {
+      jets[i] = DefaultAt(defaults.jets, i, [] { return std::make_shared<JetData>(); });
+      note(fmt::format("jets[{}] was null: the default record is used", i));
+    }
+  }
+  if (catalogue) {
+    for (std::size_t i = 0; i < catalogue->jets.size(); ++i) {
+      const std::string& name = catalogue->jets[i].jetName;
+      if (d.GetJetByID(name)) continue;
+      std::shared_ptr<JetData> fromDefault = defaults.GetJetByID(name);
+      auto jet = fromDefault ? std::make_shared<JetData>(*fromDefault) : std::make_shared<JetData>();
+      if (!fromDefault) {
+        jet->ID = jet->jetName = name;
+        jet->jetNumber = static_cast<std::int32_t>(i);
+      }
+      jets.push_back(jet);
+      note(fmt::format("helicopter \"{}\" of the catalogue had no record: added", name));
+    }
+  }
+
+  // chapters and levels: at least as many as the catalogue (and the default) has
+  if (!d.chapters) {
+    d.chapters.emplace();
+    note("chapters was null");
+  }
+  auto& chapters = *d.chapters;
+  std::size_t wantChapters = defaults.chapters ? defaults.chapters->size() : 0;
+  if (catalogue) wantChapters = std::max(wantChapters, catalogue->chapters.size());
+  for (std::size_t c = 0; c < std::max(wantChapters, chapters.size()); ++c) {
+    if (c >= chapters.size() || !chapters[c]) {
+      auto fresh = [c] {
+        auto ch = std::make_shared<ChapterData>();
+        ch->c_chapterName = fmt::format("Chapter{}", c + 1);
+        ch->c_id = static_cast<std::int32_t>(c);
+        ch->c_levels.emplace();
+        return ch;
+      };
+      std::shared_ptr<ChapterData> ch =
+          defaults.chapters && c < defaults.chapters->size() && (*defaults.chapters)[c] ? DeepCopy(*(*defaults.chapters)[c])
+                                                                                       : fresh();
+      if (c >= chapters.size()) {
+        chapters.push_back(ch);
+        note(fmt::format("chapter {} had no record: added", c));
+      } else {
+        chapters[c] = ch;
+        note(fmt::format("chapters[{}] was null: the default record is used", c));
+      }
+    }
+    ChapterData& ch = *chapters[c];
+    const ChapterData* defCh = defaults.chapters && c < defaults.chapters->size() ? (*defaults.chapters)[c].get() : nullptr;
+    if (!ch.c_levels) {
+      ch.c_levels.emplace();
+      note(fmt::format("chapters[{}].c_levels was null", c));
+    }
+    auto& levels = *ch.c_levels;
+    std::size_t wantLevels = defCh && defCh->c_levels ? defCh->c_levels->size() : 0;
+    if (catalogue && c < catalogue->chapters.size()) {
+      wantLevels = std::max(wantLevels, catalogue->chapters[c].chapterLevels.size());
+    }
+    for (std::size_t l = 0; l < std::max(wantLevels, levels.size()); ++l) {
+      if (l < levels.size() && levels[l]) continue;
+      static const NullableArray<std::shared_ptr<LevelData>> kNone;
+      std::shared_ptr<LevelData> lv =
+          DefaultAt(defCh ? defCh->c_levels : kNone, l, [l] { return FreshLevel(static_cast<int>(l)); });
+      if (l >= levels.size()) {
+        levels.push_back(lv);
+        note(fmt::format("chapter {} level {} had no record: added", c, l));
+      } else {
+        levels[l] = lv;
+        note(fmt::format("chapters[{}].c_levels[{}] was null: the default record is used", c, l));
+      }
+    }
+    for (std::size_t l = 0; l < levels.size(); ++l) {
+      LevelData& lv = *levels[l];
+      if (lv.stars < 0 || lv.stars > 3) {
+        const int was = lv.stars;
+        lv.stars = std::clamp(lv.stars, 0, 3);
+        note(fmt::format("chapter {} level {}: stars {} set to {}", c, l, was, lv.stars));
+      }
+    }
+  }
+
+  // selections
+  auto inRange = [&](std::int32_t& index, std::size_t count, const char* name) {
+    if (count == 0 ? index != 0 : (index < 0 || static_cast<std::size_t>(index) >= count)) {
+      note(fmt::format("{} {} is out of range (0..{}): set to 0", name, index, count == 0 ? 0 : count - 1));
+      index = 0;
+    }
+  };
+  inRange(d.selectedHeliIndex, jets.size(), "selectedHeliIndex");
+  inRange(d.selectedChapterIndex, chapters.size(), "selectedChapterIndex");
+  inRange(d.selectedLevelIndex,
+          chapters.empty() ? 0 : chapters[static_cast<std::size_t>(d.selectedChapterIndex)]->c_levels->size(),
+          "selectedLevelIndex");
+  return fixed;
+}
+
+}  // namespace sky

@@ -1,0 +1,210 @@
+#include "heli/HeliMainEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "heli/FlightControls.h"
+#include "heli/LevelEventsLink.h"
+#include "platform/base/Log.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Node.h"
+#include "platform/time/Tweens.h"
+
+namespace sky {
+
+namespace {
+constexpr float kSoundPitchMin = 0.3f, kSoundPitchMax = 0.9f;
+constexpr float kMainBladeFactor = 300.0f, kSubBladeFactor = 250.0f;
+}  // namespace
+
+float HeliMainEngine::ReadAxis(const char* name) const {
+  return GetEngine().System<FlightControls>().GetAxis(name);
+}
+
+void HeliMainEngine::SetEnginePower(float value) {
+  soundPitch_ = std::clamp(value / 100.0f, kSoundPitchMin, kSoundPitchMax);
+  if (auto* blade = MainBlade.Get()) blade->SetBladeSpeed(value * kMainBladeFactor);
+  if (auto* blade = SubBlade.Get()) blade->SetBladeSpeed(value * kSubBladeFactor);
+  enginePower = value;
+}
+
+// A model without its rigid body, its rotors or a positive effectiveHeight cannot fly (lift would divide by
+// zero): it is rejected here, at load, with the object and field named, and stays inert.
+void HeliMainEngine::OnWake() {
+  const std::string path = GetNode().Path();
+  auto reject = [&](const char* field, const char* why) {
+    Log::Error("HeliMainEngine on {}: field '{}' {}; the helicopter is disabled", path, field, why);
+    valid_ = false;
+  };
+  if (!(effectiveHeight > 0) || !std::isfinite(effectiveHeight)) reject("effectiveHeight", "must be positive");
+  if (!(engineStartSpeed >= 0)) reject("engineStartSpeed", "must not be negative");
+  if (!MainBlade.Get()) reject("MainBlade", "is not set");
+  if (!SubBlade.Get()) reject("SubBlade", "is not set");
+  if (!GetNode().Get<RigidBody>()) reject("heliRigid", "needs a RigidBody on the same object");
+  if (!valid_) SetEnabled(false);
+}
+
+void HeliMainEngine::OnFirstActivated() { heliRigid = GetNode().Get<RigidBody>(); }
+
+void HeliMainEngine::OnFrame() {
+  if (!valid_ || !heliRigid) return;
+  // A paused game (time scale 0) must not move the power, or the helicopter jumps on resume.
+  bool paused = GetEngine().GetTime().TimeScale() == 0.0f;
+  HandleGroundCheck();
+  if (!paused) HandleInput();
+  HandleInvoks();
+  if (!paused) HandleEngine();
+  currentSpeed = glm::length(heliRigid->Velocity());
+}
+
+void HeliMainEngine::HandleGroundCheck() {
+  Transform& t = GetTransform();
+  auto hit = PhysicsSystem::Of(GetEngine())
+                 .Raycast(GetNode().GetScene(), t.Position(), -t.Up(), kGroundRay,
+                          static_cast<uint32_t>(groundLayer), false, heliRigid);
+  if (!hit) return;
+  distanceToGround = hit->distance;
+  isGrounded = distanceToGround < kGroundedBelow;
+  if (distanceToGround > kThrustHeight) {
+    if (ForwardForce < ForwardForce_max) ForwardForce += forceIncrement;
+    else ForwardForce = ForwardForce_max;
+  } else {
+    if (ForwardForce > ForwardForce_min) ForwardForce -= forceIncrement;
+    else ForwardForce = ForwardForce_min;
+  }
+}
+
+void HeliMainEngine::HandleInput() {
+  if (!isGrounded) {
+    Movement = {ReadAxis("Horizontal"), ReadAxis("Vertical")};
+    if (ReadAxis("deThrottle") > 0) SetEnginePower(enginePower - EngineLift);
+  }
+  if (ReadAxis("throttle") > 0 && isEngine) {
+    SetEnginePower(enginePower + EngineLift);
+    return;
+  }
+  float target;
+  if (ReadAxis("Vertical") > 0 && !isGrounded) target = 100.0f;
+  else if (ReadAxis("throttle") < 0.5f && !isGrounded) target = 10.0f;
+  else return;
+  SetEnginePower(enginePower + (target - enginePower) * kPull);
+}
+
+void HeliMainEngine::HandleInvoks() {
+  if (isGrounded && !isFirstTime) {
+    isFirstTime = true;
+    OnLand.Invoke();
+  } else if (!isGrounded && isFirstTime) {
+    isFirstTime = false;
+    OnTakeOff.Invoke();
+  }
+}
+
+// With the engine off in the air the power falls by (1.5 - EngineLift) a frame and stops at 0; a power
+// already below 0 (de-throttled) is left where it is rather than raised.
+void HeliMainEngine::HandleEngine() {
+  if (isEngine || isGrounded) return;
+  if (enginePower <= 0) return;
+  float drop = std::max(0.0f, kEngineOffDrop - EngineLift);
+  SetEnginePower(std::max(0.0f, enginePower - drop));
+}
+
+void HeliMainEngine::OnPhysicsStep() {
+  if (!valid_ || !heliRigid || hasCrashed) return;
+  HeliHover();
+  HeliMovement();
+  HeliTilt();
+}
+
+void HeliMainEngine::HeliHover() {
+  float r = heliRigid->Position().y / effectiveHeight;
+  float lift = 1.0f - std::clamp(r, 0.0f, 1.0f);
+  heliRigid->AddRelativeForce(Vec3(0, 1, 0) * (heliRigid->mass * enginePower * lift), ForceMode::Force);
+}
+
+void HeliMainEngine::HeliMovement() {
+  float mass = heliRigid->mass;
+  float vertical = ReadAxis("Vertical");
+  if (vertical > 0) {
+    heliRigid->AddRelativeForce(Vec3(0, 0, 1) * std::max(0.0f, ForwardForce * Movement.y * mass));
+  } else if (vertical < 0) {
+    heliRigid->AddRelativeForce(Vec3(0, 0, -1) * std::max(0.0f, -(BackWardForce * Movement.y * mass)));
+  }
+  float x = Movement.x, y = Movement.y;
+  float t = std::clamp(y, 0.0f, 1.0f);
+  float target = TurnForce * (x + (x * (TurnForceHelper - std::abs(y)) - x) * t);
+  float step = GetEngine().GetTime().DeltaTime();
+  turning += (target - turning) * std::clamp(step * TurnForce, 0.0f, 1.0f);
+  heliRigid->AddRelativeTorque(Vec3(0, 1, 0) * (turning * mass), ForceMode::Force);
+}
+
+void HeliMainEngine::HeliTilt() {
+  float dt = std::clamp(GetEngine().GetTime().DeltaTime(), 0.0f, 1.0f);
+  Tilting.y += (Movement.y * ForwardTiltForce - Tilting.y) * dt;
+  Tilting.x += (Movement.x * TurningTiltForce - Tilting.x) * dt;
+  Transform& t = GetTransform();
+  float yaw = t.LocalEulerAngles().y;
+  t.SetLocalEulerAngles({Tilting.y, yaw, -Tilting.x});
+}
+
+void HeliMainEngine::StartEngine() {
+  if (!valid_) return;
+  Ref<HeliMainEngine> self(this);
+  Tweens::Float(*this, 0.0f, kStartPower, engineStartSpeed, [self](float v) {
+    if (auto* h = self.Get()) h->Starting(v);
+  });
+  if (heliRigid) heliRigid->SetUseGravity(false);
+}
+
+void HeliMainEngine::StopEngine() {
+  if (!valid_) return;
+  Ref<HeliMainEngine> self(this);
+  Tweens::Float(*this, enginePower, 0.0f, engineStartSpeed, [self](float v) {
+    if (auto* h = self.Get()) h->Stoping(v);
+  });
+  if (heliRigid) heliRigid->SetUseGravity(true);
+}
+
+void HeliMainEngine::OnContact(const Contact& /*contact*/) {
+  if (currentSpeed > kCrashSpeed && !hasCrashed) {
+    hasCrashed = true;
+    StartSequence(Crash());
+  }
+}
+
+Sequence HeliMainEngine::Crash() {
+  Engine& engine = GetEngine();
+  ILevelEvents* level = engine.System<LevelEventsLink>().Get();
+  const Template* explosion = level ? level->CrashExplosion() : nullptr;
+  BladeController* rotors[2] = {MainBlade.Get(), SubBlade.Get()};
+  if (explosion) {
+    for (BladeController* rotor : rotors) {
+      if (!rotor) continue;
+      Transform& rt = rotor->GetTransform();
+      Vec3 at = rt.Position();
+      Quat turn = rt.Rotation();
+      if (Node* boom = engine.Spawn(*explosion, nullptr)) {
+        boom->GetTransform().SetPosition(at);
+        boom->GetTransform().SetRotation(turn);
+      }
+    }
+  }
+  if (Node* f = fire.Get()) f->SetActive(true);
+  if (rotors[0]) rotors[0]->GetNode().SetParent(nullptr, true);
+  Random& random = engine.Gameplay();
+  for (BladeController* rotor : rotors) {
+    if (!rotor) continue;
+    auto* body = rotor->GetNode().Get<RigidBody>();
+    if (!body) body = rotor->GetNode().Add<RigidBody>();
+    body->AddForce(random.OnUnitSphere() * 1000.0f, ForceMode::Force);
+    body->AddTorque(random.OnUnitSphere() * 1000.0f, ForceMode::Force);
+  }
+  StopEngine();
+  co_await Seconds(3.0f);
+  if (ILevelEvents* later = GetEngine().System<LevelEventsLink>().Get()) later->LevelFailedSequence();
+}
+
+}  // namespace sky

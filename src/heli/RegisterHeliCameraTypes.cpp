@@ -1,0 +1,18 @@
+#include "heli/RegisterHeliCameraTypes.h"
+
+#include "heli/FollowPlayer.h"
+#include "heli/FreelookCamera.h"
+#include "heli/InitialFreeLookCameraPosition.h"
+#include "heli/RecentringCam.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace sky {
+
+void RegisterHeliCameraTypes(TypeRegistry& registry) {
+  registry.Register<FollowPlayer>("FollowPlayer");
+  registry.Register<FreelookCamera>("FreelookCamera");
+  registry.Register<InitialFreeLookCameraPosition>("InitialFreeLookCameraPosition");
+  registry.Register<RecentringCam>("RecentringCam");
+}
+
+}  // namespace sky
