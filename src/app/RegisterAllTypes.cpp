@@ -2,6 +2,8 @@
 
 #include "app/DemoComponents.h"
 #include "core/DataHandler.h"
+#include "core/RegisterCoreFlowTypes.h"
+#include "level/RegisterLevelTypes.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace sky {
@@ -9,6 +11,8 @@ namespace sky {
 void RegisterAllTypes(TypeRegistry& registry) {
   RegisterDemoTypes(registry);
   RegisterCoreTypes(registry);
+  RegisterCoreFlowTypes(registry);
+  RegisterLevelTypes(registry);
   // One line per module, e.g. RegisterPhysicsTypes(registry);
 }
 
