@@ -3,7 +3,10 @@
 #include "app/DemoComponents.h"
 #include "core/DataHandler.h"
 #include "core/RegisterCoreFlowTypes.h"
+#include "heli/RegisterHeliCameraTypes.h"
 #include "level/RegisterLevelTypes.h"
+#include "objectives/RegisterObjectiveTypes.h"
+#include "platform/cameras/RegisterCameraTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -15,6 +18,9 @@ void RegisterAllTypes(TypeRegistry& registry) {
   RegisterCoreFlowTypes(registry);
   RegisterLevelTypes(registry);
   RegisterRenderTypes(registry);
+  RegisterCameraTypes(registry);
+  RegisterHeliCameraTypes(registry);
+  RegisterObjectiveTypes(registry);
   // One line per module, e.g. RegisterPhysicsTypes(registry);
 }
 
