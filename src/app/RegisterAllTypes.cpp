@@ -2,13 +2,17 @@
 
 #include "app/DemoComponents.h"
 #include "core/DataHandler.h"
+#include "platform/anim/RegisterAnimTypes.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/ui/RegisterUiTypes.h"
 
 namespace sky {
 
 void RegisterAllTypes(TypeRegistry& registry) {
   RegisterDemoTypes(registry);
   RegisterCoreTypes(registry);
+  RegisterUiTypes(registry);
+  RegisterAnimTypes(registry);
   // One line per module, e.g. RegisterPhysicsTypes(registry);
 }
 
