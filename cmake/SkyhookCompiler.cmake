@@ -24,6 +24,10 @@ function(skyhook_defaults target)
   if(SKYHOOK_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # g++ 12 at -O2/-O3 reports false -Wrestrict and -Wstringop-overflow inside the standard library (GCC bug 105329).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow)
+  endif()
 endfunction()
 
 # Adds a GoogleTest executable and registers its tests with CTest.

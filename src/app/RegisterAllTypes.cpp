@@ -2,6 +2,8 @@
 
 #include "app/DemoComponents.h"
 #include "core/DataHandler.h"
+#include "core/RegisterCoreFlowTypes.h"
+#include "level/RegisterLevelTypes.h"
 #include "platform/anim/RegisterAnimTypes.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/RegisterUiTypes.h"
@@ -11,6 +13,8 @@ namespace sky {
 void RegisterAllTypes(TypeRegistry& registry) {
   RegisterDemoTypes(registry);
   RegisterCoreTypes(registry);
+  RegisterCoreFlowTypes(registry);
+  RegisterLevelTypes(registry);
   RegisterUiTypes(registry);
   RegisterAnimTypes(registry);
   // One line per module, e.g. RegisterPhysicsTypes(registry);

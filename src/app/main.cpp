@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/RegisterAllTypes.h"
+#include "core/BaseScene.h"
 #include "platform/base/DataFolder.h"
 #include "platform/base/Log.h"
 #include "platform/content/ContentError.h"
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
   app.add_option("--frames", frames, "Stop after N frames (0: run until the game quits)");
   app.add_option("--data-dir", dataDir, "Folder for the save file and preferences (default: XDG data home)");
   app.add_option("--seed", seed, "Seed of the random streams");
-  app.add_option("--scene", scene, "Scene file to load first (default: the demo scene)");
+  app.add_option("--scene", scene, "Scene file to load first (default: the game, from its base scene)");
   app.add_option("--content-dir", contentDir, "Content folder");
   CLI11_PARSE(app, argc, argv);
 
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
   sky::RegisterAllTypes(engine.Types());
   try {
     if (scene.empty()) {
-      engine.LoadScene("Demo");
+      sky::BaseScene::Load(engine);
     } else {
       std::filesystem::path file(scene);
       engine.LoadSceneJson(sky::content::ReadFile(file, file.string()), file.stem().string(), sky::LoadMode::Single,

@@ -1,6 +1,7 @@
 // What completing a level changes in the saved progress: the next level and chapter unlocks, the cleared flags
 // and the stored stars. Used by GameManager's completion sequence; a function over the saved-state records so the
-// whole table is testable without a scene. Works on records held by value or by (smart) pointer.
+// whole table is testable without a scene. Works on records held by value or by (smart) pointer, in arrays that
+// may be null (std::optional), as the save file allows.
 #pragma once
 
 #include <algorithm>
@@ -30,15 +31,17 @@ class LevelProgress {
   template <class GameDataT>
   static Completion ApplyCompletion(GameDataT& data, int c, int l, int gainedStars) {
     Completion out;
-    const auto chapterCount = static_cast<int>(std::size(data.chapters));
-    if (c < 0 || c >= chapterCount || !Rec(data.chapters[c])) {
+    auto* chapters = Items(data.chapters);
+    const int chapterCount = chapters ? static_cast<int>(std::size(*chapters)) : 0;
+    if (c < 0 || c >= chapterCount || !Rec((*chapters)[c])) {
       out.error = "chapter index " + std::to_string(c) + " is outside the " + std::to_string(chapterCount) +
                   " saved chapters";
       return out;
     }
-    auto& chapter = *Rec(data.chapters[c]);
-    const auto levelCount = static_cast<int>(std::size(chapter.c_levels));
-    if (l < 0 || l >= levelCount || !Rec(chapter.c_levels[l])) {
+    auto& chapter = *Rec((*chapters)[c]);
+    auto* levels = Items(chapter.c_levels);
+    const int levelCount = levels ? static_cast<int>(std::size(*levels)) : 0;
+    if (l < 0 || l >= levelCount || !Rec((*levels)[l])) {
       out.error = "level index " + std::to_string(l) + " is outside the " + std::to_string(levelCount) +
                   " saved levels of chapter " + std::to_string(c);
       return out;
@@ -49,21 +52,21 @@ class LevelProgress {
     // The second-to-last level opens the next chapter (the last chapter wraps round to chapter 0).
     if (l == levelCount - 2) {
       int next = (c + 1) % chapterCount;
-      if (auto* nextChapter = Rec(data.chapters[next])) {
+      if (auto* nextChapter = Rec((*chapters)[next])) {
         nextChapter->c_unlocked = true;
         out.chapterUnlocked = true;
         out.unlockedChapter = next;
       }
       chapter.c_cleared = true;
     }
-    auto& level = *Rec(chapter.c_levels[l]);
+    auto& level = *Rec((*levels)[l]);
     if (!level.l_cleared) {
       level.l_cleared = true;
       out.firstCompletion = true;
       if (out.gainedStars < kMaxStars) ++out.gainedStars;
     }
     int nextLevel = (l + 1) % levelCount;
-    if (auto* next = Rec(chapter.c_levels[nextLevel])) {
+    if (auto* next = Rec((*levels)[nextLevel])) {
       next->l_unlocked = true;
       out.unlockedLevel = nextLevel;
     }
@@ -73,6 +76,14 @@ class LevelProgress {
   }
 
  private:
+  template <class C>
+  static auto* Items(C& held) {
+    if constexpr (requires { held.has_value(); }) {
+      return held.has_value() ? &*held : nullptr;
+    } else {
+      return &held;
+    }
+  }
   template <class T>
   static auto* Rec(T& held) {
     if constexpr (std::is_pointer_v<T>) {

@@ -1,6 +1,7 @@
 #include "level/LevelProgress.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,7 +9,8 @@
 namespace sky {
 namespace {
 
-// Just the members the completion touches, held by value and (as the saved state may) by shared pointer.
+// Just the members the completion touches: held by value, and in the saved state's shape (nullable arrays of
+// shared records).
 struct Level {
   bool l_unlocked = false;
   bool l_cleared = false;
@@ -25,10 +27,10 @@ struct Data {
 struct SharedChapter {
   bool c_unlocked = false;
   bool c_cleared = false;
-  std::vector<std::shared_ptr<Level>> c_levels;
+  std::optional<std::vector<std::shared_ptr<Level>>> c_levels;
 };
 struct SharedData {
-  std::vector<std::shared_ptr<SharedChapter>> chapters;
+  std::optional<std::vector<std::shared_ptr<SharedChapter>>> chapters;
 };
 
 Data TwoChaptersOfThree() {
@@ -124,24 +126,32 @@ TEST(LevelProgress, BadIndicesChangeNothing) {
   }
 }
 
-TEST(LevelProgress, RecordsHeldByPointerIncludingNulls) {
+TEST(LevelProgress, SavedShapeWithNullsIsSafe) {
   SharedData d;
+  d.chapters.emplace();
   for (int c = 0; c < 2; ++c) {
     auto chapter = std::make_shared<SharedChapter>();
-    for (int l = 0; l < 2; ++l) chapter->c_levels.push_back(std::make_shared<Level>());
-    d.chapters.push_back(chapter);
+    chapter->c_levels.emplace();
+    for (int l = 0; l < 2; ++l) chapter->c_levels->push_back(std::make_shared<Level>());
+    d.chapters->push_back(chapter);
   }
+  auto& levels = *(*d.chapters)[0]->c_levels;
   auto result = LevelProgress::ApplyCompletion(d, 0, 0, 0);  // level 0 of 2 is the second-to-last
   ASSERT_TRUE(result.applied);
-  EXPECT_TRUE(d.chapters[1]->c_unlocked);
-  EXPECT_EQ(d.chapters[0]->c_levels[0]->stars, 1);
-  EXPECT_TRUE(d.chapters[0]->c_levels[1]->l_unlocked);
+  EXPECT_TRUE((*d.chapters)[1]->c_unlocked);
+  EXPECT_EQ(levels[0]->stars, 1);
+  EXPECT_TRUE(levels[1]->l_unlocked);
 
-  d.chapters[0]->c_levels[1] = nullptr;  // a null entry in a stored file
+  levels[1] = nullptr;  // a null entry in a stored file
   EXPECT_FALSE(LevelProgress::ApplyCompletion(d, 0, 1, 0).applied);
   result = LevelProgress::ApplyCompletion(d, 0, 0, 1);
   EXPECT_TRUE(result.applied);
   EXPECT_EQ(result.unlockedLevel, -1);  // the null next level is skipped, not dereferenced
+
+  (*d.chapters)[1]->c_levels.reset();  // a null level array
+  EXPECT_FALSE(LevelProgress::ApplyCompletion(d, 1, 0, 0).applied);
+  d.chapters.reset();
+  EXPECT_FALSE(LevelProgress::ApplyCompletion(d, 0, 0, 0).applied);
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
-#include <spdlog/spdlog.h>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/base/Log.h"
 
 namespace sky {
 
@@ -120,7 +120,7 @@ void AudioCore::Warn(std::string_view message) const {
   if (warn_) {
     warn_(message);
   } else {
-    spdlog::warn("{}", message);
+    Log::Warn("{}", message);
   }
 }
 

@@ -28,7 +28,7 @@ struct AudioDeviceOptions {
   std::string deviceName;         // Device: empty for the system's default
   int loopbackRate = 48000;       // Loopback: frames per second of Render's output
   int maxVoices = 32;             // channels that sound at once; more voices compete by priority
-  std::function<void(std::string_view)> warn;  // where warnings go; empty: the game's log
+  std::function<void(std::string_view)> warn;  // where warnings go; empty: the game's log (Log::Warn)
 };
 
 class AudioDevice {

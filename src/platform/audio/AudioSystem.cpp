@@ -8,7 +8,6 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Transform.h"
@@ -23,11 +22,6 @@ AudioDeviceOptions gDefaults = [] {
   return o;
 }();
 
-AudioDeviceOptions WithLog(AudioDeviceOptions options) {
-  if (!options.warn) options.warn = [](std::string_view text) { Log::Warn("{}", text); };
-  return options;
-}
-
 }  // namespace
 
 void AudioSystem::SetDefaultOptions(AudioDeviceOptions options) {
@@ -41,14 +35,14 @@ AudioDeviceOptions AudioSystem::DefaultOptions() {
 }
 
 AudioSystem::AudioSystem(Engine& engine)
-    : engine_(engine), device_(std::make_unique<AudioDevice>(WithLog(DefaultOptions()))) {}
+    : engine_(engine), device_(std::make_unique<AudioDevice>(DefaultOptions())) {}
 
 AudioSystem::~AudioSystem() = default;
 
 void AudioSystem::Reopen(AudioDeviceOptions options) {
   const float volume = device_->ListenerVolume();
   device_.reset();  // one OpenAL device at a time keeps tests' loopback renders to themselves
-  device_ = std::make_unique<AudioDevice>(WithLog(std::move(options)));
+  device_ = std::make_unique<AudioDevice>(std::move(options));
   device_->SetListenerVolume(volume);
   ++generation_;
 }

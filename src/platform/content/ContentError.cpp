@@ -4,13 +4,15 @@ namespace sky {
 namespace {
 std::string Compose(const std::string& file, const std::string& node, const std::string& field, int line,
                     const std::string& problem) {
+  // Appends only: g++ 12 at -O3 warns falsely (-Wrestrict) on chains of string + literal.
   std::string s = file;
-  if (line > 0) s += ":" + std::to_string(line);
-  s += ":";
-  if (!node.empty()) s += " node '" + node + "'";
-  if (!field.empty()) s += (node.empty() ? " field '" : ", field '") + field + "'";
-  if (!node.empty() || !field.empty()) s += ":";
-  return s + " " + problem;
+  if (line > 0) s.append(":").append(std::to_string(line));
+  s.append(":");
+  if (!node.empty()) s.append(" node '").append(node).append("'");
+  if (!field.empty()) s.append(node.empty() ? " field '" : ", field '").append(field).append("'");
+  if (!node.empty() || !field.empty()) s.append(":");
+  s.append(" ").append(problem);
+  return s;
 }
 }  // namespace
 

@@ -1,0 +1,18 @@
+#include "core/RegisterCoreFlowTypes.h"
+
+#include "core/AdsStandIn.h"
+#include "core/CustomSceneManager.h"
+#include "core/SoundManager.h"
+#include "core/SoundVoice.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace sky {
+
+void RegisterCoreFlowTypes(TypeRegistry& types) {
+  types.Register<CustomSceneManager>("CustomSceneManager");
+  types.Register<SoundManager>("SoundManager");
+  types.Register<SoundVoice>("SoundVoice");
+  types.Register<AdsStandIn>("AdsStandIn");
+}
+
+}  // namespace sky

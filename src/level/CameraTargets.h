@@ -1,0 +1,16 @@
+// A camera rig the level controller can point at the helicopter (look-at and follow targets). Camera
+// components implement it; GameManager finds it on its camera nodes with Node::Get<CameraTargets>().
+#pragma once
+
+namespace sky {
+
+class Node;
+
+class CameraTargets {
+ public:
+  virtual ~CameraTargets() = default;
+  virtual void SetLookAt(Node* target) = 0;
+  virtual void SetFollow(Node* target) = 0;
+};
+
+}  // namespace sky

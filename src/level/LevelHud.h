@@ -1,0 +1,35 @@
+// What the level flow asks of the in-level screens (briefing, timer, completion and failure panels, camera
+// knob, engine toggle, rescued count). GameManager and the missions call it; the HUD controller implements it
+// and registers in ServiceSlot<LevelHud> while enabled (LevelHudStandIn until the HUD exists).
+#pragma once
+
+#include <string>
+
+namespace sky {
+
+class Node;
+
+class LevelHud {
+ public:
+  virtual ~LevelHud() = default;
+  // The completion screen (reveals the stored stars after its first wait) and the failure screen.
+  virtual void LevelCompleteUI() = 0;
+  virtual void LevelFailedUI() = 0;
+  // The camera knob follows GameManager::currentCamIndex.
+  virtual void RotateKnob() = 0;
+  // Level rewards as decimal text on the completion panel.
+  virtual void ShowEarnedRewards(int cash, int coins) = 0;
+  // Hides the gameplay controls and shows the briefing with `text`.
+  virtual void ShowBriefing(const std::string& text) = 0;
+  // The countdown panel and its text.
+  virtual void ShowTimer() = 0;
+  virtual void SetTimerText(const std::string& text) = 0;
+  // Switches the engine toggle on (its handler starts the helicopter's engine).
+  virtual void SwitchEngineOn() = 0;
+  // Civilians picked up in this level.
+  virtual int PickUpCount() const = 0;
+  // Hands the HUD the player helicopter, whose child cargo sling its cargo button drives.
+  virtual void TakeCargoOf(Node& helicopter) = 0;
+};
+
+}  // namespace sky

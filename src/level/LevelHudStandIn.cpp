@@ -1,0 +1,131 @@
+#include "level/LevelHudStandIn.h"
+
+#include "core/AdvertisingFacade.h"
+#include "core/CustomSceneManager.h"
+#include "core/ServiceSlot.h"
+#include "core/SoundManager.h"
+#include "level/GameManager.h"
+#include "level/LevelHelicopter.h"
+#include "level/ProgressStore.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Node.h"
+
+namespace sky {
+namespace {
+void Show(const Ref<Node>& n, bool on) {
+  if (Node* node = n.Get()) node->SetActive(on);
+}
+void ShowChild(const Ref<Node>& n, int index, bool on) {
+  if (Node* node = n.Get())
+    if (Node* child = node->Child(index)) child->SetActive(on);
+}
+void PlaySound(const char* name) {
+  if (SoundManager* s = SoundManager::instance.Get()) s->Play(name);
+}
+}  // namespace
+
+void LevelHudStandIn::OnEnabled() { ServiceSlot<LevelHud>::Set(*this, *this); }
+void LevelHudStandIn::OnDisabled() { ServiceSlot<LevelHud>::Clear(*this); }
+
+void LevelHudStandIn::SetTime(float scale, float step) {
+  Time& time = GetEngine().GetTime();
+  time.SetTimeScale(scale);
+  time.SetFixedDeltaTime(step);
+}
+
+void LevelHudStandIn::OnFirstActivated() {
+  Show(gamePlay_UI, true);
+  Show(gameOver_UI, false);
+  SetTime(kFirstTimeScale, 0.02f * kFirstTimeScale * kFirstTimeScale);
+}
+
+void LevelHudStandIn::ShowBriefing(const std::string& text) {
+  Show(gamePlay_UI, false);
+  Show(Breafing_UI, true);
+  brefingText = text;
+}
+
+void LevelHudStandIn::ShowTimer() { Show(timer_UI, true); }
+
+void LevelHudStandIn::SwitchEngineOn() {
+  GameManager* gm = GameManager::instance.Get();
+  if (LevelHelicopter* heli = gm ? gm->PlayerHeli() : nullptr) heli->SwitchEngine(true);
+}
+
+void LevelHudStandIn::ShowEarnedRewards(int cash, int coins) {
+  cashEarnedText = std::to_string(cash);
+  coinEarnedText = std::to_string(coins);
+}
+
+void LevelHudStandIn::LevelCompleteUI() {
+  Show(gamePlay_UI, false);
+  Show(gameOver_UI, true);
+  ShowChild(gameOver_UI, 1, true);
+}
+
+void LevelHudStandIn::LevelFailedUI() {
+  PlaySound("fail");
+  Show(gamePlay_UI, false);
+  Show(gameOver_UI, true);
+  ShowChild(gameOver_UI, 1, false);
+  ShowChild(gameOver_UI, 0, true);
+}
+
+void LevelHudStandIn::OnConfirmBreafing() {
+  PlaySound("button");
+  SetTime(1, 0.02f);
+  Show(gamePlay_UI, true);
+  Show(Breafing_UI, false);
+}
+
+void LevelHudStandIn::OnPauseButton() {
+  Show(gamePlay_UI, false);
+  SetTime(0, 0);
+}
+
+void LevelHudStandIn::OnResumeGame() {
+  PlaySound("button");
+  SetTime(1, 0.02f);
+  Show(gamePlay_UI, true);
+}
+
+void LevelHudStandIn::OnContinueButton() { StartExit(Exit::Continue); }
+void LevelHudStandIn::RestartMission() { StartExit(Exit::Restart); }
+void LevelHudStandIn::OnHomeButton() { StartExit(Exit::Home); }
+
+void LevelHudStandIn::StartExit(Exit exit) {
+  // A second press while the first exit waits would credit the reward twice.
+  if (leaving_) return;
+  leaving_ = true;
+  SetTime(1, 0.02f);
+  PlaySound("button");
+  StartSequence(ExitSequence(exit));
+}
+
+Sequence LevelHudStandIn::ExitSequence(Exit exit) {
+  co_await Seconds(kExitDelay);
+  CustomSceneManager* scenes = CustomSceneManager::instance.Get();
+  if (!scenes) {
+    Log::Error("LevelHudStandIn on {}: no scene manager to leave the level with", GetNode().Path());
+    co_return;
+  }
+  switch (exit) {
+    case Exit::Continue: {
+      scenes->LoadSceneAsync("MainMenue", GameSession::MainMenu);
+      GameManager* gm = GameManager::instance.Get();
+      if (ProgressStore* progress = ServiceSlot<ProgressStore>::Get(); progress && gm)
+        progress->CreditReward(gm->lvlRewardCash, gm->lvlRewardCoins);
+      break;
+    }
+    case Exit::Restart:
+      scenes->LoadSceneAsync(scenes->currentScene, GameSession::Story);
+      break;
+    case Exit::Home:
+      scenes->LoadSceneAsync("MainMenue", GameSession::MainMenu);
+      break;
+  }
+  if (AdvertisingFacade* ads = ServiceSlot<AdvertisingFacade>::Get()) ads->ShowInterstitial();
+}
+
+}  // namespace sky

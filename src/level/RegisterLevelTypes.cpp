@@ -1,0 +1,28 @@
+#include "level/RegisterLevelTypes.h"
+
+#include "level/Chapter.h"
+#include "level/GameManager.h"
+#include "level/HeliStandIn.h"
+#include "level/LevelHudStandIn.h"
+#include "level/Mission.h"
+#include "level/MissionManager.h"
+#include "level/MissionTimer.h"
+#include "level/PlayLevelButton.h"
+#include "level/ProgressStandIn.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace sky {
+
+void RegisterLevelTypes(TypeRegistry& types) {
+  types.Register<GameManager>("GameManager");
+  types.Register<MissionManager>("MissionManager");
+  types.Register<Chapter>("Chapter");
+  types.Register<Mission>("Mission");
+  types.Register<MissionTimer>("MissionTimer");
+  types.Register<PlayLevelButton>("PlayLevelButton");
+  types.Register<LevelHudStandIn>("LevelHudStandIn");
+  types.Register<ProgressStandIn>("ProgressStandIn");
+  types.Register<HeliStandIn>("HeliStandIn");
+}
+
+}  // namespace sky

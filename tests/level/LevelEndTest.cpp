@@ -1,0 +1,315 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "LevelSim.h"
+#include "platform/base/Log.h"
+
+namespace sky::test {
+namespace {
+
+TEST(LevelStart, OnlyTheSavedChapterAndMissionAreSwitchedOn) {
+  LevelSetup setup;
+  setup.chapters = 2;
+  setup.levels = 3;
+  setup.selectedChapter = 1;
+  setup.selectedLevel = 2;
+  LevelSim s(setup);
+  EXPECT_FALSE(s.Active("Missions/C0"));
+  EXPECT_TRUE(s.Active("Missions/C1"));
+  EXPECT_FALSE(s.Active("Missions/C1/M0"));
+  EXPECT_FALSE(s.Active("Missions/C1/M1"));
+  EXPECT_TRUE(s.Active("Missions/C1/M2"));
+  EXPECT_EQ(s.gm().theLevel.Get(), s.sim.Find("Missions/C1/M2"));
+  // the helicopter stands at the mission's start, the briefing is up at 0.2 with its fine physics step
+  EXPECT_EQ(s.gm().playerHeli.Get(), s.sim.Find("Heli"));
+  EXPECT_EQ(s.sim.Find("Heli")->GetTransform().Position(), Vec3(5, 2, 7));
+  EXPECT_FLOAT_EQ(s.TimeScale(), 0.2f);
+  EXPECT_FLOAT_EQ(s.sim.time().FixedDeltaTime(), 0.0008f);
+  EXPECT_TRUE(s.Active("HUD/Briefing"));
+  EXPECT_FALSE(s.Active("HUD/GamePlay"));
+  EXPECT_EQ(s.hud().brefingText, "Mission 2");
+  EXPECT_TRUE(s.Active("Cam0"));
+  EXPECT_FALSE(s.Active("Cam1"));
+  s.Confirm();
+  EXPECT_FLOAT_EQ(s.TimeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(s.sim.time().FixedDeltaTime(), 0.02f);
+  EXPECT_TRUE(s.Active("HUD/GamePlay"));
+}
+
+TEST(LevelStart, SavedIndicesOutOfRangeFallBackWithAnError) {
+  struct Row {
+    const char* what;
+    int heli, chapter, level;
+  };
+  for (Row r : {Row{"helicopter", 4, 0, 0}, Row{"chapter", 0, 9, 0}, Row{"level", 0, 0, -3}}) {
+    SCOPED_TRACE(r.what);
+    LogCapture log;
+    LevelSetup setup;
+    setup.selectedHeli = r.heli;
+    setup.selectedChapter = 0;
+    setup.selectedLevel = 0;
+    LevelSim s(setup);
+    s.progress().selectedHeliIndex = r.heli;
+    s.progress().selectedChapterIndex = r.chapter;
+    s.progress().selectedLevelIndex = r.level;
+    // reload the level with the bad selection
+    s.sim.engine().UnloadScene(*s.sim.engine().FindScene("Envoirnment_b"));
+    s.sim.Frames(1);
+    s.sim.LoadJson(LevelJson(setup), "Envoirnment_b");
+    s.sim.Frames(3);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, r.what)) << r.what;
+    EXPECT_TRUE(s.Active("Missions/C0/M0"));
+    EXPECT_TRUE(s.Active("Heli"));
+  }
+}
+
+TEST(LevelCompletion, Table) {
+  struct Row {
+    const char* what;
+    int levels, level;
+    bool cleared;
+    int stored, collected;  // stars stored before, and collected during the run
+    int wantStars;
+    int wantUnlockedLevel;
+    bool wantNextChapter;
+  };
+  const Row rows[] = {
+      {"first completion, no star collected", 3, 0, false, 0, 0, 1, 1, false},
+      {"repeat adds the run's stars to the stored ones", 3, 0, true, 1, 1, 2, 1, false},
+      {"repeat never passes three", 3, 0, true, 2, 3, 3, 1, false},
+      {"second-to-last level opens the next chapter", 3, 1, false, 0, 0, 1, 2, true},
+      {"last level opens level 0 again and no chapter", 3, 2, false, 0, 2, 3, 0, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    LevelSetup setup;
+    setup.levels = r.levels;
+    setup.selectedLevel = r.level;
+    setup.cleared = r.cleared;
+    setup.storedStars = r.stored;
+    LevelSim s(setup);
+    s.Confirm();
+    ASSERT_EQ(s.mission().gainedStars, r.stored);  // the mission starts from the stored count
+    for (int i = 0; i < r.collected; ++i) s.mission().CollectStar(1);
+    s.progress().bonusCash = 30;
+
+    s.gm().wantedSpot = true;  // the helicopter stands on the pad
+    s.sim.Frames(1);
+
+    EXPECT_EQ(s.gm().GetOutcome(), GameManager::Outcome::Completed);
+    EXPECT_EQ(s.saved(0, r.level).stars, r.wantStars);
+    EXPECT_TRUE(s.saved(0, r.level).l_cleared);
+    EXPECT_TRUE(s.saved(0, r.wantUnlockedLevel).l_unlocked);
+    EXPECT_EQ(s.progress().chapters[1].c_unlocked, r.wantNextChapter);
+    EXPECT_EQ(s.progress().chapters[0].c_cleared, r.wantNextChapter);
+    EXPECT_EQ(s.progress().saves, 1);
+    // rewards from the catalogue on the panel, the bonus credited at once, the level reward not yet
+    EXPECT_EQ(s.gm().lvlRewardCash, 100 * (r.level + 1));
+    EXPECT_EQ(s.hud().cashEarnedText, std::to_string(100 * (r.level + 1)));
+    EXPECT_EQ(s.progress().cash, 4030);
+    EXPECT_EQ(s.Played("complete"), 1);
+    EXPECT_TRUE(s.Active("HUD/GameOver/Completed"));
+    s.sim.Frames(1);
+    EXPECT_FLOAT_EQ(s.TimeScale(), 0.2f);
+  }
+}
+
+TEST(LevelCompletion, LandingOutsideTheZoneCompletesNothingAndInsideOnlyOnce) {
+  LevelSim s;
+  s.Confirm();
+  auto* heli = s.sim.Get<HeliStandIn>("Heli");
+  heli->isGrounded = true;
+  s.sim.Frames(10);  // grounded, but not on the pad
+  EXPECT_EQ(s.gm().GetOutcome(), GameManager::Outcome::Playing);
+  s.gm().wantedSpot = true;
+  s.sim.Frames(1);
+  EXPECT_TRUE(s.gm().isCompleted);
+  heli->isGrounded = false;  // lifts off and lands again
+  s.sim.Frames(2);
+  heli->isGrounded = true;
+  s.sim.Frames(2);
+  EXPECT_EQ(s.progress().saves, 1);
+  EXPECT_EQ(s.Played("complete"), 1);
+}
+
+TEST(LevelEnd, FirstEndingWins) {
+  struct Row {
+    const char* what;
+    bool completeFirst;
+  };
+  for (Row r : {Row{"completed, then the crash's failure", true}, Row{"failed, then a final checkpoint", false}}) {
+    SCOPED_TRACE(r.what);
+    LevelSim s;
+    s.Confirm();
+    s.progress().bonusCash = 30;
+    if (r.completeFirst) {
+      EXPECT_TRUE(s.gm().LevelCompleteSequence());
+      EXPECT_FALSE(s.gm().LevelFailedSequence());
+      EXPECT_FALSE(s.gm().LevelCompleteSequence());
+    } else {
+      EXPECT_TRUE(s.gm().LevelFailedSequence());
+      EXPECT_FALSE(s.gm().LevelCompleteSequence());
+    }
+    s.sim.GameSeconds(3);
+    if (r.completeFirst) {
+      // no failure screen over the saved completion, the bonus credited once
+      EXPECT_FALSE(s.Active("HUD/GameOver/Failed"));
+      EXPECT_EQ(s.progress().cash, 4030);
+      EXPECT_EQ(s.progress().saves, 1);
+    } else {
+      // nothing saved for a failed level
+      EXPECT_TRUE(s.Active("HUD/GameOver/Failed"));
+      EXPECT_FALSE(s.Active("HUD/GameOver/Completed"));
+      EXPECT_EQ(s.progress().saves, 0);
+      EXPECT_EQ(s.progress().cash, 4000);
+      EXPECT_FALSE(s.saved(0, 0).l_cleared);
+    }
+  }
+}
+
+TEST(LevelFailure, CrashShowsTheFailureScreenAfterOneAndAHalfGameSeconds) {
+  LevelSim s;
+  s.Confirm();
+  s.gm().LevelFailedSequence();  // what the flight model calls 3 s after a crash
+  s.sim.Frames(1);
+  EXPECT_FLOAT_EQ(s.TimeScale(), 0.5f);
+  s.sim.GameSeconds(1.45);
+  EXPECT_FALSE(s.Active("HUD/GameOver"));
+  s.sim.GameSeconds(0.1);
+  EXPECT_TRUE(s.Active("HUD/GameOver/Failed"));
+  EXPECT_FALSE(s.Active("HUD/GamePlay"));
+  EXPECT_EQ(s.Played("fail"), 1);
+}
+
+TEST(LevelFailure, TimeOutShowsEachSecondThenFailsAtTheFineStep) {
+  LevelSetup setup;
+  setup.duration = 3;
+  LevelSim s(setup);
+  EXPECT_TRUE(s.Active("HUD/Timer"));
+  s.Confirm();
+  std::vector<std::string> shown{s.hud().timerText};
+  for (int i = 0; i < 2; ++i) {
+    s.sim.GameSeconds(1);
+    shown.push_back(s.hud().timerText);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"00:03", "00:02", "00:01"}));
+  EXPECT_EQ(s.gm().GetOutcome(), GameManager::Outcome::Playing);
+  s.sim.GameSeconds(1);
+  EXPECT_EQ(s.gm().GetOutcome(), GameManager::Outcome::Failed);
+  EXPECT_EQ(s.hud().timerText, "Tim Up");
+  s.sim.Frames(1);
+  // the time-out leaves the level at 0.2 with the briefing's physics step
+  EXPECT_FLOAT_EQ(s.TimeScale(), 0.2f);
+  EXPECT_FLOAT_EQ(s.sim.time().FixedDeltaTime(), 0.0008f);
+  s.sim.GameSeconds(1.4);
+  EXPECT_FALSE(s.Active("HUD/GameOver"));
+  s.sim.GameSeconds(0.15);
+  EXPECT_TRUE(s.Active("HUD/GameOver/Failed"));
+}
+
+TEST(Countdown, FollowsGameTimeAndPauses) {
+  LevelSetup setup;
+  setup.duration = 10;
+  LevelSim s(setup);
+  // in the briefing at 0.2 a game second takes five real ones
+  s.sim.Frames(240);
+  EXPECT_EQ(s.hud().timerText, "00:10");
+  s.sim.Frames(60);
+  EXPECT_EQ(s.hud().timerText, "00:09");
+  s.Confirm();
+  s.sim.GameSeconds(0.5);
+  s.mission().StopMissionTimer();
+  s.sim.GameSeconds(20);  // a long pause: the running second still ends, nothing else
+  EXPECT_EQ(s.hud().timerText, "00:09");
+  s.mission().ResumeMissionTimer();
+  s.sim.Frames(1);
+  EXPECT_EQ(s.hud().timerText, "00:08");
+  EXPECT_EQ(s.gm().GetOutcome(), GameManager::Outcome::Playing);
+  s.sim.GameSeconds(8.05);
+  EXPECT_EQ(s.gm().GetOutcome(), GameManager::Outcome::Failed);
+}
+
+TEST(Countdown, ReachingZeroWhilePausedEndsWithoutFailing) {
+  LevelSetup setup;
+  setup.duration = 2;
+  LevelSim s(setup);
+  s.Confirm();
+  s.sim.GameSeconds(1.5);
+  s.mission().StopMissionTimer();
+  s.sim.GameSeconds(3);
+  s.mission().ResumeMissionTimer();
+  s.sim.GameSeconds(3);
+  EXPECT_EQ(s.gm().GetOutcome(), GameManager::Outcome::Playing);
+  EXPECT_FALSE(s.mission().Countdown().Running());
+}
+
+TEST(Countdown, CompletionStopsIt) {
+  LevelSetup setup;
+  setup.duration = 3;
+  LevelSim s(setup);
+  s.Confirm();
+  s.sim.GameSeconds(1);
+  s.gm().LevelCompleteSequence();
+  s.sim.GameSeconds(10);
+  EXPECT_EQ(s.gm().GetOutcome(), GameManager::Outcome::Completed);
+  EXPECT_NE(s.hud().timerText, "Tim Up");
+  EXPECT_FALSE(s.Active("HUD/GameOver/Failed"));
+}
+
+TEST(Countdown, StartingTheMissionAgainRestartsTheOneCountdown) {
+  LevelSetup setup;
+  setup.duration = 5;
+  LevelSim s(setup);
+  s.Confirm();
+  s.sim.GameSeconds(2.5);
+  s.mission().OnCutsceneFinished();  // the cutscene's end starts the mission again
+  EXPECT_EQ(s.hud().timerText, "00:05");
+  s.Confirm();
+  s.sim.GameSeconds(4.9);
+  EXPECT_EQ(s.gm().GetOutcome(), GameManager::Outcome::Playing);  // no second, older countdown
+  s.sim.GameSeconds(0.2);
+  EXPECT_EQ(s.gm().GetOutcome(), GameManager::Outcome::Failed);
+}
+
+TEST(Mission, CollectStarNeverPassesThree) {
+  struct Row {
+    int before, star, after;
+  };
+  for (Row r : {Row{0, 1, 1}, Row{2, 1, 3}, Row{3, 1, 3}, Row{2, 2, 3}}) {
+    LevelSim s;
+    s.mission().gainedStars = r.before;
+    s.mission().CollectStar(r.star);
+    EXPECT_EQ(s.mission().gainedStars, r.after) << r.before << " + " << r.star;
+  }
+}
+
+TEST(Mission, RescueGateOpensWithTheLastCivilian) {
+  LevelSim s;
+  s.Confirm();
+  Node& trigger = s.sim.engine().CreateNode("CompleteTrigger", nullptr, s.sim.engine().FindScene("Envoirnment_b"));
+  trigger.SetActive(false);
+  s.mission().isRescue = true;
+  s.mission().objectiveCount = 2;
+  s.mission().completeTrigger = &trigger;
+  s.hud().pickUpCount = 1;
+  s.sim.Frames(3);
+  EXPECT_FALSE(trigger.ActiveSelf());
+  s.hud().pickUpCount = 2;
+  s.sim.Frames(1);
+  EXPECT_TRUE(trigger.ActiveSelf());
+}
+
+TEST(GameManagerCameras, ThreePressesReturnToTheFirstRig) {
+  LevelSim s;
+  const char* rigs[] = {"Cam0", "Cam1", "Cam2"};
+  for (int press = 1; press <= 3; ++press) {
+    s.gm().SwitchCamera();
+    int want = press % 3;
+    EXPECT_EQ(s.gm().currentCamIndex, want);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(s.Active(rigs[i]), i == want) << "press " << press;
+  }
+}
+
+}  // namespace
+}  // namespace sky::test

@@ -1,0 +1,133 @@
+// Boot to the menu, a level and back, headless on the real base, menu and gameplay scenes, as a timeline.
+#include <gtest/gtest.h>
+
+#include "core/AdsStandIn.h"
+#include "core/BaseScene.h"
+#include "core/CustomSceneManager.h"
+#include "LevelSim.h"
+#include "level/PlayLevelButton.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Scene.h"
+
+namespace sky::test {
+namespace {
+
+struct Game {
+  Sim sim{RegisterFlowTypes};
+
+  CustomSceneManager& scenes() { return *CustomSceneManager::instance.Get(); }
+  ProgressStandIn& progress() { return *sim.Get<ProgressStandIn>("Progress"); }
+  LevelHudStandIn& hud() { return *sim.Get<LevelHudStandIn>("HUD"); }
+  GameManager& gm() { return *GameManager::instance.Get(); }
+  bool Live(const char* path) { return sim.Find(path) && sim.Find(path)->ActiveInHierarchy(); }
+  bool SceneLive(const char* name) {
+    Scene* s = sim.engine().FindScene(name);
+    return s && s->IsLive() && !s->IsUnloading();
+  }
+  // Runs until the loading screen is gone again; returns the game seconds it took.
+  double UntilLoaded() {
+    double start = sim.time().GameTime();
+    for (int i = 0; i < 2000 && scenes().IsLoading(); ++i) sim.Frames(1);
+    return sim.time().GameTime() - start;
+  }
+  void PressPlay() {
+    sim.Get<PlayLevelButton>("Menu/PlayButton")->OnPlayButton();
+    sim.GameSeconds(0.5);
+    EXPECT_TRUE(scenes().IsLoading());
+    UntilLoaded();
+    sim.Frames(3);  // controller, HUD and chapter switch; mission start; mission first activated
+  }
+};
+
+TEST(LevelFlowScenario, BootMenuLandingLevelAndBack) {
+  Game g;
+  LogCapture log;
+  BaseScene::Load(g.sim.engine());
+  g.sim.Frames(1);
+
+  // frame 1: the base scene alone, its content check clean, the start-up music playing
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  EXPECT_TRUE(SoundManager::instance->Find("MM")->source->IsPlaying());
+  EXPECT_EQ(CustomSceneManager::CurrentSession(), GameSession::Loading);
+  EXPECT_FALSE(g.Live("LoadingScreen"));
+
+  // 6 s: the loading screen comes up with a hint; 2 s later the menu is there and the screen gone
+  g.sim.GameSeconds(6.05);
+  EXPECT_TRUE(g.Live("LoadingScreen"));
+  EXPECT_FALSE(g.scenes().Hint().empty());
+  EXPECT_GE(g.UntilLoaded(), 1.9);
+  EXPECT_TRUE(g.SceneLive("MainMenue"));
+  EXPECT_FALSE(g.Live("LoadingScreen"));
+  EXPECT_EQ(CustomSceneManager::CurrentSession(), GameSession::MainMenu);
+  EXPECT_EQ(g.sim.Get<AdsStandIn>("Ads")->loadRequests, 1);
+
+  // play: the gameplay scene replaces the menu and the saved level (chapter 0, level 0) starts
+  g.PressPlay();
+  EXPECT_FALSE(g.SceneLive("MainMenue"));
+  EXPECT_TRUE(g.SceneLive("Envoirnment_b"));
+  EXPECT_EQ(CustomSceneManager::CurrentSession(), GameSession::Story);
+  EXPECT_EQ(g.gm().playerHeli.Get(), g.sim.Find("TestHeli"));
+  EXPECT_EQ(g.gm().theLevel.Get(), g.sim.Find("Missions/Chapter0/Level0_Landing"));
+  EXPECT_TRUE(g.Live("Missions/Chapter0/Level0_Landing/LandingPad"));
+  EXPECT_FALSE(g.Live("Missions/Chapter0/Level1_Timed"));
+  // the HUD's first time scale came before the mission's briefing
+  EXPECT_FLOAT_EQ(g.sim.time().TimeScale(), 0.2f);
+  EXPECT_TRUE(g.Live("HUD/Briefing"));
+
+  // confirm, fly, land on the pad
+  g.hud().OnConfirmBreafing();
+  g.sim.GameSeconds(5);
+  g.gm().wantedSpot = true;
+  g.sim.Frames(1);
+  EXPECT_EQ(g.gm().GetOutcome(), GameManager::Outcome::Completed);
+  EXPECT_EQ(g.hud().cashEarnedText, "500");
+  EXPECT_EQ(g.progress().chapters[0].c_levels[0].stars, 1);
+  EXPECT_TRUE(g.progress().chapters[0].c_levels[1].l_unlocked);
+  EXPECT_EQ(g.progress().cash, 4000);  // the level cash waits for the continue button
+
+  // continue: back to the menu, then the reward is credited
+  g.hud().OnContinueButton();
+  g.sim.GameSeconds(0.5);
+  EXPECT_EQ(g.progress().cash, 4500);
+  EXPECT_EQ(g.progress().gold, 15);
+  g.UntilLoaded();
+  g.sim.Frames(1);
+  EXPECT_TRUE(g.SceneLive("MainMenue"));
+  EXPECT_FALSE(g.SceneLive("Envoirnment_b"));
+  EXPECT_EQ(GameManager::instance.Get(), nullptr);
+  EXPECT_EQ(CustomSceneManager::CurrentSession(), GameSession::MainMenu);
+  EXPECT_FLOAT_EQ(g.sim.time().TimeScale(), 1.0f);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST(LevelFlowScenario, TimedLevelRunsOutAndGoesHome) {
+  Game g;
+  BaseScene::Load(g.sim.engine());
+  g.sim.GameSeconds(6.05);
+  g.UntilLoaded();
+  g.progress().chapters[0].c_levels[1].l_unlocked = true;
+  g.progress().selectedLevelIndex = 1;
+
+  g.PressPlay();
+  EXPECT_EQ(g.gm().theLevel.Get(), g.sim.Find("Missions/Chapter0/Level1_Timed"));
+  EXPECT_EQ(g.hud().timerText, "01:30");
+  g.hud().OnConfirmBreafing();
+  g.sim.GameSeconds(89.5);
+  EXPECT_EQ(g.hud().timerText, "00:01");
+  g.sim.GameSeconds(0.6);
+  EXPECT_EQ(g.gm().GetOutcome(), GameManager::Outcome::Failed);
+  g.sim.GameSeconds(1.6);
+  EXPECT_TRUE(g.Live("HUD/GameOver/Failed"));
+  EXPECT_FALSE(g.progress().chapters[0].c_levels[1].l_cleared);
+
+  g.hud().OnHomeButton();
+  g.sim.GameSeconds(0.5);
+  g.UntilLoaded();
+  g.sim.Frames(1);
+  EXPECT_TRUE(g.SceneLive("MainMenue"));
+  EXPECT_EQ(g.progress().cash, 4000);
+  EXPECT_FLOAT_EQ(g.sim.time().TimeScale(), 1.0f);
+}
+
+}  // namespace
+}  // namespace sky::test

@@ -1,0 +1,54 @@
+// A Sim with the level flow's types, the test base scene up long enough for every sound source to exist, and
+// the test gameplay scene started (3 frames: controller, HUD and mission manager; chapter and mission start;
+// the mission's own first activation).
+#pragma once
+
+#include "core/RegisterCoreFlowTypes.h"
+#include "core/SoundManager.h"
+#include "level/GameManager.h"
+#include "level/HeliStandIn.h"
+#include "level/LevelHudStandIn.h"
+#include "level/Mission.h"
+#include "level/ProgressStandIn.h"
+#include "level/RegisterLevelTypes.h"
+#include "support/Sim.h"
+#include "LevelTestScene.h"
+
+namespace sky::test {
+
+inline void RegisterFlowTypes(TypeRegistry& r) {
+  RegisterCoreFlowTypes(r);
+  RegisterLevelTypes(r);
+}
+
+struct LevelSim {
+  Sim sim{RegisterFlowTypes};
+
+  explicit LevelSim(const LevelSetup& setup = {}) {
+    sim.LoadJson(BaseJson(setup), "Base");
+    sim.GameSeconds(2);
+    sim.LoadJson(LevelJson(setup), "Envoirnment_b");
+    sim.Frames(3);
+  }
+
+  GameManager& gm() { return *GameManager::instance.Get(); }
+  LevelHudStandIn& hud() { return *sim.Get<LevelHudStandIn>("HUD"); }
+  ProgressStandIn& progress() { return *sim.Get<ProgressStandIn>("Progress"); }
+  Mission& mission() { return *gm().TheMission(); }
+  ProgressStandIn::Level& saved(int c, int l) {
+    return progress().chapters[static_cast<size_t>(c)].c_levels[static_cast<size_t>(l)];
+  }
+  bool Active(const char* path) { return sim.Find(path) && sim.Find(path)->ActiveInHierarchy(); }
+  int Played(const char* sound) {
+    Sound* s = SoundManager::instance.Get()->Find(sound);
+    return s && s->source.Get() ? s->source.Get()->PlayCount() : -1;
+  }
+  float TimeScale() { return sim.time().TimeScale(); }
+  // Confirms the briefing and lets the time scale apply.
+  void Confirm() {
+    hud().OnConfirmBreafing();
+    sim.Frames(1);
+  }
+};
+
+}  // namespace sky::test

@@ -1,0 +1,82 @@
+// Small scenes for level-flow tests, as inline JSON so each test states the set-up it needs: a base scene with
+// the saved progress (`chapters` chapters of `levels` levels) and the sound table, and a gameplay scene with the
+// stand-in HUD, a grounded helicopter, three camera rigs and one mission per level (timed ones when `duration`
+// is above 0).
+#pragma once
+
+#include <string>
+
+#include <fmt/format.h>
+
+namespace sky::test {
+
+struct LevelSetup {
+  int levels = 3;
+  int selectedLevel = 0;
+  int storedStars = 0;
+  bool cleared = false;
+  int chapters = 2;
+  int selectedChapter = 0;
+  int selectedHeli = 0;
+  float duration = 0;  // > 0: every mission has a countdown of this length
+};
+
+inline std::string BaseJson(const LevelSetup& s) {
+  std::string chapters;
+  for (int c = 0; c < s.chapters; ++c) {
+    std::string levels;
+    for (int l = 0; l < s.levels; ++l) {
+      bool played = c == s.selectedChapter && l == s.selectedLevel;
+      levels += fmt::format(R"({}{{"l_unlocked": {}, "l_cleared": {}, "stars": {}, "earnedCash": {}, "earnedCoins": {}}})",
+                            l ? "," : "", l == 0 ? "true" : "false", played && s.cleared ? "true" : "false",
+                            played ? s.storedStars : 0, 100 * (l + 1), l + 1);
+    }
+    chapters += fmt::format(R"({}{{"c_unlocked": {}, "c_levels": [{}]}})", c ? "," : "", c == 0 ? "true" : "false",
+                            levels);
+  }
+  return fmt::format(R"({{"nodes": [
+    {{"name": "Progress", "components": [{{"type": "ProgressStandIn", "selectedHeliIndex": {}, "selectedChapterIndex": {},
+      "selectedLevelIndex": {}, "chapters": [{}]}}]}},
+    {{"name": "Sounds", "components": [{{"type": "SoundManager", "sounds": [
+      {{"name": "MM", "voleume": 1, "pitch": 1}}, {{"name": "complete", "voleume": 1, "pitch": 1}},
+      {{"name": "fail", "voleume": 1, "pitch": 1}}, {{"name": "button", "voleume": 1, "pitch": 1}}]}}]}}
+  ]}})",
+                     s.selectedHeli, s.selectedChapter, s.selectedLevel, chapters);
+}
+
+inline std::string LevelJson(const LevelSetup& s) {
+  std::string chapterNodes, chapterRefs;
+  for (int c = 0; c < s.chapters; ++c) {
+    std::string missions, missionRefs;
+    for (int l = 0; l < s.levels; ++l) {
+      int id = 1000 + 100 * c + l;
+      missionRefs += fmt::format(R"({}{{"ref": {}}})", l ? "," : "", id);
+      missions += fmt::format(
+          R"({}{{"id": {}, "name": "M{}", "active": false, "components": [{{"type": "Mission",
+              "startPosition": {{"ref": 300}}, "breafingText": "Mission {}", "hasATimer": {}, "missionDuration": {}}}]}})",
+          l ? "," : "", id, l, l, s.duration > 0 ? "true" : "false", s.duration);
+    }
+    chapterRefs += fmt::format(R"({}{{"ref": {}}})", c ? "," : "", 100 + c);
+    chapterNodes += fmt::format(
+        R"({}{{"id": {}, "name": "C{}", "active": false, "components": [{{"type": "Chapter", "missions": [{}]}}],
+            "children": [{}]}})",
+        c ? "," : "", 100 + c, c, missionRefs, missions);
+  }
+  return fmt::format(R"({{"nodes": [
+    {{"id": 1, "name": "Level", "components": [{{"type": "GameManager", "_Helicopters": [{{"ref": 20}}],
+      "cams": [{{"ref": 31}}, {{"ref": 32}}, {{"ref": 33}}]}}]}},
+    {{"id": 10, "name": "HUD", "components": [{{"type": "LevelHudStandIn", "gamePlay_UI": {{"ref": 11}},
+      "Breafing_UI": {{"ref": 12}}, "timer_UI": {{"ref": 13}}, "gameOver_UI": {{"ref": 14}}}}],
+     "children": [{{"id": 11, "name": "GamePlay"}}, {{"id": 12, "name": "Briefing", "active": false}},
+       {{"id": 13, "name": "Timer", "active": false}},
+       {{"id": 14, "name": "GameOver", "active": false, "children": [{{"name": "Failed", "active": false}},
+         {{"name": "Completed", "active": false}}]}}]}},
+    {{"id": 20, "name": "Heli", "tag": "Player", "components": [{{"type": "HeliStandIn"}}]}},
+    {{"id": 31, "name": "Cam0"}}, {{"id": 32, "name": "Cam1"}}, {{"id": 33, "name": "Cam2"}},
+    {{"id": 300, "name": "Start", "transform": {{"position": [5, 2, 7]}}}},
+    {{"name": "Missions", "components": [{{"type": "MissionManager", "chapters": [{}]}}], "children": [{}]}}
+  ]}})",
+                     chapterRefs, chapterNodes);
+}
+
+}  // namespace sky::test
