@@ -5,6 +5,7 @@
 #include "core/RegisterCoreFlowTypes.h"
 #include "level/RegisterLevelTypes.h"
 #include "platform/anim/RegisterAnimTypes.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/RegisterUiTypes.h"
 
@@ -15,6 +16,7 @@ void RegisterAllTypes(TypeRegistry& registry) {
   RegisterCoreTypes(registry);
   RegisterCoreFlowTypes(registry);
   RegisterLevelTypes(registry);
+  RegisterRenderTypes(registry);
   RegisterUiTypes(registry);
   RegisterAnimTypes(registry);
   // One line per module, e.g. RegisterPhysicsTypes(registry);

@@ -4,8 +4,9 @@
 add_library(skyhook_heli_cameras
   ${CMAKE_CURRENT_LIST_DIR}/FollowPlayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InitialFreeLookCameraPosition.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LimitedTouchControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RecentringCam.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RegisterHeliCameraTypes.cpp)
 skyhook_defaults(skyhook_heli_cameras)
 target_include_directories(skyhook_heli_cameras PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(skyhook_heli_cameras PUBLIC skyhook_cameras skyhook_engine)
+target_link_libraries(skyhook_heli_cameras PUBLIC skyhook_cameras skyhook_input skyhook_engine)

@@ -3,6 +3,7 @@
 #include "heli/FollowPlayer.h"
 #include "heli/FreelookCamera.h"
 #include "heli/InitialFreeLookCameraPosition.h"
+#include "heli/LimitedTouchControl.h"
 #include "heli/RecentringCam.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -12,6 +13,7 @@ void RegisterHeliCameraTypes(TypeRegistry& registry) {
   registry.Register<FollowPlayer>("FollowPlayer");
   registry.Register<FreelookCamera>("FreelookCamera");
   registry.Register<InitialFreeLookCameraPosition>("InitialFreeLookCameraPosition");
+  registry.Register<LimitedTouchControl>("LimitedTouchControl");
   registry.Register<RecentringCam>("RecentringCam");
 }
 

@@ -51,20 +51,22 @@ class ObjectiveWorld {
   virtual void FireAnimatorTrigger(Node& animated, std::string_view trigger) = 0;
 };
 
-// Holds the engine's ObjectiveWorld. Until something is installed, the game's own link to the level flow is
-// made on first use.
+// Holds the engine's ObjectiveWorld. Until one is installed, the first use makes one with the default
+// factory (the game's link to the level flow, set by RegisterObjectiveTypes), or an inert world that
+// answers "nothing there" when no factory is set.
 class ObjectiveLinks : public EngineSystem {
  public:
+  using Factory = std::unique_ptr<ObjectiveWorld> (*)(Engine&);
+
   explicit ObjectiveLinks(Engine& engine) : engine_(engine) {}
   ObjectiveWorld& World();
   void Install(std::unique_ptr<ObjectiveWorld> world) { world_ = std::move(world); }
+  static void SetDefaultFactory(Factory factory) { defaultFactory_ = factory; }
 
  private:
   Engine& engine_;
   std::unique_ptr<ObjectiveWorld> world_;
+  static inline Factory defaultFactory_ = nullptr;
 };
-
-// The real link to the level controller, mission, HUD, sounds and helicopter.
-std::unique_ptr<ObjectiveWorld> MakeGameObjectiveWorld(Engine& engine);
 
 }  // namespace sky

@@ -1,7 +1,10 @@
 #include "objectives/RegisterObjectiveTypes.h"
 
 #include "objectives/AirplaneAI.h"
+#include "objectives/CargoAttachment.h"
+#include "objectives/CheckPoints.h"
 #include "objectives/CivilianJet.h"
+#include "objectives/Civillian.h"
 #include "objectives/FireFightTutorial.h"
 #include "objectives/LandingGearTutorial.h"
 #include "objectives/SpeedTutorial.h"
@@ -13,7 +16,10 @@ namespace sky {
 
 void RegisterObjectiveTypes(TypeRegistry& registry) {
   registry.Register<AirplaneAI>("AirplaneAI");
+  registry.Register<CargoAttachment>("CargoAttachment");
+  registry.Register<CheckPoints>("CheckPoints");
   registry.Register<CivilianJet>("CivilianJet");
+  registry.Register<Civillian>("Civillian");
   registry.Register<TutorialManager>("TutorialManager");
   registry.Register<TakeOffTutorial>("TakeOffTutorial");
   registry.Register<SpeedTutorial>("SpeedTutorial");

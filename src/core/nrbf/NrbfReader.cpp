@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <unordered_map>
@@ -159,23 +160,29 @@ class Reader {
     return data_[pos_++];
   }
 
+  // The format is little-endian, as is every platform the game ships on.
+  static_assert(std::endian::native == std::endian::little);
+
   std::int32_t I32(Field field) {
     Need(4, field);
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(data_[pos_ + i]) << (8 * i);
+    std::int32_t v = 0;
+    std::memcpy(&v, data_.data() + pos_, 4);
     pos_ += 4;
-    return static_cast<std::int32_t>(v);
+    return v;
   }
 
   std::uint64_t Raw(int size, Field field) {
     Need(static_cast<std::size_t>(size), field);
     std::uint64_t v = 0;
-    for (int i = 0; i < size; ++i) v |= static_cast<std::uint64_t>(data_[pos_ + i]) << (8 * i);
+    std::memcpy(&v, data_.data() + pos_, static_cast<std::size_t>(size));
     pos_ += static_cast<std::size_t>(size);
     return v;
   }
 
-  std::string Lps(Field field) {
+  std::string Lps(Field field) { return std::string(LpsView(field)); }
+
+  // The string in place in the input (checked), for fields that are compared before they are kept.
+  std::string_view LpsView(Field field) {
     const std::size_t start = pos_;
     std::uint32_t length = 0;
     for (int i = 0;; ++i) {
@@ -189,7 +196,7 @@ class Reader {
     if (length > Left()) {
       Fail(field, fmt::format("truncated: string of {} bytes, only {} left", length, Left()));
     }
-    std::string s(reinterpret_cast<const char*>(data_.data() + pos_), length);
+    const std::string_view s(reinterpret_cast<const char*>(data_.data() + pos_), length);
     pos_ += length;
     if (!IsValidUtf8(s)) Fail(field, "string is not valid UTF-8");
     return s;
@@ -311,8 +318,7 @@ class Reader {
       if (c == nullptr) Fail("MetadataId", fmt::format("no class record with id {} precedes it", meta));
       layoutIndex = c->layout;
     } else {
-      ClassLayout layout;
-      layout.name = Lps("Name");
+      const std::string_view name = LpsView("Name");
       const std::int32_t count = I32("MemberCount");
       if (count < 0 || count > kMaxMembers) {
         Fail("MemberCount", fmt::format("member count {} is out of range (0..{})", count, kMaxMembers));
@@ -320,24 +326,34 @@ class Reader {
       if (static_cast<std::size_t>(count) > Left()) {
         Fail("MemberCount", fmt::format("truncated: {} members need at least {} bytes, {} left", count, count, Left()));
       }
-      layout.memberNames.reserve(static_cast<std::size_t>(count));
-      for (std::int32_t i = 0; i < count; ++i) layout.memberNames.push_back(Lps(Field("MemberNames", static_cast<std::size_t>(i))));
+      const auto n = static_cast<std::size_t>(count);
+      names_.clear();
+      types_.clear();
+      for (std::size_t i = 0; i < n; ++i) names_.push_back(LpsView(Field("MemberNames", i)));
       const bool withTypes =
           kind == RecordKind::ClassWithMembersAndTypes || kind == RecordKind::SystemClassWithMembersAndTypes;
       if (withTypes) {
-        std::vector<BinaryType> kinds;
-        kinds.reserve(static_cast<std::size_t>(count));
-        for (std::int32_t i = 0; i < count; ++i) kinds.push_back(ReadBinaryType(Field("BinaryTypeEnums", static_cast<std::size_t>(i))));
-        layout.memberTypes.reserve(static_cast<std::size_t>(count));
-        for (std::int32_t i = 0; i < count; ++i) {
-          layout.memberTypes.push_back(ReadAdditionalInfo(kinds[static_cast<std::size_t>(i)],
-                                                          Field("AdditionalInfos", static_cast<std::size_t>(i))));
+        for (std::size_t i = 0; i < n; ++i) types_.push_back(TypeView{ReadBinaryType(Field("BinaryTypeEnums", i)), PrimitiveType::Null, {}, {}});
+        for (std::size_t i = 0; i < n; ++i) {
+          TypeView& t = types_[i];
+          const Field f("AdditionalInfos", i);
+          switch (t.kind) {
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray: t.primitive = ReadPrimitiveType(f); break;
+            case BinaryType::SystemClass: t.className = LpsView(f); break;
+            case BinaryType::Class:
+              t.className = LpsView(f);
+              t.library = LibraryName(I32(f), f);
+              break;
+            default: break;
+          }
         }
       }
+      std::string_view library;
       if (kind == RecordKind::ClassWithMembersAndTypes || kind == RecordKind::ClassWithMembers) {
-        layout.library = LibraryName(I32("LibraryId"), "LibraryId");
+        library = LibraryName(I32("LibraryId"), "LibraryId");
       }
-      layoutIndex = graph_.AddLayout(std::move(layout));
+      layoutIndex = graph_.AddLayout(InternLayout(name, library));
     }
     const std::uint32_t index = graph_.AddClass(layoutIndex, {}, inPlace);
     graph_.objects[index].fileId = id;
@@ -355,11 +371,58 @@ class Reader {
       if (!layout.memberTypes.empty() && layout.memberTypes[i].kind == BinaryType::Primitive) {
         members.push_back(ReadPrimitive(layout.memberTypes[i].primitive, field));
       } else {
-        members.push_back(ReadRecordValue(depth, index, static_cast<std::uint32_t>(i), layoutIndex));
+        const bool boxed = layout.memberTypes.empty() || layout.memberTypes[i].kind == BinaryType::Object;
+        members.push_back(ReadRecordValue(depth, index, static_cast<std::uint32_t>(i), layoutIndex, boxed));
       }
     }
     std::get<ClassObject>(graph_.objects[index].body).members = std::move(members);
     return index;
+  }
+
+  struct TypeView {
+    BinaryType kind;
+    PrimitiveType primitive = PrimitiveType::Null;
+    std::string_view className;
+    std::string_view library;
+  };
+
+  bool Matches(const ClassLayout& l, std::string_view name, std::string_view library) const {
+    if (l.name != name || l.library != library || l.memberNames.size() != names_.size() ||
+        l.memberTypes.size() != types_.size()) {
+      return false;
+    }
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+      if (l.memberNames[i] != names_[i]) return false;
+    }
+    for (std::size_t i = 0; i < types_.size(); ++i) {
+      const MemberType& a = l.memberTypes[i];
+      const TypeView& b = types_[i];
+      if (a.kind != b.kind || a.primitive != b.primitive || a.className != b.className || a.library != b.library) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Saves describe the same few classes every time; sharing their layouts spares most of a read's allocations.
+  std::shared_ptr<const ClassLayout> InternLayout(std::string_view name, std::string_view library) {
+    thread_local std::vector<std::shared_ptr<const ClassLayout>> recent;
+    for (const auto& l : recent) {
+      if (Matches(*l, name, library)) return l;
+    }
+    ClassLayout layout;
+    layout.name = name;
+    layout.library = library;
+    layout.memberNames.assign(names_.begin(), names_.end());
+    layout.memberTypes.reserve(types_.size());
+    for (const TypeView& t : types_) {
+      layout.memberTypes.push_back(
+          MemberType{t.kind, t.primitive, std::string(t.className), std::string(t.library)});
+    }
+    auto shared = std::make_shared<const ClassLayout>(std::move(layout));
+    if (recent.size() >= 32) recent.erase(recent.begin());
+    recent.push_back(shared);
+    return shared;
   }
 
   std::uint32_t ReadStringBody(std::size_t start) {
@@ -444,7 +507,8 @@ class Reader {
         elements.insert(elements.end(), static_cast<std::size_t>(count), Value{Null{}});
         continue;
       }
-      elements.push_back(ReadRecordValue(depth, index, static_cast<std::uint32_t>(i), kNoLayout));
+      elements.push_back(ReadRecordValue(depth, index, static_cast<std::uint32_t>(i), kNoLayout,
+                                         element.kind == BinaryType::Object));
     }
     std::get<ArrayObject>(graph_.objects[index].body).elements = std::move(elements);
     return index;
@@ -452,7 +516,8 @@ class Reader {
 
   // A member or element given as a record: null, reference, string, boxed primitive, or an object in place.
   // `layout` names the owner's class for messages (kNoLayout for an array element).
-  Value ReadRecordValue(int depth, std::uint32_t owner, std::uint32_t slot, std::uint32_t layout) {
+  // A boxed primitive may only stand where the declared type is Object.
+  Value ReadRecordValue(int depth, std::uint32_t owner, std::uint32_t slot, std::uint32_t layout, bool boxedAllowed) {
     for (;;) {
       const std::size_t start = pos_;
       const RecordKind kind = ReadKind();
@@ -466,6 +531,7 @@ class Reader {
           return ObjectRef{kPendingRef};
         }
         case RecordKind::MemberPrimitiveTyped: {
+          if (!boxedAllowed) break;
           const PrimitiveType p = ReadPrimitiveType("PrimitiveTypeEnum");
           return ReadPrimitive(p, "Value");
         }
@@ -570,6 +636,8 @@ class Reader {
   bool inRecord_ = false;
   std::int32_t rootId_ = 0;
   Graph graph_;
+  std::vector<std::string_view> names_;
+  std::vector<TypeView> types_;
   std::vector<std::uint32_t> dense_;
   std::unordered_map<std::int32_t, std::uint32_t> ids_;
   std::unordered_map<std::int32_t, std::string> libraries_;

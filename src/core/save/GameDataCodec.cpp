@@ -150,9 +150,10 @@ class FromGraph {
       Fail(parent, name, fmt::format("expected a {}, found {}", className, Describe(index)));
     }
     // A record the file refers to twice becomes one shared object.
-    if (auto it = made_.find(index); it != made_.end()) return std::static_pointer_cast<T>(it->second);
+    if (made_.empty()) made_.resize(g_.objects.size());
+    if (made_[index]) return std::static_pointer_cast<T>(made_[index]);
     auto out = std::make_shared<T>();
-    made_.emplace(index, out);
+    made_[index] = out;
     (this->*build)(Ctx{index, c}, *out);
     return out;
   }
@@ -247,7 +248,7 @@ class FromGraph {
   }
 
   const Graph& g_;
-  std::unordered_map<std::uint32_t, std::shared_ptr<void>> made_;
+  std::vector<std::shared_ptr<void>> made_;  // by object index
 };
 
 // ---- GameData -> graph ------------------------------------------------------------------------------------
@@ -348,9 +349,13 @@ class ToGraph {
   template <class T>
   Value Shared(const std::shared_ptr<T>& p, Maker<T> make) {
     if (!p) return nrbf::Null{};
-    if (auto it = made_.find(p.get()); it != made_.end()) return ObjectRef{it->second};
+    // Only a record held more than once can be met twice in the graph.
+    const bool mayRepeat = p.use_count() > 1;
+    if (mayRepeat) {
+      if (auto it = made_.find(p.get()); it != made_.end()) return ObjectRef{it->second};
+    }
     const std::uint32_t index = (this->*make)(*p);
-    made_.emplace(p.get(), index);
+    if (mayRepeat) made_.emplace(p.get(), index);
     return ObjectRef{index};
   }
 

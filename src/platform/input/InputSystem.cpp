@@ -4,7 +4,7 @@ namespace sky {
 
 InputSystem::InputSystem(Engine& /*engine*/) { router_.AddLayer(touchControls_, kTouchControlsOrder); }
 
-InputSystem::~InputSystem() { router_.RemoveLayer(touchControls_); }
+InputSystem::~InputSystem() = default;
 
 void InputSystem::OnInputPhase() { state_.Sample(); }
 

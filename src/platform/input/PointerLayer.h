@@ -10,6 +10,7 @@
 namespace sky {
 
 struct PointerEvent;
+class PointerRouter;
 
 enum class PointerHook { Down, Up, Click, DragBegin, Drag, DragEnd };
 
@@ -22,13 +23,23 @@ struct PointerTargets {
   bool Any() const { return press != 0 || drag != 0; }
 };
 
+// A layer belongs to at most one router; whichever of the two goes first unhooks itself from the other, so
+// systems may be torn down in any order.
 class PointerLayer {
  public:
-  virtual ~PointerLayer() = default;
+  PointerLayer() = default;
+  virtual ~PointerLayer();
+  PointerLayer(const PointerLayer&) = delete;
+  PointerLayer& operator=(const PointerLayer&) = delete;
+
   // The topmost target of this layer at `position` (screen pixels, origin bottom-left).
   virtual PointerTargets HitTest(glm::vec2 position) = 0;
   // Runs `hook` on `target`. Returns false when the target no longer exists, so the router stops sending to it.
   virtual bool Deliver(std::uint64_t target, PointerHook hook, const PointerEvent& event) = 0;
+
+ private:
+  friend class PointerRouter;
+  PointerRouter* router_ = nullptr;
 };
 
 }  // namespace sky

@@ -8,8 +8,17 @@
 
 namespace sky {
 
+PointerLayer::~PointerLayer() {
+  if (router_ != nullptr) router_->RemoveLayer(*this);
+}
+
+PointerRouter::~PointerRouter() {
+  for (const LayerEntry& e : layers_) e.layer->router_ = nullptr;
+}
+
 void PointerRouter::AddLayer(PointerLayer& layer, int order) {
-  RemoveLayer(layer);
+  if (layer.router_ != nullptr) layer.router_->RemoveLayer(layer);
+  layer.router_ = this;
   // Stable among equal orders: the layer added first is tested first.
   auto at = std::upper_bound(layers_.begin(), layers_.end(), order,
                              [](int o, const LayerEntry& e) { return o < e.order; });
@@ -17,6 +26,7 @@ void PointerRouter::AddLayer(PointerLayer& layer, int order) {
 }
 
 void PointerRouter::RemoveLayer(PointerLayer& layer) {
+  if (layer.router_ == this) layer.router_ = nullptr;
   std::erase_if(layers_, [&](const LayerEntry& e) { return e.layer == &layer; });
   // The pointer stays captured (by nothing) so it does not start a press on something else mid-gesture.
   for (auto& [id, capture] : captures_) {

@@ -25,8 +25,13 @@ namespace sky {
 
 class PointerRouter {
  public:
-  // Layers are hit-tested from the lowest order up; put the layer drawn on top first. A layer must stay alive
-  // until it is removed.
+  PointerRouter() = default;
+  ~PointerRouter();  // its layers are let go (they outlive it safely)
+  PointerRouter(const PointerRouter&) = delete;
+  PointerRouter& operator=(const PointerRouter&) = delete;
+
+  // Layers are hit-tested from the lowest order up; put the layer drawn on top first. A layer destroyed
+  // while added removes itself. Adding a layer that belongs to another router moves it here.
   void AddLayer(PointerLayer& layer, int order);
   void RemoveLayer(PointerLayer& layer);  // its captures end silently (its targets are going away)
 

@@ -46,9 +46,11 @@ Engine::~Engine() {
   tweens_.Clear();
   for (auto& s : scenes_) UnloadScene(*s);
   for (Node* r : std::vector<Node*>(persistent_->roots_)) Destroy(*r);
-  FreeDestroyed();
+  // As in a normal unload: systems drop per-scene state while the nodes still exist, then they are freed.
   for (auto& s : scenes_)
     for (auto& [key, sys] : systems_) sys->OnSceneUnloading(*s);
+  for (auto& [key, sys] : systems_) sys->OnSceneUnloading(*persistent_);
+  FreeDestroyed();
   scenes_.clear();
   persistent_.reset();
   templates_.clear();

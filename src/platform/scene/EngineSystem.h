@@ -18,7 +18,7 @@ class EngineSystem {
   virtual void AfterPhysicsPhase(float /*alpha*/) {} //    interpolated poses shown (alpha = accumulator / step)
   virtual void OnRender() {}                       // 7. draw (headless: only when a picture is asked for)
   virtual void OnEndOfFrame() {}                   // 8. after destroys
-  virtual void OnSceneUnloading(Scene&) {}         // drop per-scene state
+  virtual void OnSceneUnloading(Scene&) {}         // drop per-scene state (its nodes are freed right after)
   virtual void OnFocus(bool /*focused*/) {}
 };
 

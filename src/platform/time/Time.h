@@ -21,7 +21,8 @@ class Time {
   void SetFixedDeltaTime(float step);
   float MaximumDeltaTime() const { return maximumDeltaTime_; }
   void SetMaximumDeltaTime(float seconds);
-  // Game time at the start of this frame (inside OnPhysicsStep: the time of the step).
+  // Game time of this frame: the sum of the frame times so far, this one included once the physics phase
+  // began (inside OnPhysicsStep: the time of the step).
   double GameTime() const { return inPhysics_ ? fixedTime_ : gameTime_; }
   double UnscaledTime() const { return unscaledTime_; }
   double FixedTime() const { return fixedTime_; }

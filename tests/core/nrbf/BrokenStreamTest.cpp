@@ -110,6 +110,9 @@ const BrokenCase kBroken[] = {
     {"DeepReferenceChain", [] { return DeepChain(200); }, "nested deeper than 64", ""},
     {"InvalidUtf8", [] { return StreamBuilder().Header().U8(6).I32(1).Str("\xC3\x28").End().bytes; },
      "not valid UTF-8", "Value"},
+    {"BoxedPrimitiveWhereAClassIsDeclared",
+     [] { return StreamBuilder().Header().Library().LinkClass(1).U8(8).U8(8).I32(5).End().bytes; },
+     "MemberPrimitiveTyped record cannot stand for next", "RecordTypeEnum"},
     {"EndRecordAsMember", [] { return StreamBuilder().Header().Library().LinkClass(1).End().End().bytes; },
      "MessageEnd record cannot stand", ""},
 };

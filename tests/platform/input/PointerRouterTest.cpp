@@ -1,4 +1,5 @@
 // Pointer routing: capture per pointer, the hook sequence, drags, clicks, and targets that go away.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,28 @@ TEST(PointerRouter, CancelAndVanishedTargetsEndWithoutClicks) {
   router.Route(std::vector{At(4, TouchPhase::Ended, {350, 0}, {350, 0})});
 
   EXPECT_EQ(log, (std::vector<std::string>{"p0 down 0", "p0 up 0", "p1 down 1", "p3 down 2", "p3 up 2", "p4 down 3"}));
+}
+
+TEST(PointerRouter, LayersAndRoutersMayGoInEitherOrder) {
+  std::vector<std::string> log;
+  auto router = std::make_unique<PointerRouter>();
+  {
+    BoxLayer shortLived(log, 0, 0);
+    router->AddLayer(shortLived, 0);
+    router->Route(std::vector{At(0, TouchPhase::Began, {50, 0}, {50, 0})});
+  }  // destroyed while it holds a press: it leaves the router
+  router->Route(std::vector{At(0, TouchPhase::Ended, {50, 0}, {50, 0})});
+  EXPECT_EQ(log, (std::vector<std::string>{"p0 down 0"}));
+
+  BoxLayer longLived(log, 0, 0);
+  PointerRouter other;
+  router->AddLayer(longLived, 0);
+  other.AddLayer(longLived, 0);  // moves: the first router no longer routes to it
+  router->Route(std::vector{At(1, TouchPhase::Began, {50, 0}, {50, 0})});
+  EXPECT_EQ(log.size(), 1u);
+  router.reset();
+  other.Route(std::vector{At(2, TouchPhase::Began, {50, 0}, {50, 0})});
+  EXPECT_EQ(log.back(), "p2 down 0");
 }
 
 }  // namespace
