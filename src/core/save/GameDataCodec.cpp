@@ -197,7 +197,7 @@ class FromGraph {
         e.field = "playerData";
         throw nrbf::CodecFailure(e);
       }
-      p.playerData = StringIntTable(std::move(pairs.pairs), pairs.version);
+      p.playerData = StringIntTable(std::move(pairs.pairs), pairs.version, pairs.hashSize);
     }
     p.playerLevel = Record<LevelSystem>(x, "playerLevel", "LevelSystem", &FromGraph::Level);
     p.characters = RecordArray<Character>(x, "characters", "Character", &FromGraph::Char);
@@ -383,7 +383,7 @@ class ToGraph {
   std::uint32_t Player(const PlayerData& p) {
     Value table = nrbf::Null{};
     if (p.playerData) {
-      table = ObjectRef{nrbf::AddStringIntDictionary(g_, {p.playerData->Pairs(), p.playerData->Version()})};
+      table = ObjectRef{nrbf::AddStringIntDictionary(g_, {p.playerData->Pairs(), p.playerData->Version(), p.playerData->HashSize()})};
     }
     return g_.AddClass(player_, {Str(p.playerName), table, Shared(p.playerLevel, &ToGraph::Level),
                                  Array(p.characters, "Character", &ToGraph::Char), Primitive::Single(p.player_xp)});
