@@ -4,6 +4,7 @@
 #include "core/DataHandler.h"
 #include "core/RegisterCoreFlowTypes.h"
 #include "level/RegisterLevelTypes.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace sky {
@@ -13,6 +14,7 @@ void RegisterAllTypes(TypeRegistry& registry) {
   RegisterCoreTypes(registry);
   RegisterCoreFlowTypes(registry);
   RegisterLevelTypes(registry);
+  RegisterRenderTypes(registry);
   // One line per module, e.g. RegisterPhysicsTypes(registry);
 }
 

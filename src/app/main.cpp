@@ -1,10 +1,13 @@
 // skyhook: parse options, build the engine, register types, load the first scene, run a front end.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
+#include "app/HeadlessScreenshot.h"
 #include "app/RegisterAllTypes.h"
+#include "app/WindowFrontEnd.h"
 #include "core/BaseScene.h"
 #include "platform/base/DataFolder.h"
 #include "platform/base/Log.h"
@@ -25,7 +28,19 @@ int main(int argc, char** argv) {
   app.add_option("--seed", seed, "Seed of the random streams");
   app.add_option("--scene", scene, "Scene file to load first (default: the game, from its base scene)");
   app.add_option("--content-dir", contentDir, "Content folder");
+  std::string screenshot, size = "1280x720";
+  int quality = -1;
+  bool fullscreen = false;
+  app.add_option("--screenshot", screenshot, "Headless: write a PNG of the last frame (see --frames) to this file");
+  app.add_option("--size", size, "Window or picture size, WxH (default 1280x720)");
+  app.add_option("--quality", quality, "Quality level 0 (Very Low) .. 5 (Ultra); default 2 (Medium)");
+  app.add_flag("--fullscreen", fullscreen, "Start the window full screen (F11 or Alt+Enter toggles)");
   CLI11_PARSE(app, argc, argv);
+  int width = 0, height = 0;
+  if (!sky::app::ParseSize(size, width, height)) {
+    std::cerr << "skyhook: --size wants WxH (e.g. 1280x720), got '" << size << "'\n";
+    return 2;
+  }
 
   std::string error;
   auto data = sky::DataFolder::Resolve(dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(dataDir), &error);
@@ -33,9 +48,11 @@ int main(int argc, char** argv) {
     std::cerr << "skyhook: " << error << "\n";
     return 1;
   }
-  if (!headless) sky::Log::Info("no window front end yet: running headless");
+  bool window = !headless && screenshot.empty() && sky::app::DisplayAvailable();
+  if (!headless && !window && screenshot.empty()) sky::Log::Info("no display found: running headless, offscreen");
 
-  sky::Engine engine({.clock = sky::Clock::Mode::Virtual, .seed = seed, .contentDir = contentDir, .dataDir = data});
+  sky::Engine engine({.clock = window ? sky::Clock::Mode::Real : sky::Clock::Mode::Virtual, .seed = seed,
+                      .contentDir = contentDir, .dataDir = data});
   sky::RegisterAllTypes(engine.Types());
   try {
     if (scene.empty()) {
@@ -48,6 +65,15 @@ int main(int argc, char** argv) {
   } catch (const sky::ContentError& e) {
     std::cerr << "skyhook: " << e.what() << "\n";
     return 1;
+  }
+  if (window) {
+    const sky::app::WindowOptions options{width, height, fullscreen, 60, frames, quality};
+    if (sky::app::RunWindow(engine, options) == sky::app::WindowResult::Closed) return 0;
+    sky::Log::Info("running headless, offscreen, instead");
+  }
+  if (!screenshot.empty()) {
+    const sky::app::ScreenshotOptions options{screenshot, std::max<uint64_t>(frames, 1), width, height, quality};
+    return sky::app::RunHeadlessScreenshot(engine, options);
   }
   sky::HeadlessRunner runner(engine);
   uint64_t ran = frames > 0 ? runner.Run(frames) : runner.RunUntil([] { return false; }, UINT64_MAX);

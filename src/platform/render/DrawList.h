@@ -16,7 +16,7 @@ namespace sky::render {
 
 class Texture;
 class Terrain;
-class ParticleSystem;
+class ParticleSimulation;
 class PostEffect;
 class SpriteBatch;
 
@@ -103,7 +103,7 @@ struct DrawList {
   std::vector<MeshDraw> meshes;
   std::vector<TerrainDraw> terrains;
   std::vector<LineDraw> lines;
-  std::vector<const ParticleSystem*> particles;
+  std::vector<const ParticleSimulation*> particles;
   std::vector<PostEffect*> effects;      // in order, each from the previous one's picture
   const SpriteBatch* overlay = nullptr;  // screen sprites and text, drawn last at full resolution
 };

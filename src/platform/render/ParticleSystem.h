@@ -1,69 +1,58 @@
-// A particle emitter simulated on the CPU in game time: emission rate and bursts, lifetime, start velocity with
-// spread, gravity and drag, size and colour over life, spin. Presets give the game's looks (smoke, water spray,
-// fire, sparks, confetti). Stepped by the particle component each frame, drawn through DrawList::particles.
+// A particle effect on a node: one of the game's looks (smoke, water spray, fire, sparks, confetti) scaled by
+// a few knobs, emitting from the node's position along its +Y in game time (it freezes with the time scale).
+// Steps each frame; drawn by the RenderSystem within the quality level's particle budget.
 #pragma once
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
+#include "platform/render/ParticleSimulation.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
 
-#include <cstdint>
-#include <vector>
+#include <memory>
 
-namespace sky::render {
+namespace sky {
 
-enum class ParticlePreset { Smoke, WaterSpray, Fire, Sparks, Confetti };
-
-struct ParticleSettings {
-  float emissionRate = 20;          // particles per second while emitting
-  int maxParticles = 200;           // live at once; emission waits while full
-  float lifetimeMin = 1, lifetimeMax = 2;  // seconds
-  glm::vec3 velocity{0, 1, 0};      // start velocity in the emitter's space, m/s
-  float velocitySpread = 0.5f;      // random extra speed in any direction, m/s
-  float shapeRadius = 0.2f;         // particles start within this sphere around the emitter, metres
-  glm::vec3 gravity{0.0f};          // m/s², world space
-  float drag = 0;                   // 1/s: fraction of the velocity lost each second
-  float sizeStart = 0.5f, sizeEnd = 1;  // metres across
-  glm::vec4 colourStart{1.0f}, colourMiddle{1.0f}, colourEnd{1, 1, 1, 0};  // over life: 0, 0.5, 1
-  std::vector<glm::vec4> palette;   // when set, each particle's colour is one of these times the gradient
-  float spinSpeed = 0;              // degrees per second, random sign
-  bool additive = false;            // light-like (fire, sparks): colours add up
-  bool square = false;              // hard-edged squares (confetti) instead of soft round puffs
-  float stretch = 0;                // seconds of motion a particle is drawn stretched over (sparks)
-};
-
-struct Particle {
-  glm::vec3 position{0.0f};
-  glm::vec3 velocity{0.0f};
-  float age = 0, lifetime = 1;
-  float rotation = 0, spin = 0;
-  glm::vec4 colour{1.0f};  // the palette entry
-  float size = 1;          // current, metres
-  glm::vec4 shade{1.0f};   // current colour (gradient × palette)
-};
-
-class ParticleSystem {
+class ParticleSystem : public Component {
  public:
-  explicit ParticleSystem(ParticleSettings settings = {}, std::uint64_t seed = 1);
-  static ParticleSettings Preset(ParticlePreset preset);
+  enum class Preset { Smoke, WaterSpray, Fire, Sparks, Confetti };
 
-  ParticleSettings settings;
-  bool emitting = true;
+  Preset preset = Preset::Smoke;
+  bool playOnAwake = true;
+  float rateScale = 1;       // = 1, multiplies the look's emission rate, 0..10
+  float sizeScale = 1;       // = 1, multiplies particle sizes and the spawn radius
+  float speedScale = 1;      // = 1, multiplies start velocities
+  float lifetimeScale = 1;   // = 1, multiplies lifetimes
+  Color tint{1, 1, 1, 1};    // multiplies the colours
+  int burst = 0;             // = 0, particles emitted at once on each Play (confetti uses this)
 
-  void SetEmitterPose(glm::vec3 position, glm::quat rotation);
-  void Emit(int count);          // a burst, now
-  void Step(float seconds);      // game time; negative or non-finite steps are ignored
-  void Clear();
-  const std::vector<Particle>& Particles() const { return particles_; }
+  static void Reflect(auto& r) {
+    r.Field("preset", &ParticleSystem::preset).Enum({"Smoke", "WaterSpray", "Fire", "Sparks", "Confetti"});
+    r.Field("playOnAwake", &ParticleSystem::playOnAwake);
+    r.Field("rateScale", &ParticleSystem::rateScale).Range(0, 10);
+    r.Field("sizeScale", &ParticleSystem::sizeScale).Range(0.01, 100);
+    r.Field("speedScale", &ParticleSystem::speedScale).Range(0, 100);
+    r.Field("lifetimeScale", &ParticleSystem::lifetimeScale).Range(0.01, 100);
+    r.Field("tint", &ParticleSystem::tint);
+    r.Field("burst", &ParticleSystem::burst).Min(0);
+    r.Op("Play", &ParticleSystem::Play);
+    r.Op("Stop", &ParticleSystem::Stop);
+    r.Op("Clear", &ParticleSystem::Clear);
+    r.Op("Emit", &ParticleSystem::Emit);
+  }
+
+  void OnWake();
+  void OnFrame();
+
+  void Play();   // starts emitting (and emits the burst)
+  void Stop();   // stops emitting; live particles finish their lives
+  void Clear();  // removes every live particle
+  void Emit(int count);
+  bool IsPlaying() const { return sim_ && sim_->emitting; }
+  int ParticleCount() const { return sim_ ? int(sim_->Particles().size()) : 0; }
+  const render::ParticleSimulation* Simulation() const { return sim_.get(); }
 
  private:
-  float Random01();
-  void Spawn();
-
-  std::vector<Particle> particles_;
-  glm::vec3 position_{0.0f};
-  glm::quat rotation_{1, 0, 0, 0};
-  float emitDebt_ = 0;
-  std::uint64_t state_;
+  void Build();
+  std::unique_ptr<render::ParticleSimulation> sim_;
 };
 
-}  // namespace sky::render
+}  // namespace sky

@@ -1,7 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include "platform/render/Frustum.h"
-#include "platform/render/ParticleSystem.h"
+#include "platform/render/ParticleSimulation.h"
 #include "platform/render/PostEffects.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/ShaderLibrary.h"
@@ -594,7 +594,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
     int budget = std::max(0, q.particleBudget);
     for (int pass = 0; pass < 2; ++pass) {  // blended systems first, then the additive ones over them
       v.clear();
-      for (const ParticleSystem* ps : list.particles) {
+      for (const ParticleSimulation* ps : list.particles) {
         if (!ps || ps->settings.additive != (pass == 1)) continue;
         const float shape = ps->settings.square ? 2.0f : 1.0f;
         for (const Particle& p : ps->Particles()) {

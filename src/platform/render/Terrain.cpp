@@ -1,6 +1,7 @@
 #include "platform/render/Terrain.h"
 
 #include <GLES3/gl3.h>
+#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,24 @@ std::unique_ptr<Terrain> Terrain::Create(int resolutionX, int resolutionZ, glm::
   t->layers[3] = {{0.95f, 0.96f, 0.98f}, 0.1f};  // snow
   t->DefaultSplat();
   t->BuildChunks();
+  return t;
+}
+
+std::unique_ptr<Terrain> Terrain::FromHeightmap(const std::filesystem::path& png, glm::vec3 size,
+                                               std::string* error) {
+  int w = 0, h = 0, channels = 0;
+  stbi_us* data = stbi_load_16(png.string().c_str(), &w, &h, &channels, 1);
+  if (!data) {
+    if (error) *error = "cannot read height map " + png.string() + ": " + stbi_failure_reason();
+    return nullptr;
+  }
+  std::vector<float> heights(size_t(w) * size_t(h));
+  for (int z = 0; z < h; ++z)
+    for (int x = 0; x < w; ++x) heights[size_t(z) * w + x] = float(data[size_t(h - 1 - z) * w + x]) / 65535.0f;
+  stbi_image_free(data);
+  std::string why;
+  auto t = Create(w, h, size, std::move(heights), &why);
+  if (!t && error) *error = "height map " + png.string() + ": " + why;
   return t;
 }
 

@@ -54,6 +54,8 @@ class Terrain {
   // Resolutions must be kChunkQuads × n + 1 (33, 65, ..., 513); a wrong size or count is refused.
   static std::unique_ptr<Terrain> Create(int resolutionX, int resolutionZ, glm::vec3 size, std::vector<float> heights,
                                          std::string* error);
+  // A grey PNG (8 or 16 bits, square, 32n+1 pixels per side; top row = the far edge, +Z) as heights.
+  static std::unique_ptr<Terrain> FromHeightmap(const std::filesystem::path& png, glm::vec3 size, std::string* error);
   ~Terrain();
 
   int ResolutionX() const { return resX_; }

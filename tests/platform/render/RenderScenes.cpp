@@ -127,7 +127,7 @@ void BuildGoldenScene(GoldenScene scene, SceneAssets& a, DrawList& list) {
   if (scene == GoldenScene::Particles) {
     a.particles.clear();
     auto add = [&](ParticlePreset preset, glm::vec3 at, std::uint64_t seed) {
-      auto p = std::make_unique<ParticleSystem>(ParticleSystem::Preset(preset), seed);
+      auto p = std::make_unique<ParticleSimulation>(ParticleSimulation::Preset(preset), seed);
       p->SetEmitterPose(at, glm::quat(1, 0, 0, 0));
       if (preset == ParticlePreset::Confetti) p->Emit(150);
       for (int f = 0; f < 90; ++f) p->Step(1.0f / 60.0f);
@@ -165,8 +165,8 @@ void BuildOutdoorScene(SceneAssets& a, DrawList& list, int trees) {
     }
     a.particles.clear();
     for (int i = 0; i < 4; ++i) {
-      auto p = std::make_unique<ParticleSystem>(
-          ParticleSystem::Preset(i % 2 ? ParticlePreset::Fire : ParticlePreset::Smoke), std::uint64_t(i + 1));
+      auto p = std::make_unique<ParticleSimulation>(
+          ParticleSimulation::Preset(i % 2 ? ParticlePreset::Fire : ParticlePreset::Smoke), std::uint64_t(i + 1));
       const glm::vec3 at(-40.0f + 25.0f * float(i), 0, 60);
       p->SetEmitterPose({at.x, a.terrain->HeightAt(at.x + size / 2, at.z + size / 2), at.z}, glm::quat(1, 0, 0, 0));
       for (int f = 0; f < 240; ++f) p->Step(1.0f / 60.0f);

@@ -4,7 +4,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/ModelFile.h"
-#include "platform/render/ParticleSystem.h"
+#include "platform/render/ParticleSimulation.h"
 #include "platform/render/PostEffects.h"
 #include "platform/render/Terrain.h"
 
@@ -20,7 +20,7 @@ namespace sky::render::testing {
 struct SceneAssets {
   std::map<std::string, Model> models;  // by file name without ".glb"
   std::unique_ptr<Terrain> terrain;
-  std::vector<std::unique_ptr<ParticleSystem>> particles;
+  std::vector<std::unique_ptr<ParticleSimulation>> particles;
   std::unique_ptr<GreyscaleEffect> grey;
 };
 

@@ -3,7 +3,7 @@
 #include "GlTestContext.h"
 
 #include "platform/render/Font.h"
-#include "platform/render/ParticleSystem.h"
+#include "platform/render/ParticleSimulation.h"
 #include "platform/render/PostEffects.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
@@ -68,7 +68,7 @@ TEST_F(RendererTest, CullsOutsideTheViewAndPicksDetailByDistance) {
 
 TEST_F(RendererTest, QualityLevelsBoundParticlesAndDrawDistance) {
   renderer->SetQuality(0);
-  ParticleSystem burst(ParticleSystem::Preset(ParticlePreset::Confetti));
+  ParticleSimulation burst(ParticleSimulation::Preset(ParticlePreset::Confetti));
   burst.SetEmitterPose({0, 0, 10}, glm::quat(1, 0, 0, 0));
   burst.Emit(300);
   list.particles.push_back(&burst);

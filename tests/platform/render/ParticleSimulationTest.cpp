@@ -1,5 +1,5 @@
 // Particles in game time: emission, lifetime, motion over life, and repeatable runs.
-#include "platform/render/ParticleSystem.h"
+#include "platform/render/ParticleSimulation.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 namespace sky::render {
 namespace {
 
-void Simulate(ParticleSystem& p, float seconds) {
+void Simulate(ParticleSimulation& p, float seconds) {
   const int frames = int(std::lround(seconds * 60));
   for (int i = 0; i < frames; ++i) p.Step(1.0f / 60.0f);
 }
@@ -24,8 +24,8 @@ ParticleSettings Steady() {
   return s;
 }
 
-TEST(ParticleSystemTest, EmitsAtItsRateAndParticlesDieAtTheirLifetime) {
-  ParticleSystem p(Steady());
+TEST(ParticleSimulationTest, EmitsAtItsRateAndParticlesDieAtTheirLifetime) {
+  ParticleSimulation p(Steady());
   Simulate(p, 0.5f);
   // 20 per second for half a second.
   EXPECT_EQ(p.Particles().size(), 10u);
@@ -37,12 +37,12 @@ TEST(ParticleSystemTest, EmitsAtItsRateAndParticlesDieAtTheirLifetime) {
   EXPECT_TRUE(p.Particles().empty());
 }
 
-TEST(ParticleSystemTest, SizeAndColourFollowLife) {
+TEST(ParticleSimulationTest, SizeAndColourFollowLife) {
   ParticleSettings s = Steady();
   s.emissionRate = 0;
   s.sizeStart = 1, s.sizeEnd = 3;
   s.colourStart = {1, 0, 0, 1}, s.colourMiddle = {0, 1, 0, 1}, s.colourEnd = {0, 0, 1, 0};
-  ParticleSystem p(s);
+  ParticleSimulation p(s);
   p.Emit(1);
   Simulate(p, 0.5f);
   ASSERT_EQ(p.Particles().size(), 1u);
@@ -52,27 +52,27 @@ TEST(ParticleSystemTest, SizeAndColourFollowLife) {
   EXPECT_NEAR(q.position.y, 1.0f, 1e-3f);    // 2 m/s for 0.5 s
 }
 
-TEST(ParticleSystemTest, GravityAndDragShapeTheFlight) {
+TEST(ParticleSimulationTest, GravityAndDragShapeTheFlight) {
   ParticleSettings s = Steady();
   s.emissionRate = 0;
   s.lifetimeMin = s.lifetimeMax = 10;
   s.velocity = {0, 0, 0};
   s.gravity = {0, -10, 0};
-  ParticleSystem falling(s);
+  ParticleSimulation falling(s);
   falling.Emit(1);
   Simulate(falling, 1.0f);
   EXPECT_NEAR(falling.Particles()[0].velocity.y, -10.0f, 1e-3f);
   s.drag = 1;
-  ParticleSystem dragged(s);
+  ParticleSimulation dragged(s);
   dragged.Emit(1);
   Simulate(dragged, 1.0f);
   EXPECT_GT(dragged.Particles()[0].velocity.y, -10.0f);  // drag holds it back
 }
 
-TEST(ParticleSystemTest, SameSeedSameParticlesAndBadStepsIgnored) {
+TEST(ParticleSimulationTest, SameSeedSameParticlesAndBadStepsIgnored) {
   for (ParticlePreset preset : {ParticlePreset::Smoke, ParticlePreset::WaterSpray, ParticlePreset::Fire,
                                 ParticlePreset::Sparks, ParticlePreset::Confetti}) {
-    ParticleSystem a(ParticleSystem::Preset(preset), 42), b(ParticleSystem::Preset(preset), 42);
+    ParticleSimulation a(ParticleSimulation::Preset(preset), 42), b(ParticleSimulation::Preset(preset), 42);
     a.Emit(20), b.Emit(20);
     Simulate(a, 0.7f), Simulate(b, 0.7f);
     ASSERT_EQ(a.Particles().size(), b.Particles().size());
@@ -86,10 +86,10 @@ TEST(ParticleSystemTest, SameSeedSameParticlesAndBadStepsIgnored) {
   }
 }
 
-TEST(ParticleSystemTest, NeverMoreThanMaxParticles) {
+TEST(ParticleSimulationTest, NeverMoreThanMaxParticles) {
   ParticleSettings s = Steady();
   s.maxParticles = 5;
-  ParticleSystem p(s);
+  ParticleSimulation p(s);
   p.Emit(50);
   EXPECT_EQ(p.Particles().size(), 5u);
 }
