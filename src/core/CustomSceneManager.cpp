@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "core/AdvertisingFacade.h"
+#include "core/DataHandler.h"
+#include "core/RuntimeResources.h"
 #include "core/ServiceSlot.h"
 #include "platform/base/Log.h"
 #include "platform/content/ContentError.h"
@@ -22,7 +24,10 @@ CustomSceneManager::~CustomSceneManager() {
   if (fileRead_.valid()) fileRead_.wait();
 }
 
-GameSession CustomSceneManager::CurrentSession() { return session_; }
+GameSession CustomSceneManager::CurrentSession() {
+  if (DataHandler* dh = DataHandler::Instance()) return dh->currentSession;
+  return session_;
+}
 
 void CustomSceneManager::OnWake() {
   // The last one woken wins; the base scene holds one.
@@ -66,7 +71,10 @@ void CustomSceneManager::LoadSceneAsync(std::string s, GameSession session) {
   currentScene = flow_.CurrentScene();
 }
 
-void CustomSceneManager::SetSession(GameSession session) { session_ = session; }
+void CustomSceneManager::SetSession(GameSession session) {
+  session_ = session;
+  if (DataHandler* dh = DataHandler::Instance()) dh->currentSession = session;
+}
 
 void CustomSceneManager::UnloadScene(const std::string& scene) {
   if (Scene* s = GetEngine().FindScene(scene)) GetEngine().UnloadScene(*s);
@@ -130,7 +138,7 @@ void CustomSceneManager::SceneReady(const std::string& scene, GameSession sessio
   if (Loading) Loading->SetActive(false);
   SetSession(session);
   // The catalogue is read again on its next use after a return to the menu.
-  // TODO(save): release the catalogue asset here once the data handler's catalogue is on main.
+  if (session == GameSession::MainMenu) RuntimeResources::Release();
   if (Scene* s = GetEngine().FindScene(scene)) GetEngine().SetActiveScene(*s);
 }
 

@@ -58,7 +58,7 @@ class CustomSceneManager final : public Component, private SceneLoadFlow::Port {
   float Progress() const { return progress_; }
   const std::string& Hint() const { return hint_; }
   bool IsLoading() const { return flow_.Busy(); }
-  // The session the game is in (kept here until the data handler carries it).
+  // The session the game is in: the data handler's currentSession (kept here too for a run without one).
   static GameSession CurrentSession();
 
   static void Reflect(auto& r) {

@@ -1,6 +1,6 @@
 // What the level flow reads and writes of the saved progress and the catalogue: the selections, stored stars,
 // level rewards, the run's bonus, one completion (applied, written and read back) and the exit credit.
-// The saved-state owner implements it and registers in ServiceSlot<ProgressStore> (ProgressStandIn until then).
+// The saved-state owner implements it and registers in ServiceSlot<ProgressStore> (DataHandlerProgress).
 #pragma once
 
 #include "level/LevelProgress.h"

@@ -1,6 +1,7 @@
 #include "level/RegisterLevelTypes.h"
 
 #include "level/Chapter.h"
+#include "level/DataHandlerProgress.h"
 #include "level/GameManager.h"
 #include "level/HeliStandIn.h"
 #include "level/LevelHudStandIn.h"
@@ -8,7 +9,6 @@
 #include "level/MissionManager.h"
 #include "level/MissionTimer.h"
 #include "level/PlayLevelButton.h"
-#include "level/ProgressStandIn.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace sky {
@@ -21,7 +21,7 @@ void RegisterLevelTypes(TypeRegistry& types) {
   types.Register<MissionTimer>("MissionTimer");
   types.Register<PlayLevelButton>("PlayLevelButton");
   types.Register<LevelHudStandIn>("LevelHudStandIn");
-  types.Register<ProgressStandIn>("ProgressStandIn");
+  types.Register<DataHandlerProgress>("DataHandlerProgress");
   types.Register<HeliStandIn>("HeliStandIn");
 }
 

@@ -10,15 +10,12 @@ namespace {
 
 TEST(LevelStart, OnlyTheSavedChapterAndMissionAreSwitchedOn) {
   LevelSetup setup;
-  setup.chapters = 2;
-  setup.levels = 3;
   setup.selectedChapter = 1;
   setup.selectedLevel = 2;
   LevelSim s(setup);
-  EXPECT_FALSE(s.Active("Missions/C0"));
+  for (const char* off : {"Missions/C0", "Missions/C2", "Missions/C1/M0", "Missions/C1/M1", "Missions/C1/M3"})
+    EXPECT_FALSE(s.Active(off)) << off;
   EXPECT_TRUE(s.Active("Missions/C1"));
-  EXPECT_FALSE(s.Active("Missions/C1/M0"));
-  EXPECT_FALSE(s.Active("Missions/C1/M1"));
   EXPECT_TRUE(s.Active("Missions/C1/M2"));
   EXPECT_EQ(s.gm().theLevel.Get(), s.sim.Find("Missions/C1/M2"));
   // the helicopter stands at the mission's start, the briefing is up at 0.2 with its fine physics step
@@ -50,9 +47,9 @@ TEST(LevelStart, SavedIndicesOutOfRangeFallBackWithAnError) {
     setup.selectedChapter = 0;
     setup.selectedLevel = 0;
     LevelSim s(setup);
-    s.progress().selectedHeliIndex = r.heli;
-    s.progress().selectedChapterIndex = r.chapter;
-    s.progress().selectedLevelIndex = r.level;
+    s.data().selectedHeliIndex = r.heli;
+    s.data().selectedChapterIndex = r.chapter;
+    s.data().selectedLevelIndex = r.level;
     // reload the level with the bad selection
     s.sim.engine().UnloadScene(*s.sim.engine().FindScene("Envoirnment_b"));
     s.sim.Frames(1);
@@ -67,7 +64,7 @@ TEST(LevelStart, SavedIndicesOutOfRangeFallBackWithAnError) {
 TEST(LevelCompletion, Table) {
   struct Row {
     const char* what;
-    int levels, level;
+    int level;  // of chapter 0's five
     bool cleared;
     int stored, collected;  // stars stored before, and collected during the run
     int wantStars;
@@ -75,16 +72,15 @@ TEST(LevelCompletion, Table) {
     bool wantNextChapter;
   };
   const Row rows[] = {
-      {"first completion, no star collected", 3, 0, false, 0, 0, 1, 1, false},
-      {"repeat adds the run's stars to the stored ones", 3, 0, true, 1, 1, 2, 1, false},
-      {"repeat never passes three", 3, 0, true, 2, 3, 3, 1, false},
-      {"second-to-last level opens the next chapter", 3, 1, false, 0, 0, 1, 2, true},
-      {"last level opens level 0 again and no chapter", 3, 2, false, 0, 2, 3, 0, false},
+      {"first completion, no star collected", 0, false, 0, 0, 1, 1, false},
+      {"repeat adds the run's stars to the stored ones", 0, true, 1, 1, 2, 1, false},
+      {"repeat never passes three", 0, true, 2, 3, 3, 1, false},
+      {"second-to-last level opens the next chapter", 3, false, 0, 0, 1, 4, true},
+      {"last level opens level 0 again and no chapter", 4, false, 0, 2, 3, 0, false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     LevelSetup setup;
-    setup.levels = r.levels;
     setup.selectedLevel = r.level;
     setup.cleared = r.cleared;
     setup.storedStars = r.stored;
@@ -92,7 +88,7 @@ TEST(LevelCompletion, Table) {
     s.Confirm();
     ASSERT_EQ(s.mission().gainedStars, r.stored);  // the mission starts from the stored count
     for (int i = 0; i < r.collected; ++i) s.mission().CollectStar(1);
-    s.progress().bonusCash = 30;
+    s.run().coinGaned = 30;  // a balloon's bonus
 
     s.gm().wantedSpot = true;  // the helicopter stands on the pad
     s.sim.Frames(1);
@@ -101,13 +97,13 @@ TEST(LevelCompletion, Table) {
     EXPECT_EQ(s.saved(0, r.level).stars, r.wantStars);
     EXPECT_TRUE(s.saved(0, r.level).l_cleared);
     EXPECT_TRUE(s.saved(0, r.wantUnlockedLevel).l_unlocked);
-    EXPECT_EQ(s.progress().chapters[1].c_unlocked, r.wantNextChapter);
-    EXPECT_EQ(s.progress().chapters[0].c_cleared, r.wantNextChapter);
-    EXPECT_EQ(s.progress().saves, 1);
+    EXPECT_EQ(s.chapter(1).c_unlocked, r.wantNextChapter);
+    EXPECT_EQ(s.chapter(0).c_cleared, r.wantNextChapter);
+    EXPECT_FALSE(s.chapter(2).c_unlocked);
     // rewards from the catalogue on the panel, the bonus credited at once, the level reward not yet
-    EXPECT_EQ(s.gm().lvlRewardCash, 100 * (r.level + 1));
-    EXPECT_EQ(s.hud().cashEarnedText, std::to_string(100 * (r.level + 1)));
-    EXPECT_EQ(s.progress().cash, 4030);
+    EXPECT_EQ(s.gm().lvlRewardCash, s.CatalogueCash(0, r.level));
+    EXPECT_EQ(s.hud().cashEarnedText, std::to_string(s.CatalogueCash(0, r.level)));
+    EXPECT_EQ(s.Cash(), 4030);
     EXPECT_EQ(s.Played("complete"), 1);
     EXPECT_TRUE(s.Active("HUD/GameOver/Completed"));
     s.sim.Frames(1);
@@ -129,7 +125,7 @@ TEST(LevelCompletion, LandingOutsideTheZoneCompletesNothingAndInsideOnlyOnce) {
   s.sim.Frames(2);
   heli->isGrounded = true;
   s.sim.Frames(2);
-  EXPECT_EQ(s.progress().saves, 1);
+  EXPECT_EQ(s.saved(0, 0).stars, 1);
   EXPECT_EQ(s.Played("complete"), 1);
 }
 
@@ -142,7 +138,7 @@ TEST(LevelEnd, FirstEndingWins) {
     SCOPED_TRACE(r.what);
     LevelSim s;
     s.Confirm();
-    s.progress().bonusCash = 30;
+    s.run().coinGaned = 30;
     if (r.completeFirst) {
       EXPECT_TRUE(s.gm().LevelCompleteSequence());
       EXPECT_FALSE(s.gm().LevelFailedSequence());
@@ -155,15 +151,15 @@ TEST(LevelEnd, FirstEndingWins) {
     if (r.completeFirst) {
       // no failure screen over the saved completion, the bonus credited once
       EXPECT_FALSE(s.Active("HUD/GameOver/Failed"));
-      EXPECT_EQ(s.progress().cash, 4030);
-      EXPECT_EQ(s.progress().saves, 1);
+      EXPECT_EQ(s.Cash(), 4030);
+      EXPECT_EQ(s.saved(0, 0).stars, 1);
     } else {
       // nothing saved for a failed level
       EXPECT_TRUE(s.Active("HUD/GameOver/Failed"));
       EXPECT_FALSE(s.Active("HUD/GameOver/Completed"));
-      EXPECT_EQ(s.progress().saves, 0);
-      EXPECT_EQ(s.progress().cash, 4000);
+      EXPECT_EQ(s.Cash(), 4000);
       EXPECT_FALSE(s.saved(0, 0).l_cleared);
+      EXPECT_FALSE(s.saved(0, 1).l_unlocked);
     }
   }
 }

@@ -1,4 +1,7 @@
 // Boot to the menu, a level and back, headless on the real base, menu and gameplay scenes, as a timeline.
+#include <filesystem>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "core/AdsStandIn.h"
@@ -12,11 +15,24 @@
 namespace sky::test {
 namespace {
 
+// The game's own content, with the save file in a fresh folder.
 struct Game {
-  Sim sim{RegisterFlowTypes};
+  std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                 ("skyhook-level-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  Sim sim{[this] {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    SimOptions o;
+    o.registerTypes = RegisterFlowTypes;
+    o.dataDir = folder;
+    return o;
+  }()};
+  ~Game() { std::filesystem::remove_all(folder); }
 
   CustomSceneManager& scenes() { return *CustomSceneManager::instance.Get(); }
-  ProgressStandIn& progress() { return *sim.Get<ProgressStandIn>("Progress"); }
+  DataHandler& handler() { return *DataHandler::Instance(); }
+  LevelData& saved(int c, int l) { return *(*(*handler().data.chapters)[static_cast<size_t>(c)]->c_levels)[static_cast<size_t>(l)]; }
   LevelHudStandIn& hud() { return *sim.Get<LevelHudStandIn>("HUD"); }
   GameManager& gm() { return *GameManager::instance.Get(); }
   bool Live(const char* path) { return sim.Find(path) && sim.Find(path)->ActiveInHierarchy(); }
@@ -80,16 +96,21 @@ TEST(LevelFlowScenario, BootMenuLandingLevelAndBack) {
   g.gm().wantedSpot = true;
   g.sim.Frames(1);
   EXPECT_EQ(g.gm().GetOutcome(), GameManager::Outcome::Completed);
-  EXPECT_EQ(g.hud().cashEarnedText, "500");
-  EXPECT_EQ(g.progress().chapters[0].c_levels[0].stars, 1);
-  EXPECT_TRUE(g.progress().chapters[0].c_levels[1].l_unlocked);
-  EXPECT_EQ(g.progress().cash, 4000);  // the level cash waits for the continue button
+  const int cash = RuntimeResources::Instance()->LevelCash(0, 0);
+  const int gold = RuntimeResources::Instance()->LevelCoins(0, 0);
+  EXPECT_EQ(g.hud().cashEarnedText, std::to_string(cash));
+  EXPECT_EQ(g.handler().GetData("cash"), 4000);  // the level cash waits for the continue button
+  // written and read back: a fresh read of the file holds the stars and the unlock
+  g.handler().Load();
+  EXPECT_EQ(g.saved(0, 0).stars, 1);
+  EXPECT_TRUE(g.saved(0, 0).l_cleared);
+  EXPECT_TRUE(g.saved(0, 1).l_unlocked);
 
   // continue: back to the menu, then the reward is credited
   g.hud().OnContinueButton();
   g.sim.GameSeconds(0.5);
-  EXPECT_EQ(g.progress().cash, 4500);
-  EXPECT_EQ(g.progress().gold, 15);
+  EXPECT_EQ(g.handler().GetData("cash"), 4000 + cash);
+  EXPECT_EQ(g.handler().GetData("gold"), 10 + gold);
   g.UntilLoaded();
   g.sim.Frames(1);
   EXPECT_TRUE(g.SceneLive("MainMenue"));
@@ -105,8 +126,8 @@ TEST(LevelFlowScenario, TimedLevelRunsOutAndGoesHome) {
   BaseScene::Load(g.sim.engine());
   g.sim.GameSeconds(6.05);
   g.UntilLoaded();
-  g.progress().chapters[0].c_levels[1].l_unlocked = true;
-  g.progress().selectedLevelIndex = 1;
+  g.saved(0, 1).l_unlocked = true;
+  g.handler().data.selectedLevelIndex = 1;
 
   g.PressPlay();
   EXPECT_EQ(g.gm().theLevel.Get(), g.sim.Find("Missions/Chapter0/Level1_Timed"));
@@ -118,14 +139,14 @@ TEST(LevelFlowScenario, TimedLevelRunsOutAndGoesHome) {
   EXPECT_EQ(g.gm().GetOutcome(), GameManager::Outcome::Failed);
   g.sim.GameSeconds(1.6);
   EXPECT_TRUE(g.Live("HUD/GameOver/Failed"));
-  EXPECT_FALSE(g.progress().chapters[0].c_levels[1].l_cleared);
+  EXPECT_FALSE(g.saved(0, 1).l_cleared);
 
   g.hud().OnHomeButton();
   g.sim.GameSeconds(0.5);
   g.UntilLoaded();
   g.sim.Frames(1);
   EXPECT_TRUE(g.SceneLive("MainMenue"));
-  EXPECT_EQ(g.progress().cash, 4000);
+  EXPECT_EQ(g.handler().GetData("cash"), 4000);
   EXPECT_FLOAT_EQ(g.sim.time().TimeScale(), 1.0f);
 }
 

@@ -3,13 +3,15 @@
 // the mission's own first activation).
 #pragma once
 
+#include "core/DataHandler.h"
+#include "core/PlayerRunTimeData.h"
 #include "core/RegisterCoreFlowTypes.h"
+#include "core/RuntimeResources.h"
 #include "core/SoundManager.h"
 #include "level/GameManager.h"
 #include "level/HeliStandIn.h"
 #include "level/LevelHudStandIn.h"
 #include "level/Mission.h"
-#include "level/ProgressStandIn.h"
 #include "level/RegisterLevelTypes.h"
 #include "support/Sim.h"
 #include "LevelTestScene.h"
@@ -17,6 +19,7 @@
 namespace sky::test {
 
 inline void RegisterFlowTypes(TypeRegistry& r) {
+  RegisterCoreTypes(r);
   RegisterCoreFlowTypes(r);
   RegisterLevelTypes(r);
 }
@@ -25,19 +28,31 @@ struct LevelSim {
   Sim sim{RegisterFlowTypes};
 
   explicit LevelSim(const LevelSetup& setup = {}) {
-    sim.LoadJson(BaseJson(setup), "Base");
+    sim.LoadJson(BaseJson(), "Base");
     sim.GameSeconds(2);
+    GameData& d = data();
+    d.selectedHeliIndex = setup.selectedHeli;
+    d.selectedChapterIndex = setup.selectedChapter;
+    d.selectedLevelIndex = setup.selectedLevel;
+    if (setup.selectedChapter >= 0 && setup.selectedChapter < setup.chapters && setup.selectedLevel >= 0 &&
+        setup.selectedLevel < setup.levels) {
+      saved(setup.selectedChapter, setup.selectedLevel).l_cleared = setup.cleared;
+      saved(setup.selectedChapter, setup.selectedLevel).stars = setup.storedStars;
+    }
     sim.LoadJson(LevelJson(setup), "Envoirnment_b");
     sim.Frames(3);
   }
 
   GameManager& gm() { return *GameManager::instance.Get(); }
   LevelHudStandIn& hud() { return *sim.Get<LevelHudStandIn>("HUD"); }
-  ProgressStandIn& progress() { return *sim.Get<ProgressStandIn>("Progress"); }
+  GameData& data() { return DataHandler::Instance()->data; }
+  int Cash() { return DataHandler::Instance()->GetData("cash"); }
+  int Gold() { return DataHandler::Instance()->GetData("gold"); }
   Mission& mission() { return *gm().TheMission(); }
-  ProgressStandIn::Level& saved(int c, int l) {
-    return progress().chapters[static_cast<size_t>(c)].c_levels[static_cast<size_t>(l)];
-  }
+  ChapterData& chapter(int c) { return *(*data().chapters)[static_cast<size_t>(c)]; }
+  LevelData& saved(int c, int l) { return *(*chapter(c).c_levels)[static_cast<size_t>(l)]; }
+  PlayerRunTimeData& run() { return *PlayerRunTimeData::instance.Get(); }
+  int CatalogueCash(int c, int l) { return RuntimeResources::Instance()->LevelCash(c, l); }
   bool Active(const char* path) { return sim.Find(path) && sim.Find(path)->ActiveInHierarchy(); }
   int Played(const char* sound) {
     Sound* s = SoundManager::instance.Get()->Find(sound);

@@ -1,6 +1,6 @@
 // Small scenes for level-flow tests, as inline JSON so each test states the set-up it needs: a base scene with
-// the saved progress (`chapters` chapters of `levels` levels) and the sound table, and a gameplay scene with the
-// stand-in HUD, a grounded helicopter, three camera rigs and one mission per level (timed ones when `duration`
+// the data handler, the progress view and the sound table, and a gameplay scene with the stand-in HUD, a
+// grounded helicopter, three camera rigs, the run's bonus and one mission per level (timed ones when `duration`
 // is above 0).
 #pragma once
 
@@ -11,37 +11,26 @@
 namespace sky::test {
 
 struct LevelSetup {
-  int levels = 3;
+  int levels = 5;  // as many as the default saved state has
   int selectedLevel = 0;
   int storedStars = 0;
   bool cleared = false;
-  int chapters = 2;
+  int chapters = 3;
   int selectedChapter = 0;
   int selectedHeli = 0;
   float duration = 0;  // > 0: every mission has a countdown of this length
 };
 
-inline std::string BaseJson(const LevelSetup& s) {
-  std::string chapters;
-  for (int c = 0; c < s.chapters; ++c) {
-    std::string levels;
-    for (int l = 0; l < s.levels; ++l) {
-      bool played = c == s.selectedChapter && l == s.selectedLevel;
-      levels += fmt::format(R"({}{{"l_unlocked": {}, "l_cleared": {}, "stars": {}, "earnedCash": {}, "earnedCoins": {}}})",
-                            l ? "," : "", l == 0 ? "true" : "false", played && s.cleared ? "true" : "false",
-                            played ? s.storedStars : 0, 100 * (l + 1), l + 1);
-    }
-    chapters += fmt::format(R"({}{{"c_unlocked": {}, "c_levels": [{}]}})", c ? "," : "", c == 0 ? "true" : "false",
-                            levels);
-  }
-  return fmt::format(R"({{"nodes": [
-    {{"name": "Progress", "components": [{{"type": "ProgressStandIn", "selectedHeliIndex": {}, "selectedChapterIndex": {},
-      "selectedLevelIndex": {}, "chapters": [{}]}}]}},
-    {{"name": "Sounds", "components": [{{"type": "SoundManager", "sounds": [
-      {{"name": "MM", "voleume": 1, "pitch": 1}}, {{"name": "complete", "voleume": 1, "pitch": 1}},
-      {{"name": "fail", "voleume": 1, "pitch": 1}}, {{"name": "button", "voleume": 1, "pitch": 1}}]}}]}}
-  ]}})",
-                     s.selectedHeli, s.selectedChapter, s.selectedLevel, chapters);
+// The saved state itself is the data handler's default (content/assets/DefaultGameData.json, in memory);
+// LevelSim applies the set-up to it.
+inline std::string BaseJson() {
+  return R"({"nodes": [
+    {"name": "Progress", "components": [{"type": "DataHandlerProgress"}]},
+    {"name": "Sounds", "components": [{"type": "SoundManager", "sounds": [
+      {"name": "MM", "voleume": 1, "pitch": 1}, {"name": "complete", "voleume": 1, "pitch": 1},
+      {"name": "fail", "voleume": 1, "pitch": 1}, {"name": "button", "voleume": 1, "pitch": 1}]}]},
+    {"name": "DataHandler", "components": [{"type": "DataHandler"}]}
+  ]})";
 }
 
 inline std::string LevelJson(const LevelSetup& s) {
@@ -72,6 +61,7 @@ inline std::string LevelJson(const LevelSetup& s) {
        {{"id": 14, "name": "GameOver", "active": false, "children": [{{"name": "Failed", "active": false}},
          {{"name": "Completed", "active": false}}]}}]}},
     {{"id": 20, "name": "Heli", "tag": "Player", "components": [{{"type": "HeliStandIn"}}]}},
+    {{"name": "RunData", "components": [{{"type": "PlayerRunTimeData"}}]}},
     {{"id": 31, "name": "Cam0"}}, {{"id": 32, "name": "Cam1"}}, {{"id": 33, "name": "Cam2"}},
     {{"id": 300, "name": "Start", "transform": {{"position": [5, 2, 7]}}}},
     {{"name": "Missions", "components": [{{"type": "MissionManager", "chapters": [{}]}}], "children": [{}]}}
