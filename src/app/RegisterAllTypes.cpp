@@ -6,9 +6,11 @@
 #include "heli/RegisterHeliCameraTypes.h"
 #include "level/RegisterLevelTypes.h"
 #include "objectives/RegisterObjectiveTypes.h"
+#include "platform/anim/RegisterAnimTypes.h"
 #include "platform/cameras/RegisterCameraTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/ui/RegisterUiTypes.h"
 
 namespace sky {
 
@@ -18,6 +20,8 @@ void RegisterAllTypes(TypeRegistry& registry) {
   RegisterCoreFlowTypes(registry);
   RegisterLevelTypes(registry);
   RegisterRenderTypes(registry);
+  RegisterUiTypes(registry);
+  RegisterAnimTypes(registry);
   RegisterCameraTypes(registry);
   RegisterHeliCameraTypes(registry);
   RegisterObjectiveTypes(registry);
