@@ -4,8 +4,10 @@
 #include "core/DataHandler.h"
 #include "core/RegisterCoreFlowTypes.h"
 #include "level/RegisterLevelTypes.h"
+#include "platform/anim/RegisterAnimTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/ui/RegisterUiTypes.h"
 
 namespace sky {
 
@@ -15,6 +17,8 @@ void RegisterAllTypes(TypeRegistry& registry) {
   RegisterCoreFlowTypes(registry);
   RegisterLevelTypes(registry);
   RegisterRenderTypes(registry);
+  RegisterUiTypes(registry);
+  RegisterAnimTypes(registry);
   // One line per module, e.g. RegisterPhysicsTypes(registry);
 }
 
