@@ -3,7 +3,9 @@
 #include "app/DemoComponents.h"
 #include "core/DataHandler.h"
 #include "core/RegisterCoreFlowTypes.h"
+#include "heli/RegisterHeliTypes.h"
 #include "level/RegisterLevelTypes.h"
+#include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -11,6 +13,8 @@ namespace sky {
 
 void RegisterAllTypes(TypeRegistry& registry) {
   RegisterDemoTypes(registry);
+  RegisterPhysicsTypes(registry);
+  RegisterHeliTypes(registry);
   RegisterCoreTypes(registry);
   RegisterCoreFlowTypes(registry);
   RegisterLevelTypes(registry);

@@ -3,10 +3,10 @@
 #include "core/AdvertisingFacade.h"
 #include "core/ServiceSlot.h"
 #include "core/SoundManager.h"
+#include "heli/LevelEventsLink.h"
 #include "level/CameraTargets.h"
 #include "level/FindInterface.h"
 #include "level/GrayScreen.h"
-#include "level/LevelHelicopter.h"
 #include "level/LevelHud.h"
 #include "level/Mission.h"
 #include "level/ProgressStore.h"
@@ -26,11 +26,10 @@ void GameManager::OnWake() {
     return;
   }
   GetEngine().SetInstance(instance, this);
+  GetEngine().System<LevelEventsLink>().Set(*this, *this);
 }
 
-LevelHelicopter* GameManager::PlayerHeli() const {
-  return FindInterface<LevelHelicopter>(playerHeli.Get());
-}
+void GameManager::OnDisabled() { GetEngine().System<LevelEventsLink>().Clear(*this); }
 
 Mission* GameManager::TheMission() const {
   Node* n = theLevel.Get();
@@ -70,8 +69,8 @@ void GameManager::PlaceHelicopter() {
     if (Node* chosen = _Helicopters[static_cast<size_t>(selectedHeli)].Get()) chosen->SetActive(true);
 
   Node* heli = GetEngine().FindWithTag("Player");
-  playerHeli = heli;
-  if (!heli || !FindInterface<LevelHelicopter>(heli)) {
+  playerHeli = heli ? heli->Get<HeliMainEngine>() : nullptr;
+  if (!playerHeli) {
     Log::Error("GameManager on {}: no active \"Player\"-tagged helicopter with a flight model in the level",
                GetNode().Path());
     return;
@@ -89,30 +88,31 @@ void GameManager::PlaceHelicopter() {
   if (cams.size() > 2)
     if (auto* targets = FindInterfaceInChildren<CameraTargets>(cams[2].Get())) targets->SetLookAt(heli);
 
-  LevelHelicopter* flight = FindInterface<LevelHelicopter>(heli);
-  if (auto* rope = FindInterface<RopeEnds>(line.Get())) rope->SetEnds(flight->RopeTop(), flight->RopeHook());
+  HeliMainEngine* flight = playerHeli.Get();
+  if (auto* rope = FindInterface<RopeEnds>(line.Get()))
+    rope->SetEnds(flight->attachmentPoint_2.Get(), flight->attachmentPoint.Get());
   if (LevelHud* hud = ServiceSlot<LevelHud>::Get()) hud->TakeCargoOf(*heli);
 }
 
 void GameManager::OnFrame() {
-  if (Node* heli = playerHeli.Get())
+  if (HeliMainEngine* heli = playerHeli.Get())
     if (Node* clouds = cloudFade.Get()) clouds->GetTransform().SetPosition(heli->GetTransform().Position() + offset);
   CheckComplete();
 }
 
 void GameManager::CheckComplete() {
-  LevelHelicopter* heli = PlayerHeli();
-  if (heli && heli->IsGrounded() && wantedSpot && !isCompleted) {
+  HeliMainEngine* heli = playerHeli.Get();
+  if (heli && heli->isGrounded && wantedSpot && !isCompleted) {
     LevelCompleteSequence();
     isCompleted = true;
   }
 }
 
-bool GameManager::LevelCompleteSequence() {
+void GameManager::LevelCompleteSequence() {
   if (LevelEnded()) {
     Log::Info("GameManager: level already {}, completion ignored",
               outcome_ == Outcome::Completed ? "completed" : "failed");
-    return false;
+    return;
   }
   outcome_ = Outcome::Completed;
   Mission* mission = TheMission();
@@ -145,18 +145,16 @@ bool GameManager::LevelCompleteSequence() {
   }
 
   GetEngine().GetTime().SetTimeScale(kCompletedTimeScale);
-  return true;
 }
 
-bool GameManager::LevelFailedSequence() {
+void GameManager::LevelFailedSequence() {
   if (LevelEnded()) {
     Log::Info("GameManager: level already {}, failure ignored",
               outcome_ == Outcome::Completed ? "completed" : "failed");
-    return false;
+    return;
   }
   outcome_ = Outcome::Failed;
   StartSequence(FailureSequence());
-  return true;
 }
 
 Sequence GameManager::FailureSequence() {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "heli/HeliMainEngine.h"
+#include "heli/ILevelEvents.h"
 #include "level/LevelRunOrder.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
@@ -18,9 +20,8 @@ namespace sky {
 class Node;
 class Template;
 class Mission;
-class LevelHelicopter;
 
-class GameManager final : public Component {
+class GameManager final : public Component, public ILevelEvents {
  public:
   static constexpr int RunOrder = LevelRunOrder::kLevelController;
   static constexpr float kCompletedTimeScale = 0.2f;  // slow motion behind the completion screen
@@ -38,7 +39,7 @@ class GameManager final : public Component {
   int selectedChapter = 0;
   int selectedLevel = 0;
   int selectedHeli = 0;
-  Ref<Node> playerHeli;                 // the "Player"-tagged helicopter, found at level start
+  Ref<HeliMainEngine> playerHeli;       // the "Player"-tagged helicopter, found at level start
   Ref<Template> crashExplosion;         // spawned by the helicopter at a crash
   Ref<Node> radialBlur;                 // the camera effect whose grey amount the failure sets
   int lvlRewardCash = 0;                // credited when the player continues; doubled by the cash ad
@@ -49,25 +50,24 @@ class GameManager final : public Component {
   Ref<Node> line;                       // the rescue/cargo rope
 
   void OnWake();
+  void OnDisabled();
   void OnFirstActivated();
   void OnFrame();
 
-  // Ends the level as completed or as failed. The first of the two wins; later calls do nothing and return
-  // false, so a bonus is never credited twice and a failed level is never saved as completed.
-  bool LevelCompleteSequence();
-  bool LevelFailedSequence();
+  // Ends the level as completed or as failed. The first of the two wins and later calls do nothing, so a bonus
+  // is never credited twice and a failed level is never saved as completed (LevelEnded() tells callers).
+  void LevelCompleteSequence();
+  void LevelFailedSequence() override;
   void CheckComplete();
   void SwitchCamera();
   void ShowRewardedCashX2();
 
-  // Bindable forms (content handlers are void).
-  void CompleteLevel() { LevelCompleteSequence(); }
-  void FailLevel() { LevelFailedSequence(); }
+  // ILevelEvents: the flight model's crash.
+  const Template* CrashExplosion() const override { return crashExplosion.Get(); }
 
   enum class Outcome { Playing, Completed, Failed };
   Outcome GetOutcome() const { return outcome_; }
   bool LevelEnded() const { return outcome_ != Outcome::Playing; }
-  LevelHelicopter* PlayerHeli() const;
   Mission* TheMission() const;
 
   static void Reflect(auto& r) {
@@ -89,8 +89,8 @@ class GameManager final : public Component {
     r.Field("cams", &GameManager::cams);
     r.Field("currentCamIndex", &GameManager::currentCamIndex);
     r.Field("line", &GameManager::line);
-    r.Op("LevelCompleteSequence", &GameManager::CompleteLevel);
-    r.Op("LevelFailedSequence", &GameManager::FailLevel);
+    r.Op("LevelCompleteSequence", &GameManager::LevelCompleteSequence);
+    r.Op("LevelFailedSequence", &GameManager::LevelFailedSequence);
     r.Op("SwitchCamera", &GameManager::SwitchCamera);
     r.Op("ShowRewardedCashX2", &GameManager::ShowRewardedCashX2);
   }

@@ -5,7 +5,6 @@
 #include "core/ServiceSlot.h"
 #include "core/SoundManager.h"
 #include "level/GameManager.h"
-#include "level/LevelHelicopter.h"
 #include "level/ProgressStore.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
@@ -49,8 +48,12 @@ void LevelHudStandIn::ShowBriefing(const std::string& text) {
 void LevelHudStandIn::ShowTimer() { Show(timer_UI, true); }
 
 void LevelHudStandIn::SwitchEngineOn() {
+  // The engine toggle's handler: the engine on, its ramp started.
   GameManager* gm = GameManager::instance.Get();
-  if (LevelHelicopter* heli = gm ? gm->PlayerHeli() : nullptr) heli->SwitchEngine(true);
+  if (HeliMainEngine* heli = gm ? gm->playerHeli.Get() : nullptr) {
+    heli->isEngine = true;
+    heli->StartEngine();
+  }
 }
 
 void LevelHudStandIn::ShowEarnedRewards(int cash, int coins) {

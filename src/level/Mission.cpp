@@ -24,7 +24,7 @@ void Mission::OnFirstActivated() {
 
 void Mission::MissionStart() {
   GameManager* gm = GameManager::instance.Get();
-  Node* heli = gm ? gm->playerHeli.Get() : nullptr;
+  Node* heli = gm && gm->playerHeli ? &gm->playerHeli->GetNode() : nullptr;
   if (heli) {
     heli->SetActive(true);
     if (Node* start = startPosition.Get()) {
@@ -76,8 +76,8 @@ void Mission::MissionFailed() {
     Log::Error("Mission on {}: time is up but the level has no GameManager", GetNode().Path());
     return;
   }
-  // A level that already ended (completed, or crashed) keeps its own ending.
-  if (!gm->LevelFailedSequence()) return;
+  if (gm->LevelEnded()) return;  // the level already ended (completed, or crashed) and keeps its ending
+  gm->LevelFailedSequence();
   Time& time = GetEngine().GetTime();
   time.SetTimeScale(kBriefingTimeScale);
   time.SetFixedDeltaTime(kBriefingPhysicsStep);
@@ -89,7 +89,7 @@ void Mission::OnCutsceneFinished() {
     if (Node* parent = director->Parent()) parent->SetActive(false);
   Log::Info("Cutscene has finished!");
   GameManager* gm = GameManager::instance.Get();
-  if (Node* heli = gm ? gm->playerHeli.Get() : nullptr) heli->SetActive(true);
+  if (HeliMainEngine* heli = gm ? gm->playerHeli.Get() : nullptr) heli->GetNode().SetActive(true);
   MissionStart();
 }
 
