@@ -1,5 +1,7 @@
 #include "heli/RegisterHeliCameraTypes.h"
 
+#include "heli/CamSwitcher.h"
+#include "heli/CameraRigTargets.h"
 #include "heli/FollowPlayer.h"
 #include "heli/FreelookCamera.h"
 #include "heli/InitialFreeLookCameraPosition.h"
@@ -10,6 +12,8 @@
 namespace sky {
 
 void RegisterHeliCameraTypes(TypeRegistry& registry) {
+  registry.Register<CamSwitcher>("CamSwitcher");
+  registry.Register<CameraRigTargets>("CameraRigTargets");
   registry.Register<FollowPlayer>("FollowPlayer");
   registry.Register<FreelookCamera>("FreelookCamera");
   registry.Register<InitialFreeLookCameraPosition>("InitialFreeLookCameraPosition");

@@ -6,6 +6,9 @@
 #include "objectives/CivilianJet.h"
 #include "objectives/Civillian.h"
 #include "objectives/FireFightTutorial.h"
+#include "objectives/GameObjectiveWorld.h"
+#include "objectives/ObjectiveHudStandIn.h"
+#include "objectives/ObjectiveWorld.h"
 #include "objectives/LandingGearTutorial.h"
 #include "objectives/SpeedTutorial.h"
 #include "objectives/TakeOffTutorial.h"
@@ -15,11 +18,13 @@
 namespace sky {
 
 void RegisterObjectiveTypes(TypeRegistry& registry) {
+  ObjectiveLinks::SetDefaultFactory(&MakeGameObjectiveWorld);
   registry.Register<AirplaneAI>("AirplaneAI");
   registry.Register<CargoAttachment>("CargoAttachment");
   registry.Register<CheckPoints>("CheckPoints");
   registry.Register<CivilianJet>("CivilianJet");
   registry.Register<Civillian>("Civillian");
+  registry.Register<ObjectiveHudStandIn>("ObjectiveHudStandIn");
   registry.Register<TutorialManager>("TutorialManager");
   registry.Register<TakeOffTutorial>("TakeOffTutorial");
   registry.Register<SpeedTutorial>("SpeedTutorial");

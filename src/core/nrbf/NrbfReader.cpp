@@ -82,8 +82,8 @@ class Reader {
     if (data_.size() > limits_.maxBytes) {
       FailAt(0, fmt::format("the stream is {} bytes; the limit is {}", data_.size(), limits_.maxBytes));
     }
-    graph_.objects.reserve(data_.size() / 32 + 8);
-    fixups_.reserve(data_.size() / 32 + 8);
+    graph_.objects.reserve(data_.size() / 16 + 8);
+    fixups_.reserve(data_.size() / 16 + 8);
     ReadHeader();
     for (;;) {
       if (Left() == 0) FailAt(pos_, "the stream ends without a MessageEnd record");

@@ -88,6 +88,12 @@ std::int32_t DictionaryHashSize(std::size_t count) {
   return static_cast<std::int32_t>(size);
 }
 
+std::int32_t DictionaryGrow(std::size_t count, std::int32_t buckets) {
+  if (buckets <= 0) return static_cast<std::int32_t>(GetPrime(0));
+  if (static_cast<std::int64_t>(count) >= buckets) return static_cast<std::int32_t>(GetPrime(2 * static_cast<std::int64_t>(count)));
+  return buckets;
+}
+
 bool IsStringIntDictionaryClass(std::string_view name) {
   return name.starts_with("System.Collections.Generic.Dictionary`2[[System.String,") &&
          name.find("],[System.Int32,") != std::string_view::npos;
@@ -97,12 +103,15 @@ std::uint32_t AddStringIntDictionary(Graph& g, const StringIntPairs& table) {
   const DictionaryLayouts& l = Layouts();
   const std::uint32_t comparerLayout = FindOrAddLayout(g, l.comparer);
   const std::uint32_t pairLayout = FindOrAddLayout(g, l.pair);
-  const bool withPairs = !table.pairs.empty() || table.version != 0;
+  // A table never filled has no buckets and the standard writer then leaves the pairs out.
+  const bool withPairs = !table.pairs.empty() || table.version != 0 || table.hashSize > 0;
   const std::uint32_t dictLayout = FindOrAddLayout(g, withPairs ? l.withPairs : l.withoutPairs);
 
   const std::uint32_t comparer = g.AddClass(comparerLayout, {});
   std::vector<Value> members = {Primitive::Int32(table.version), ObjectRef{comparer},
-                                Primitive::Int32(withPairs ? DictionaryHashSize(std::max<std::size_t>(table.pairs.size(), 1)) : 0)};
+                                Primitive::Int32(!withPairs           ? 0
+                                                 : table.hashSize > 0 ? table.hashSize
+                                                                      : DictionaryHashSize(std::max<std::size_t>(table.pairs.size(), 1)))};
   if (withPairs) {
     std::vector<Value> elements;
     elements.reserve(table.pairs.size());
@@ -138,6 +147,7 @@ bool ReadStringIntDictionary(const Graph& g, std::uint32_t index, StringIntPairs
     error = Bad(g, index, fmt::format("dictionary HashSize {} is negative", hashSize));
     return false;
   }
+  out.hashSize = hashSize;
   if (hashSize == 0) return true;  // the standard reader ignores the pairs then
   const Value* pairs = g.FindMember(*dict, "KeyValuePairs");
   const auto* ref = pairs == nullptr ? nullptr : std::get_if<ObjectRef>(pairs);

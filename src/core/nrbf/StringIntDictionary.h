@@ -17,6 +17,7 @@ namespace sky::nrbf {
 struct StringIntPairs {
   std::vector<std::pair<std::string, std::int32_t>> pairs;  // in stored order
   std::int32_t version = 0;                                  // the dictionary's change counter
+  std::int32_t hashSize = 0;  // bucket count; 0 when writing: the count a table filled one by one has
 };
 
 // Class names as the standard writer spells them.
@@ -26,6 +27,8 @@ extern const std::string kStringIntPairClass;
 
 // Bucket count of a dictionary that had `count` pairs added one at a time from empty (0 when none).
 std::int32_t DictionaryHashSize(std::size_t count);
+// The bucket count after one more pair is added to a table of `count` pairs and `buckets` buckets.
+std::int32_t DictionaryGrow(std::size_t count, std::int32_t buckets);
 
 // Adds the dictionary (and its comparer and pairs) to `graph` and returns the dictionary's object index.
 // The layouts are added once per graph and found again by name.

@@ -197,7 +197,7 @@ class FromGraph {
         e.field = "playerData";
         throw nrbf::CodecFailure(e);
       }
-      p.playerData = StringIntTable(std::move(pairs.pairs), pairs.version);
+      p.playerData = StringIntTable(std::move(pairs.pairs), pairs.version, pairs.hashSize);
     }
     p.playerLevel = Record<LevelSystem>(x, "playerLevel", "LevelSystem", &FromGraph::Level);
     p.characters = RecordArray<Character>(x, "characters", "Character", &FromGraph::Char);
@@ -297,6 +297,18 @@ const SavedLayouts& Layouts() {
   return layouts;
 }
 
+// About how many objects the graph of `d` holds, so building it never moves them.
+std::size_t CountObjects(const GameData& d) {
+  std::size_t n = 32;
+  if (d.jets) n += 3 * d.jets->size();
+  if (d.chapters) {
+    for (const auto& c : *d.chapters) n += 4 + (c && c->c_levels ? 3 * c->c_levels->size() : 0);
+  }
+  if (d.player && d.player->playerData) n += 2 * d.player->playerData->Size();
+  if (d.player && d.player->characters) n += 3 * d.player->characters->size();
+  return n;
+}
+
 class ToGraph {
  public:
   Graph Build(const GameData& d) {
@@ -310,7 +322,7 @@ class ToGraph {
     level_ = g_.AddLayout(l.level);
     settings_ = g_.AddLayout(l.settings);
     lib_ = kGameDataLibrary;
-    g_.objects.reserve(128);
+    g_.objects.reserve(CountObjects(d));
 
     g_.root = g_.AddClass(gameData_, {Primitive::Single(d.version), Ints(d.wheelPrizes),
                                       Primitive::Int32(d.selectedHeliIndex), Primitive::Int32(d.selectedLevelIndex),
@@ -371,7 +383,7 @@ class ToGraph {
   std::uint32_t Player(const PlayerData& p) {
     Value table = nrbf::Null{};
     if (p.playerData) {
-      table = ObjectRef{nrbf::AddStringIntDictionary(g_, {p.playerData->Pairs(), p.playerData->Version()})};
+      table = ObjectRef{nrbf::AddStringIntDictionary(g_, {p.playerData->Pairs(), p.playerData->Version(), p.playerData->HashSize()})};
     }
     return g_.AddClass(player_, {Str(p.playerName), table, Shared(p.playerLevel, &ToGraph::Level),
                                  Array(p.characters, "Character", &ToGraph::Char), Primitive::Single(p.player_xp)});

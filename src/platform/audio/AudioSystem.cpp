@@ -29,6 +29,11 @@ void AudioSystem::SetDefaultOptions(AudioDeviceOptions options) {
   gDefaults = std::move(options);
 }
 
+void AudioSystem::SetDefaultOutput(AudioOutput output) {
+  std::lock_guard lock(gDefaultsMutex);
+  gDefaults.output = output;
+}
+
 AudioDeviceOptions AudioSystem::DefaultOptions() {
   std::lock_guard lock(gDefaultsMutex);
   return gDefaults;

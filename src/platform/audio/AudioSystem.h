@@ -26,6 +26,7 @@ class AudioSystem final : public EngineSystem {
   // What new engines open. Tests and headless runs keep the default, Silent; the desktop front end asks for
   // Device before it makes its engine.
   static void SetDefaultOptions(AudioDeviceOptions options);
+  static void SetDefaultOutput(AudioOutput output);  // the same, other options left as they are
   static AudioDeviceOptions DefaultOptions();
 
   explicit AudioSystem(Engine& engine);

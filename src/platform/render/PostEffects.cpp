@@ -74,7 +74,12 @@ void PostContext::Blit(const RenderTarget& source, RenderTarget& destination, co
   glViewport(0, 0, destination.Width(), destination.Height());
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
+  if (material && material->blend == EffectMaterial::Blend::Additive) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+  } else {
+    glDisable(GL_BLEND);
+  }
   glDepthMask(GL_FALSE);
   glUseProgram(program->Handle());
   glActiveTexture(GL_TEXTURE0);
@@ -110,6 +115,7 @@ void PostContext::Blit(const RenderTarget& source, RenderTarget& destination, co
   }
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDisable(GL_BLEND);
   glActiveTexture(GL_TEXTURE0);
 }
 

@@ -35,6 +35,10 @@ class EffectMaterial {
   explicit EffectMaterial(std::string shader) : shader_(std::move(shader)) {}
   const std::string& Shader() const { return shader_; }
 
+  // How a pass lands on the destination: replace it, or add to what is there (bloom's up-sampling).
+  enum class Blend { Replace, Additive };
+  Blend blend = Blend::Replace;
+
   void SetFloat(const std::string& name, float value);
   void SetInt(const std::string& name, int value);
   void SetVector(const std::string& name, glm::vec4 value);

@@ -18,9 +18,9 @@ namespace sky::render {
 struct TerrainSettings {
   float treeDistance = 2000;          // metres; trees beyond are not drawn
   float treeBillboardDistance = 50;   // trees beyond use their low-detail mesh
-  float treeCrossFadeLength = 5;      // metres over which a tree's size eases into the low-detail mesh
+  float treeCrossFadeLength = 5;      // metres; kept for the quality table (trees switch meshes without a fade)
   int treeMaximumFullLODCount = 50;   // at most this many trees use the full mesh, nearest first
-  float detailObjectDistance = 80;    // metres; small ground details (none yet) end here
+  float detailObjectDistance = 80;    // metres; kept for the quality table (no ground details are drawn yet)
   float heightmapPixelError = 5;      // a coarser chunk is used while its height error stays under this on screen
   int heightmapMaximumLOD = 0;        // finest level used: 0 = full resolution, 1 = every other sample, ...
   float basemapDistance = 1000;       // beyond this the ground shows its layer colours without the detail texture

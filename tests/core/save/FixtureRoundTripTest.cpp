@@ -79,6 +79,26 @@ TEST(GameDataIdentity, SharedSelectedJetStaysOneObject) {
   EXPECT_EQ((*back.data.jets)[2]->bought, back.data.selectedJet->bought);
 }
 
+TEST(CurrencyTable, BucketCountGrowsLikeTheDictionaryAndSurvivesAReadBack) {
+  StringIntTable t;
+  const std::pair<const char*, std::int32_t> adds[] = {{"a", 3}, {"b", 3}, {"c", 3}, {"d", 7}, {"e", 7},
+                                                       {"f", 7}, {"g", 7}, {"h", 17}};
+  for (auto [key, buckets] : adds) {
+    t.Set(key, 1);
+    EXPECT_EQ(t.HashSize(), buckets) << key;
+  }
+  t.Set("a", 2);  // a change, not an insert
+  EXPECT_EQ(t.HashSize(), 17);
+  EXPECT_EQ(t.Version(), 9);
+
+  GameData d = DecodeGameData(test::ReadBytes(test::NrbfFixture("default.bin"))).data;
+  d.player->playerData = StringIntTable({{"cash", 1}, {"gold", 2}}, 5, 37);  // as another file may hold it
+  GameDataDecodeResult back = DecodeGameData(EncodeGameData(d));
+  ASSERT_TRUE(back) << back.error.ToString();
+  EXPECT_EQ(back.data.player->playerData->HashSize(), 37);
+  EXPECT_EQ(back.data.player->playerData->Version(), 5);
+}
+
 TEST(GameDataIdentity, GetJetByIdTakesTheFirstExactMatch) {
   GameData d;
   auto a = std::make_shared<JetData>();

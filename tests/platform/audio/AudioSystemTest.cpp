@@ -153,6 +153,17 @@ TEST(AudioSystem, TestsAndHeadlessRunsAreSilentWithoutWarnings) {
   EXPECT_EQ(log.Count(LogLevel::Warn), 0);
 }
 
+TEST(AudioSystem, TheFrontEndChoosesWhatNewEnginesOpen) {
+  AudioSystem::SetDefaultOutput(AudioOutput::Loopback);
+  {
+    Sim sim(Options());
+    EXPECT_TRUE(sim.engine().System<AudioSystem>().Device().IsLoopback());
+  }
+  AudioSystem::SetDefaultOutput(AudioOutput::Silent);
+  Sim sim(Options());
+  EXPECT_TRUE(sim.engine().System<AudioSystem>().Device().IsSilent());
+}
+
 TEST(AudioSystem, NoSoundDeviceWarnsOnceThroughTheLog) {
   LogCapture log;
   Sim sim(Options());

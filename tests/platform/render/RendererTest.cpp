@@ -165,3 +165,63 @@ TEST_F(RendererTest, TextDrawsFromTheDistanceFieldAtlas) {
 
 }  // namespace
 }  // namespace sky::render
+
+namespace sky::render {
+namespace {
+
+TEST_F(RendererTest, EveryEffectShaderPassDraws) {
+  const struct {
+    const char* shader;
+    int pass;
+  } cases[] = {
+      {"copy", 0},       {"radial_blur", 0}, {"bloom", 0},      {"bloom", 1},   {"bloom", 2}, {"bloom", 3},
+      {"bloom", 4},      {"glitch", 0},      {"lense_dirt", 0}, {"lookup", 0},  {"distortion", 0},
+  };
+  renderer->Render(list, *target);  // a sky picture as the source
+  auto source = RenderTarget::Create(64, 36, RenderTarget::Kind::Colour);
+  renderer->Effects().Blit(*target, *source, nullptr);
+  for (const auto& c : cases) {
+    EffectMaterial m(c.shader);
+    m.SetImage("_SourceTex", source.get());
+    m.SetFloat("_Intensity", 1);
+    m.SetVector("_Color", {1, 1, 1, 1});
+    renderer->Effects().Blit(*source, *target, &m, c.pass);
+    EXPECT_TRUE(errors.empty()) << c.shader << " pass " << c.pass << ": " << (errors.empty() ? "" : errors[0]);
+    errors.clear();
+  }
+}
+
+TEST_F(RendererTest, BloomSpreadsBrightLightIntoItsSurroundings) {
+  // A small white unlit box on black: after a bloom chain, pixels beside it are lit.
+  list.camera.clearWithSky = false;
+  list.camera.clearColour = {0, 0, 0, 1};
+  MeshDraw d = Boxes({{0, 0, 3}});  // about ten pixels across
+  d.material.shading = Shading::Unlit;
+  list.meshes.push_back(d);
+  auto source = RenderTarget::Create(64, 36, RenderTarget::Kind::Colour);
+  renderer->Render(list, *source);
+  const std::uint8_t before = source->ReadPixels().Pixel(32 + 9, 18)[0];
+
+  PostContext& fx = renderer->Effects();
+  EffectMaterial bloom("bloom");
+  bloom.SetVector("_Filter", {0.5f, 0.25f, 0.5f, 0.25f / 0.25f});  // threshold 0.5, soft knee 0.5
+  bloom.SetFloat("_Intensity", 2);
+  bloom.SetVector("_Color", {1, 1, 1, 1});
+  RenderTarget* half = fx.Temporary(32, 18);
+  RenderTarget* quarter = fx.Temporary(16, 9);
+  fx.Blit(*source, *half, &bloom, 0);
+  fx.Blit(*half, *quarter, &bloom, 1);
+  bloom.blend = EffectMaterial::Blend::Additive;
+  fx.Blit(*quarter, *half, &bloom, 2);
+  bloom.blend = EffectMaterial::Blend::Replace;
+  bloom.SetImage("_SourceTex", source.get());
+  fx.Blit(*half, *target, &bloom, 3);
+  fx.Release(half);
+  fx.Release(quarter);
+  const std::uint8_t after = target->ReadPixels().Pixel(32 + 9, 18)[0];
+  EXPECT_LT(before, 5);
+  EXPECT_GT(after, before + 20);
+}
+
+}  // namespace
+}  // namespace sky::render

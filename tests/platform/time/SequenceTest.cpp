@@ -53,6 +53,23 @@ Sequence Throws(Ref<Runner>) {
   throw std::runtime_error("boom");
 }
 
+// Destroys its own owner mid-step and then waits: it must end at that wait, before the owner is freed.
+Sequence DestroysOwner(Ref<Runner> r, int* stepsAfter) {
+  Destroy(r->GetNode());
+  ++*stepsAfter;
+  co_await NextFrame();
+  ++*stepsAfter;
+}
+
+// Stops every sequence of its owner, itself included, then goes on to its next wait.
+Sequence StopsAll(Ref<Runner> r, int* steps) {
+  co_await NextFrame();
+  r->StopAllSequences();
+  ++*steps;
+  co_await NextFrame();
+  ++*steps;
+}
+
 struct Fixture {
   Sim sim{Register};
   Runner* runner;
@@ -139,6 +156,21 @@ TEST(Sequences, AnExceptionEndsOnlyThatSequenceAndIsLoggedWithTheNodePath) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Parent/R"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "boom"));
   EXPECT_EQ(f.runner->counter, 3);
+}
+
+TEST(Sequences, ASequenceThatDestroysOrStopsItsOwnerEndsAtItsNextWait) {
+  Fixture f;
+  int after = 0, stops = 0;
+  f.runner->StartSequence(StopsAll(f.runner, &stops));
+  f.sim.Frames(3);
+  EXPECT_EQ(stops, 1);
+  Ref<Runner> ref = f.runner;
+  f.runner->StartSequence(DestroysOwner(f.runner, &after));
+  EXPECT_EQ(after, 1) << "the step that destroyed the owner finishes";
+  f.sim.Frames(3);
+  EXPECT_EQ(after, 1);
+  EXPECT_EQ(ref.Get(), nullptr);
+  EXPECT_EQ(f.sim.engine().Sequences().Count(), 0u);
 }
 
 TEST(DelayedCalls, InvokeRepeatingKeepsItsScheduleAndCanBeCancelled) {

@@ -1,0 +1,49 @@
+// Image effect: progressive bloom. Passes: 0 threshold and box down-sample, 1 box down-sample,
+// 2 box up-sample (drawn additively over the finer level), 3 bloom over the source (_SourceTex) with tint,
+// chromatic fringe and lens dirt, 4 the bloom alone.
+// _Filter = (threshold, threshold - knee, 2 * knee, 0.25 / (knee + 0.00001)); _Intensity is linear.
+uniform vec4 _Filter;
+uniform float _Intensity;
+uniform float _Chromatic;
+uniform vec4 _Color;
+uniform float _Radius;
+uniform float _Hardness;
+uniform sampler2D _SourceTex;
+uniform sampler2D _LenseTex;
+
+vec3 Box(vec2 uv, float spread) {
+  vec2 o = _MainTex_TexelSize.xy * spread;
+  return (texture(_MainTex, uv + vec2(-o.x, -o.y)).rgb + texture(_MainTex, uv + vec2(o.x, -o.y)).rgb +
+          texture(_MainTex, uv + vec2(-o.x, o.y)).rgb + texture(_MainTex, uv + vec2(o.x, o.y)).rgb) * 0.25;
+}
+
+vec3 Threshold(vec3 c) {
+  // Bright parts pass; the knee eases the cut so the bloom does not pop in.
+  float brightness = max(c.r, max(c.g, c.b));
+  float soft = clamp(brightness - _Filter.y, 0.0, _Filter.z);
+  soft = soft * soft * _Filter.w;
+  float keep = max(soft, brightness - _Filter.x) / max(brightness, 0.00001);
+  return c * keep;
+}
+
+void main() {
+#if PASS == 0
+  fragColour = vec4(Threshold(Box(v_uv, 1.0)), 1.0);
+#elif PASS == 1
+  fragColour = vec4(Box(v_uv, 1.0), 1.0);
+#elif PASS == 2
+  fragColour = vec4(Box(v_uv, 0.5), 1.0);
+#else
+  // Colour fringes: red and blue bloom sampled a little towards and away from the centre.
+  vec2 fromCentre = (v_uv - 0.5) * _Chromatic * 0.01;
+  vec3 bloom = vec3(texture(_MainTex, v_uv + fromCentre).r, Box(v_uv, 0.5).g, texture(_MainTex, v_uv - fromCentre).b);
+  bloom *= _Intensity * _Color.rgb;
+#if PASS == 3
+  float edge = pow(clamp(length(v_uv - 0.5) * 2.0 / max(_Radius, 0.001), 0.0, 1.0), max(_Hardness, 0.001));
+  vec3 dirt = texture(_LenseTex, v_uv).rgb * edge;
+  fragColour = vec4(texture(_SourceTex, v_uv).rgb + bloom * (1.0 + dirt), 1.0);
+#else
+  fragColour = vec4(bloom, 1.0);
+#endif
+#endif
+}

@@ -1,0 +1,116 @@
+#include "objectives/GameObjectiveWorld.h"
+
+#include <string>
+
+#include "core/PlayerRunTimeData.h"
+#include "core/ServiceSlot.h"
+#include "core/SoundManager.h"
+#include "heli/HeliMainEngine.h"
+#include "level/GameManager.h"
+#include "level/LevelHud.h"
+#include "level/LevelHudStandIn.h"
+#include "level/Mission.h"
+#include "objectives/ObjectiveHudStandIn.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Engine.h"
+
+namespace sky {
+namespace {
+
+void Show(const Ref<Node>& node, bool shown) {
+  if (Node* n = node.Get()) n->SetActive(shown);
+}
+
+class GameObjectiveWorld final : public ObjectiveWorld {
+ public:
+  void CompleteLevel() override {
+    if (GameManager* gm = Gm()) gm->LevelCompleteSequence();
+  }
+  void SetWantedSpot(bool inside) override {
+    if (GameManager* gm = Gm()) gm->wantedSpot = inside;
+  }
+  bool LevelCompleted() const override {
+    GameManager* gm = Gm();
+    return gm && gm->GetOutcome() == GameManager::Outcome::Completed;
+  }
+  bool LevelEnded() const override {
+    GameManager* gm = Gm();
+    return gm && gm->LevelEnded();
+  }
+  Node* PlayerHeli() const override {
+    GameManager* gm = Gm();
+    return gm ? gm->playerHeli.Get() : nullptr;
+  }
+  void CollectStar(int stars) override {
+    if (GameManager* gm = Gm())
+      if (Mission* mission = gm->TheMission()) mission->CollectStar(stars);
+  }
+  void AddRunBonus(int coins, float experience) override {
+    if (PlayerRunTimeData* totals = PlayerRunTimeData::instance.Get()) {
+      totals->coinGaned += coins;
+      totals->expGained += experience;
+    }
+  }
+  int SelectedChapter() const override {
+    GameManager* gm = Gm();
+    return gm ? gm->selectedChapter : 0;
+  }
+  int SelectedLevel() const override {
+    GameManager* gm = Gm();
+    return gm ? gm->selectedLevel : 0;
+  }
+
+  void SetHudShown(HudScreen screen, bool shown) override {
+    if (screen == HudScreen::GamePlay) {
+      if (LevelHudStandIn* hud = LevelScreens()) Show(hud->gamePlay_UI, shown);
+      return;
+    }
+    ObjectiveHudStandIn* hud = ObjectiveHudStandIn::instance.Get();
+    if (!hud) return;
+    switch (screen) {
+      case HudScreen::Tutorial: Show(hud->tutorial_UI, shown); break;
+      case HudScreen::FireFight: Show(hud->fireFightUI, shown); break;
+      case HudScreen::Progress: Show(hud->progressUI, shown); break;
+      case HudScreen::GamePlay: break;
+    }
+  }
+  void SetProgressFilling(bool filling) override {
+    if (ObjectiveHudStandIn* hud = ObjectiveHudStandIn::instance.Get()) hud->progressBool = filling;
+  }
+  void GoHome() override {
+    if (LevelHudStandIn* hud = LevelScreens()) hud->OnHomeButton();
+  }
+  void AddPickUp() override {
+    if (LevelHudStandIn* hud = LevelScreens()) ++hud->pickUpCount;
+  }
+
+  void PlaySound(std::string_view name) override {
+    if (SoundManager* sounds = SoundManager::instance.Get()) sounds->Play(std::string(name));
+  }
+
+  Node* HeliOf(Node& node) const override { return node.Get<HeliMainEngine>() ? &node : nullptr; }
+  Node* WaterOf(Node& heli) const override {
+    HeliMainEngine* engine = heli.Get<HeliMainEngine>();
+    return engine ? engine->water.Get() : nullptr;
+  }
+  Node* HookOf(Node& heli) const override {
+    HeliMainEngine* engine = heli.Get<HeliMainEngine>();
+    return engine ? engine->attachmentPoint.Get() : nullptr;
+  }
+
+  // Particle and animator components are wired in when the renderer and the animators land.
+  void PlayEffect(Node& /*effect*/, bool /*play*/) override {}
+  void FireAnimatorTrigger(Node& /*animated*/, std::string_view /*trigger*/) override {}
+
+ private:
+  static GameManager* Gm() { return GameManager::instance.Get(); }
+  static LevelHudStandIn* LevelScreens() { return dynamic_cast<LevelHudStandIn*>(ServiceSlot<LevelHud>::Get()); }
+};
+
+}  // namespace
+
+std::unique_ptr<ObjectiveWorld> MakeGameObjectiveWorld(Engine& /*engine*/) {
+  return std::make_unique<GameObjectiveWorld>();
+}
+
+}  // namespace sky

@@ -1,0 +1,14 @@
+// The objectives' link to the real game: the level controller and mission, the HUD (its stand-ins until
+// the HUD exists), the sound table, the helicopter's flight component, particle effects and animators.
+// Made on first use by ObjectiveLinks once RegisterObjectiveTypes has run.
+#pragma once
+
+#include <memory>
+
+#include "objectives/ObjectiveWorld.h"
+
+namespace sky {
+
+std::unique_ptr<ObjectiveWorld> MakeGameObjectiveWorld(Engine& engine);
+
+}  // namespace sky

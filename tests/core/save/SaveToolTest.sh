@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# skyhook-save on the reference files: dump prints the reference dumps, encode writes the reference bytes,
+# check accepts them and refuses a damaged copy naming offset, record and field.
+# Usage: SaveToolTest.sh TOOL DATA_DIR
+set -euo pipefail
+tool=$1
+data=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+for f in default unicode shared_ref empty_values; do
+  "$tool" dump "$data/$f.bin" > "$work/$f.json"
+  cmp "$work/$f.json" "$data/$f.json"
+  "$tool" check "$data/$f.bin" | grep -q ": OK ("
+done
+for f in default unicode; do
+  "$tool" encode "$data/$f.json" "$work/$f.bin"
+  cmp "$work/$f.bin" "$data/$f.bin"
+done
+
+head -c 2000 "$data/default.bin" > "$work/cut.bin"
+if out=$("$tool" check "$work/cut.bin"); then
+  echo "check accepted a truncated file"
+  exit 1
+fi
+echo "$out" | grep -q "offset 1998 (0x7CE), record ClassWithId, field jetNumber: truncated"
+if "$tool" dump "$work/cut.bin" > /dev/null 2>&1; then
+  echo "dump accepted a truncated file"
+  exit 1
+fi
+echo '{"$id": 1, "$type": "GameData"}' > "$work/bad.json"
+if "$tool" encode "$work/bad.json" "$work/out.bin" 2> "$work/err.txt"; then
+  echo "encode accepted an incomplete state"
+  exit 1
+fi
+grep -q 'member "version" missing' "$work/err.txt"
+[ ! -e "$work/out.bin" ]
+"$tool" --help | grep -q "check"
+echo "skyhook-save: all checks passed"
