@@ -31,6 +31,11 @@ void GameManager::OnWake() {
 
 void GameManager::OnDisabled() { GetEngine().System<LevelEventsLink>().Clear(*this); }
 
+HeliMainEngine* GameManager::PlayerEngine() const {
+  Node* heli = playerHeli.Get();
+  return heli ? heli->Get<HeliMainEngine>() : nullptr;
+}
+
 Mission* GameManager::TheMission() const {
   Node* n = theLevel.Get();
   return n ? n->Get<Mission>() : nullptr;
@@ -69,8 +74,8 @@ void GameManager::PlaceHelicopter() {
     if (Node* chosen = _Helicopters[static_cast<size_t>(selectedHeli)].Get()) chosen->SetActive(true);
 
   Node* heli = GetEngine().FindWithTag("Player");
-  playerHeli = heli ? heli->Get<HeliMainEngine>() : nullptr;
-  if (!playerHeli) {
+  playerHeli = heli;
+  if (!PlayerEngine()) {
     Log::Error("GameManager on {}: no active \"Player\"-tagged helicopter with a flight model in the level",
                GetNode().Path());
     return;
@@ -88,20 +93,20 @@ void GameManager::PlaceHelicopter() {
   if (cams.size() > 2)
     if (auto* targets = FindInterfaceInChildren<CameraTargets>(cams[2].Get())) targets->SetLookAt(heli);
 
-  HeliMainEngine* flight = playerHeli.Get();
+  HeliMainEngine* flight = PlayerEngine();
   if (auto* rope = FindInterface<RopeEnds>(line.Get()))
     rope->SetEnds(flight->attachmentPoint_2.Get(), flight->attachmentPoint.Get());
   if (LevelHud* hud = ServiceSlot<LevelHud>::Get()) hud->TakeCargoOf(*heli);
 }
 
 void GameManager::OnFrame() {
-  if (HeliMainEngine* heli = playerHeli.Get())
+  if (Node* heli = playerHeli.Get())
     if (Node* clouds = cloudFade.Get()) clouds->GetTransform().SetPosition(heli->GetTransform().Position() + offset);
   CheckComplete();
 }
 
 void GameManager::CheckComplete() {
-  HeliMainEngine* heli = playerHeli.Get();
+  HeliMainEngine* heli = PlayerEngine();
   if (heli && heli->isGrounded && wantedSpot && !isCompleted) {
     LevelCompleteSequence();
     isCompleted = true;

@@ -39,7 +39,7 @@ class GameManager final : public Component, public ILevelEvents {
   int selectedChapter = 0;
   int selectedLevel = 0;
   int selectedHeli = 0;
-  Ref<HeliMainEngine> playerHeli;       // the "Player"-tagged helicopter, found at level start
+  Ref<Node> playerHeli;                 // the "Player"-tagged helicopter, found at level start
   Ref<Template> crashExplosion;         // spawned by the helicopter at a crash
   Ref<Node> radialBlur;                 // the camera effect whose grey amount the failure sets
   int lvlRewardCash = 0;                // credited when the player continues; doubled by the cash ad
@@ -69,6 +69,8 @@ class GameManager final : public Component, public ILevelEvents {
   Outcome GetOutcome() const { return outcome_; }
   bool LevelEnded() const { return outcome_ != Outcome::Playing; }
   Mission* TheMission() const;
+  // The flight model on playerHeli (its isGrounded, rope points, engine), or null.
+  HeliMainEngine* PlayerEngine() const;
 
   static void Reflect(auto& r) {
     r.Field("cloudFade", &GameManager::cloudFade);

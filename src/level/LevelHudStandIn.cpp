@@ -50,7 +50,7 @@ void LevelHudStandIn::ShowTimer() { Show(timer_UI, true); }
 void LevelHudStandIn::SwitchEngineOn() {
   // The engine toggle's handler: the engine on, its ramp started.
   GameManager* gm = GameManager::instance.Get();
-  if (HeliMainEngine* heli = gm ? gm->playerHeli.Get() : nullptr) {
+  if (HeliMainEngine* heli = gm ? gm->PlayerEngine() : nullptr) {
     heli->isEngine = true;
     heli->StartEngine();
   }

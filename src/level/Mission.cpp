@@ -24,7 +24,7 @@ void Mission::OnFirstActivated() {
 
 void Mission::MissionStart() {
   GameManager* gm = GameManager::instance.Get();
-  Node* heli = gm && gm->playerHeli ? &gm->playerHeli->GetNode() : nullptr;
+  Node* heli = gm ? gm->playerHeli.Get() : nullptr;
   if (heli) {
     heli->SetActive(true);
     if (Node* start = startPosition.Get()) {
@@ -89,7 +89,7 @@ void Mission::OnCutsceneFinished() {
     if (Node* parent = director->Parent()) parent->SetActive(false);
   Log::Info("Cutscene has finished!");
   GameManager* gm = GameManager::instance.Get();
-  if (HeliMainEngine* heli = gm ? gm->playerHeli.Get() : nullptr) heli->GetNode().SetActive(true);
+  if (Node* heli = gm ? gm->playerHeli.Get() : nullptr) heli->SetActive(true);
   MissionStart();
 }
 

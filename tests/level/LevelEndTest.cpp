@@ -19,7 +19,7 @@ TEST(LevelStart, OnlyTheSavedChapterAndMissionAreSwitchedOn) {
   EXPECT_TRUE(s.Active("Missions/C1/M2"));
   EXPECT_EQ(s.gm().theLevel.Get(), s.sim.Find("Missions/C1/M2"));
   // the helicopter stands at the mission's start, the briefing is up at 0.2 with its fine physics step
-  EXPECT_EQ(&s.gm().playerHeli->GetNode(), s.sim.Find("Heli"));
+  EXPECT_EQ(s.gm().playerHeli.Get(), s.sim.Find("Heli"));
   Vec3 at = s.sim.Find("Heli")->GetTransform().Position();
   EXPECT_NEAR(at.x, 5, 0.01);
   EXPECT_NEAR(at.z, 7, 0.01);
@@ -116,7 +116,7 @@ TEST(LevelCompletion, Table) {
 TEST(LevelCompletion, LandingOutsideTheZoneCompletesNothingAndInsideOnlyOnce) {
   LevelSim s;
   s.Confirm();
-  HeliMainEngine& heli = *s.gm().playerHeli;
+  HeliMainEngine& heli = *s.gm().PlayerEngine();
   s.sim.GameSeconds(1);  // standing on the ground, but not on the pad
   ASSERT_TRUE(heli.isGrounded);
   EXPECT_EQ(s.gm().GetOutcome(), GameManager::Outcome::Playing);
