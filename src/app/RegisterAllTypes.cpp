@@ -5,9 +5,11 @@
 #include "core/RegisterCoreFlowTypes.h"
 #include "heli/RegisterHeliTypes.h"
 #include "level/RegisterLevelTypes.h"
+#include "platform/anim/RegisterAnimTypes.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/ui/RegisterUiTypes.h"
 
 namespace sky {
 
@@ -19,6 +21,8 @@ void RegisterAllTypes(TypeRegistry& registry) {
   RegisterCoreFlowTypes(registry);
   RegisterLevelTypes(registry);
   RegisterRenderTypes(registry);
+  RegisterUiTypes(registry);
+  RegisterAnimTypes(registry);
   // One line per module, e.g. RegisterPhysicsTypes(registry);
 }
 

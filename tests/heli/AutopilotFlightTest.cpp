@@ -8,6 +8,7 @@
 
 #include "heli/HeliMainEngine.h"
 #include "heli/RegisterHeliTypes.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Node.h"
@@ -18,6 +19,7 @@ namespace {
 
 void RegisterAll(TypeRegistry& r) {
   RegisterPhysicsTypes(r);
+  RegisterAudioTypes(r);
   RegisterHeliTypes(r);
 }
 
