@@ -8,7 +8,10 @@
 #include "core/DataHandler.h"
 #include "core/RegisterCoreFlowTypes.h"
 #include "level/GameManager.h"
+#include "heli/RegisterHeliTypes.h"
 #include "level/RegisterLevelTypes.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -21,6 +24,9 @@ std::unique_ptr<Engine> MakeEngine() {
   EngineOptions o;
   o.contentDir = SKYHOOK_CONTENT_DIR;  // no data folder: the saved state stays in memory
   auto engine = std::make_unique<Engine>(std::move(o));
+  RegisterPhysicsTypes(engine->Types());
+  RegisterAudioTypes(engine->Types());
+  RegisterHeliTypes(engine->Types());
   RegisterCoreTypes(engine->Types());
   RegisterCoreFlowTypes(engine->Types());
   RegisterLevelTypes(engine->Types());

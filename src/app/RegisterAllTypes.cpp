@@ -6,6 +6,7 @@
 #include "heli/RegisterHeliTypes.h"
 #include "level/RegisterLevelTypes.h"
 #include "platform/anim/RegisterAnimTypes.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/TypeRegistry.h"
@@ -16,6 +17,7 @@ namespace sky {
 void RegisterAllTypes(TypeRegistry& registry) {
   RegisterDemoTypes(registry);
   RegisterPhysicsTypes(registry);
+  RegisterAudioTypes(registry);
   RegisterHeliTypes(registry);
   RegisterCoreTypes(registry);
   RegisterCoreFlowTypes(registry);

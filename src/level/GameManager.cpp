@@ -7,6 +7,7 @@
 #include "level/CameraTargets.h"
 #include "level/FindInterface.h"
 #include "level/GrayScreen.h"
+#include "level/LevelHelicopter.h"
 #include "level/LevelHud.h"
 #include "level/Mission.h"
 #include "level/ProgressStore.h"
@@ -30,6 +31,8 @@ void GameManager::OnWake() {
 }
 
 void GameManager::OnDisabled() { GetEngine().System<LevelEventsLink>().Clear(*this); }
+
+LevelHelicopter* GameManager::PlayerHeli() const { return FindInterface<LevelHelicopter>(playerHeli.Get()); }
 
 HeliMainEngine* GameManager::PlayerEngine() const {
   Node* heli = playerHeli.Get();
@@ -75,7 +78,7 @@ void GameManager::PlaceHelicopter() {
 
   Node* heli = GetEngine().FindWithTag("Player");
   playerHeli = heli;
-  if (!PlayerEngine()) {
+  if (!PlayerHeli()) {
     Log::Error("GameManager on {}: no active \"Player\"-tagged helicopter with a flight model in the level",
                GetNode().Path());
     return;
@@ -93,9 +96,8 @@ void GameManager::PlaceHelicopter() {
   if (cams.size() > 2)
     if (auto* targets = FindInterfaceInChildren<CameraTargets>(cams[2].Get())) targets->SetLookAt(heli);
 
-  HeliMainEngine* flight = PlayerEngine();
-  if (auto* rope = FindInterface<RopeEnds>(line.Get()))
-    rope->SetEnds(flight->attachmentPoint_2.Get(), flight->attachmentPoint.Get());
+  LevelHelicopter* flight = PlayerHeli();
+  if (auto* rope = FindInterface<RopeEnds>(line.Get())) rope->SetEnds(flight->RopeTop(), flight->RopeHook());
   if (LevelHud* hud = ServiceSlot<LevelHud>::Get()) hud->TakeCargoOf(*heli);
 }
 
@@ -106,8 +108,8 @@ void GameManager::OnFrame() {
 }
 
 void GameManager::CheckComplete() {
-  HeliMainEngine* heli = PlayerEngine();
-  if (heli && heli->isGrounded && wantedSpot && !isCompleted) {
+  LevelHelicopter* heli = PlayerHeli();
+  if (heli && heli->IsGrounded() && wantedSpot && !isCompleted) {
     LevelCompleteSequence();
     isCompleted = true;
   }

@@ -20,6 +20,7 @@ namespace sky {
 class Node;
 class Template;
 class Mission;
+class LevelHelicopter;
 
 class GameManager final : public Component, public ILevelEvents {
  public:
@@ -69,7 +70,9 @@ class GameManager final : public Component, public ILevelEvents {
   Outcome GetOutcome() const { return outcome_; }
   bool LevelEnded() const { return outcome_ != Outcome::Playing; }
   Mission* TheMission() const;
-  // The flight model on playerHeli (its isGrounded, rope points, engine), or null.
+  // What the level reads of playerHeli (grounded, rope points, engine switch), or null.
+  LevelHelicopter* PlayerHeli() const;
+  // The flight model itself on playerHeli, or null.
   HeliMainEngine* PlayerEngine() const;
 
   static void Reflect(auto& r) {

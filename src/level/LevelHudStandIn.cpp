@@ -5,6 +5,7 @@
 #include "core/ServiceSlot.h"
 #include "core/SoundManager.h"
 #include "level/GameManager.h"
+#include "level/LevelHelicopter.h"
 #include "level/ProgressStore.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
@@ -48,12 +49,9 @@ void LevelHudStandIn::ShowBriefing(const std::string& text) {
 void LevelHudStandIn::ShowTimer() { Show(timer_UI, true); }
 
 void LevelHudStandIn::SwitchEngineOn() {
-  // The engine toggle's handler: the engine on, its ramp started.
+  // The engine toggle's handler: the helicopter's engine on.
   GameManager* gm = GameManager::instance.Get();
-  if (HeliMainEngine* heli = gm ? gm->PlayerEngine() : nullptr) {
-    heli->isEngine = true;
-    heli->StartEngine();
-  }
+  if (LevelHelicopter* heli = gm ? gm->PlayerHeli() : nullptr) heli->SwitchEngine(true);
 }
 
 void LevelHudStandIn::ShowEarnedRewards(int cash, int coins) {

@@ -13,6 +13,7 @@
 #include "level/LevelHudStandIn.h"
 #include "level/Mission.h"
 #include "level/RegisterLevelTypes.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "support/Sim.h"
 #include "LevelTestScene.h"
@@ -21,6 +22,7 @@ namespace sky::test {
 
 inline void RegisterFlowTypes(TypeRegistry& r) {
   RegisterPhysicsTypes(r);
+  RegisterAudioTypes(r);
   RegisterHeliTypes(r);
   RegisterCoreTypes(r);
   RegisterCoreFlowTypes(r);
