@@ -12,6 +12,7 @@
 #include "level/Mission.h"
 #include "objectives/ObjectiveHudStandIn.h"
 #include "platform/base/Log.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene/Engine.h"
 
 namespace sky {
@@ -98,8 +99,16 @@ class GameObjectiveWorld final : public ObjectiveWorld {
     return engine ? engine->attachmentPoint.Get() : nullptr;
   }
 
-  // Particle and animator components are wired in when the renderer and the animators land.
-  void PlayEffect(Node& /*effect*/, bool /*play*/) override {}
+  void PlayEffect(Node& effect, bool play) override {
+    ParticleSystem* particles = effect.Get<ParticleSystem>();
+    if (!particles) return;
+    if (play) {
+      particles->Play();
+    } else {
+      particles->Stop();
+    }
+  }
+  // The animator component is wired in when the animators land.
   void FireAnimatorTrigger(Node& /*animated*/, std::string_view /*trigger*/) override {}
 
  private:
