@@ -4,10 +4,11 @@
 
 #include "heli/Autopilot.h"
 #include "heli/BladeController.h"
-#include "heli/FlightControls.h"
+#include "platform/input/InputSystem.h"
 #include "heli/HeliMainEngine.h"
 #include "heli/RegisterHeliTypes.h"
 #include "platform/base/Log.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/scene/Engine.h"
 
@@ -20,6 +21,7 @@ void BM_HeliFlightComponentsPerFrame(benchmark::State& state) {
   options.contentDir = SKYHOOK_CONTENT_DIR;
   Engine engine(options);
   RegisterPhysicsTypes(engine.Types());
+  RegisterAudioTypes(engine.Types());
   RegisterHeliTypes(engine.Types());
   engine.LoadScene("FlightTest");
   Node* node = engine.FindByName("Heli");
@@ -28,7 +30,7 @@ void BM_HeliFlightComponentsPerFrame(benchmark::State& state) {
   pilot->TakeOff();
   for (int i = 0; i < 60 * 30 && !pilot->Idle(); ++i) engine.RunFrame(1.0 / 60.0);
   pilot->SetEnabled(false);
-  auto& axes = engine.System<FlightControls>();
+  auto& axes = engine.System<InputSystem>();
   axes.SetAxis("Vertical", 0.5f);
   axes.SetAxis("Horizontal", 0.3f);
   BladeController* main = heli->MainBlade.Get();
@@ -49,6 +51,7 @@ void BM_FlightTestFrame(benchmark::State& state) {
   options.contentDir = SKYHOOK_CONTENT_DIR;
   Engine engine(options);
   RegisterPhysicsTypes(engine.Types());
+  RegisterAudioTypes(engine.Types());
   RegisterHeliTypes(engine.Types());
   engine.LoadScene("FlightTest");
   auto* pilot = engine.FindByName("Heli")->Add<Autopilot>();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "heli/FlightControls.h"
 #include "heli/HeliMainEngine.h"
+#include "platform/input/InputSystem.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
@@ -66,12 +66,14 @@ HeliMainEngine* Autopilot::Target() {
   return GetNode().Get<HeliMainEngine>();
 }
 
-// The HUD's engine toggle: the switch state first, then the ramp.
+// Through the HUD's engine toggle, as a player switches it.
 void Autopilot::SetEngine(HeliMainEngine& h, bool on) {
-  if (h.isEngine == on) return;
-  h.isEngine = on;
-  if (on) h.StartEngine();
-  else h.StopEngine();
+  if (h.isEngine != on) h.SwitchEngine(on);
+}
+
+void Autopilot::ReleaseAxes() {
+  if (auto* input = GetEngine().FindSystem<InputSystem>())
+    for (const char* axis : kAxes) input->State().ClearAxis(axis);
 }
 
 float Autopilot::YawStick(HeliMainEngine& h, float headingDegrees) const {
@@ -88,12 +90,14 @@ float Autopilot::SpeedStick(HeliMainEngine& h, float wanted) const {
 }
 
 void Autopilot::OnFrame() {
-  auto& axes = GetEngine().System<FlightControls>();
+  auto& axes = GetEngine().System<InputSystem>();
   HeliMainEngine* h = Target();
   if (!h || !h->Body() || commands_.empty() || h->hasCrashed) {
-    axes.ReleaseAll();
+    if (flying_) ReleaseAxes();
+    flying_ = false;
     return;
   }
+  flying_ = true;
   axes.SetAxis("throttle", 0);
   axes.SetAxis("deThrottle", 0);
   float dt = GetEngine().GetTime().DeltaTime();
@@ -103,16 +107,17 @@ void Autopilot::OnFrame() {
   c.elapsed += dt;
   if (done) {
     commands_.pop_front();
-    if (commands_.empty()) axes.ReleaseAll();
+    if (commands_.empty()) ReleaseAxes(), flying_ = false;
   }
 }
 
 void Autopilot::OnDisabled() {
-  if (auto* axes = GetEngine().FindSystem<FlightControls>()) axes->ReleaseAll();
+  if (flying_) ReleaseAxes();
+  flying_ = false;
 }
 
 bool Autopilot::Step(HeliMainEngine& h, Command& c) {
-  auto& axes = GetEngine().System<FlightControls>();
+  auto& axes = GetEngine().System<InputSystem>();
   RigidBody& body = *h.Body();
   Vec3 at = h.GetTransform().Position();
   Vec3 v = body.Velocity();

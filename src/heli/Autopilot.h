@@ -1,5 +1,5 @@
-// Autopilot: flies a HeliMainEngine the way a player does, through the four flight axes of FlightControls
-// and the engine switch only. Commands queue and run in order, one step per frame (OnFrame, before the
+// Autopilot: flies a HeliMainEngine the way a player does, through the four flight axes (forced values of
+// the input system) and the engine switch only. Commands queue and run in order, one step per frame (OnFrame, before the
 // flight model reads the axes). Used by the headless flight tests and by level QA.
 //
 // Flight facts it relies on: with the engine on there is no gravity and lift falls to 0 at the model's
@@ -62,7 +62,9 @@ class Autopilot : public Component {
     bool begun = false;
   };
 
+  static constexpr const char* kAxes[] = {"Horizontal", "Vertical", "throttle", "deThrottle"};
   HeliMainEngine* Target();
+  void ReleaseAxes();  // hands the axes back to the player's controls
   void SetEngine(HeliMainEngine& h, bool on);
   // Stick commands for a heading and for a forward speed; both damped by the current rates.
   float YawStick(HeliMainEngine& h, float headingDegrees) const;
@@ -70,6 +72,7 @@ class Autopilot : public Component {
   bool Step(HeliMainEngine& h, Command& c);
 
   std::deque<Command> commands_;
+  bool flying_ = false;  // the axes are forced by this autopilot
 };
 
 }  // namespace sky

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "heli/FlightControls.h"
 #include "heli/LevelEventsLink.h"
 #include "platform/base/Log.h"
+#include "platform/input/InputSystem.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RigidBody.h"
@@ -21,11 +21,12 @@ constexpr float kMainBladeFactor = 300.0f, kSubBladeFactor = 250.0f;
 }  // namespace
 
 float HeliMainEngine::ReadAxis(const char* name) const {
-  return GetEngine().System<FlightControls>().GetAxis(name);
+  return GetEngine().System<InputSystem>().State().GetAxis(name);
 }
 
 void HeliMainEngine::SetEnginePower(float value) {
   soundPitch_ = std::clamp(value / 100.0f, kSoundPitchMin, kSoundPitchMax);
+  if (auto* sound = HelicopterSound.Get()) sound->pitch = soundPitch_;
   if (auto* blade = MainBlade.Get()) blade->SetBladeSpeed(value * kMainBladeFactor);
   if (auto* blade = SubBlade.Get()) blade->SetBladeSpeed(value * kSubBladeFactor);
   enginePower = value;
@@ -166,6 +167,18 @@ void HeliMainEngine::StopEngine() {
     if (auto* h = self.Get()) h->Stoping(v);
   });
   if (heliRigid) heliRigid->SetUseGravity(true);
+}
+
+void HeliMainEngine::SwitchEngine(bool on) {
+  isEngine = on;
+  AudioSource* sound = HelicopterSound.Get();
+  if (on) {
+    StartEngine();
+    if (sound) sound->Play();
+  } else {
+    StopEngine();
+    if (sound) sound->Stop();
+  }
 }
 
 void HeliMainEngine::OnContact(const Contact& /*contact*/) {

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "heli/BladeController.h"
+#include "level/LevelHelicopter.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/content/HandlerList.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Math.h"
@@ -26,7 +28,7 @@ class Node;
 class RigidBody;
 struct Contact;
 
-class HeliMainEngine : public Component {
+class HeliMainEngine : public Component, public LevelHelicopter {
  public:
   static constexpr float kGroundedBelow = 5.0f;    // metres of height ray
   static constexpr float kGroundRay = 3000.0f;     // metres
@@ -37,7 +39,7 @@ class HeliMainEngine : public Component {
   static constexpr float kEngineOffDrop = 1.5f;    // minus EngineLift: power lost per frame, engine off aloft
 
   bool isEngine = false;                 // written by the HUD's engine toggle
-  Ref<Node> HelicopterSound;             // scene: the engine loop's node (its pitch follows EnginePower)
+  Ref<AudioSource> HelicopterSound;      // scene: the engine loop; its pitch follows EnginePower
   Ref<BladeController> MainBlade;        // scene: main rotor (required)
   Ref<BladeController> SubBlade;         // scene: tail rotor (required)
   float enginePower = 0.0f;              // store behind EnginePower; unclamped
@@ -100,6 +102,7 @@ class HeliMainEngine : public Component {
     r.Op("StopEngine", &HeliMainEngine::StopEngine);
     r.Op("Starting", &HeliMainEngine::Starting);
     r.Op("Stoping", &HeliMainEngine::Stoping);
+    r.Op("SwitchEngine", &HeliMainEngine::SwitchEngine);
   }
 
   // The EnginePower property: writing sets the sound pitch, both blade speeds, then the power (unclamped).
@@ -125,6 +128,13 @@ class HeliMainEngine : public Component {
   void OnFrame();
   void OnPhysicsStep();
   void OnContact(const Contact& contact);
+
+  // What the level flow reads and the HUD's engine toggle drives.
+  bool IsGrounded() const override { return isGrounded; }
+  Node* RopeTop() const override { return attachmentPoint_2.Get(); }
+  Node* RopeHook() const override { return attachmentPoint.Get(); }
+  // The engine toggle: the switch, then the ramp and the engine sound.
+  void SwitchEngine(bool on) override;
 
   // Read-only views of the private state, for gauges, tools and tests.
   Vec2 GetMovement() const { return Movement; }

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "heli/HeliMainEngine.h"
 #include "heli/RegisterHeliTypes.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Node.h"
@@ -18,6 +21,7 @@ namespace {
 
 void RegisterAll(TypeRegistry& r) {
   RegisterPhysicsTypes(r);
+  RegisterAudioTypes(r);
   RegisterHeliTypes(r);
 }
 
@@ -81,6 +85,23 @@ TEST_F(AutopilotFlight, TakesOffHoversFliesThreeHundredMetresAndLandsOnTheSpot) 
   EXPECT_FALSE(heli->isEngine);
   EXPECT_LT(glm::length(Vec2(Position().x - target.x, Position().z - target.z)), 5);
   EXPECT_EQ(lands, 2);  // the start on the ground, then the landing
+}
+
+TEST(AutopilotFlightRepeat, SameFlightGivesTheSameStateEveryTime) {
+  auto fly = [] {
+    Sim sim(RegisterAll);
+    sim.LoadScene("FlightTest");
+    auto* pilot = sim.Find("Heli")->Add<Autopilot>();
+    pilot->TakeOff();
+    pilot->FlyTo({40, 0, 60});
+    std::vector<uint64_t> hashes;
+    for (int second = 0; second < 40; ++second) {
+      sim.Frames(60);
+      hashes.push_back(sim.engine().StateHash());
+    }
+    return hashes;
+  };
+  EXPECT_EQ(fly(), fly());
 }
 
 TEST_F(AutopilotFlight, TurnsToAHeading) {

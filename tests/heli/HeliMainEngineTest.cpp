@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "HeliTestScene.h"
-#include "heli/FlightControls.h"
+#include "platform/input/InputSystem.h"
 #include "heli/RegisterHeliTypes.h"
 #include "platform/base/Log.h"
 #include "platform/physics/Contact.h"
@@ -40,7 +40,7 @@ class HeliTest : public ::testing::Test {
     Load(At(height));
     body->SetUseGravity(false);
   }
-  FlightControls& Axes() { return sim.engine().System<FlightControls>(); }
+  InputSystem& Axes() { return sim.engine().System<InputSystem>(); }
   void Teleport(float height) { heli->GetTransform().SetPosition({0, height, 0}); }
   BladeController& Main() { return *heli->MainBlade.Get(); }
   BladeController& Tail() { return *heli->SubBlade.Get(); }
@@ -167,7 +167,7 @@ TEST_F(HeliTest, PowerStepsPerFrameFollowTheControls) {
     local.Frames(1);
     h->isEngine = r.engine;
     h->SetEnginePower(20);
-    auto& axes = local.engine().System<FlightControls>();
+    auto& axes = local.engine().System<InputSystem>();
     axes.SetAxis("Vertical", r.vertical);
     axes.SetAxis("throttle", r.throttle);
     axes.SetAxis("deThrottle", r.deThrottle);
@@ -244,7 +244,7 @@ TEST_F(HeliTest, StickIsHeldWhileGrounded) {
   sim.Frames(2);
   EXPECT_EQ(heli->GetMovement(), Vec2(0.5f, 0.8f));
   Teleport(1.5f);
-  Axes().ReleaseAll();
+  Axes().ClearOverrides();
   sim.Frames(3);
   EXPECT_TRUE(heli->isGrounded);
   EXPECT_EQ(heli->GetMovement(), Vec2(0.5f, 0.8f));  // kept from the last airborne frame
@@ -266,7 +266,7 @@ TEST_F(HeliTest, LiftFadesToZeroAtEffectiveHeight) {
     local.Frames(1);
     h->SetEnginePower(10);
     h->isEngine = true;
-    local.engine().System<FlightControls>().SetAxis("throttle", 1);  // keeps the pull away
+    local.engine().System<InputSystem>().SetAxis("throttle", 1);  // keeps the pull away
     local.GameSeconds(1);
     EXPECT_NEAR(rb->Velocity().y, 10 * r.lift, 0.35f) << r.height;
   }

@@ -83,6 +83,7 @@ TEST(LevelFlowScenario, BootMenuLandingLevelAndBack) {
   EXPECT_TRUE(g.SceneLive("Envoirnment_b"));
   EXPECT_EQ(CustomSceneManager::CurrentSession(), GameSession::Story);
   EXPECT_EQ(g.gm().playerHeli.Get(), g.sim.Find("TestHeli"));
+  ASSERT_NE(g.gm().PlayerEngine(), nullptr);
   EXPECT_EQ(g.gm().theLevel.Get(), g.sim.Find("Missions/Chapter0/Level0_Landing"));
   EXPECT_TRUE(g.Live("Missions/Chapter0/Level0_Landing/LandingPad"));
   EXPECT_FALSE(g.Live("Missions/Chapter0/Level1_Timed"));

@@ -9,16 +9,21 @@
 #include "core/RuntimeResources.h"
 #include "core/SoundManager.h"
 #include "level/GameManager.h"
-#include "level/HeliStandIn.h"
+#include "heli/RegisterHeliTypes.h"
 #include "level/LevelHudStandIn.h"
 #include "level/Mission.h"
 #include "level/RegisterLevelTypes.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/physics/RegisterPhysicsTypes.h"
 #include "support/Sim.h"
 #include "LevelTestScene.h"
 
 namespace sky::test {
 
 inline void RegisterFlowTypes(TypeRegistry& r) {
+  RegisterPhysicsTypes(r);
+  RegisterAudioTypes(r);
+  RegisterHeliTypes(r);
   RegisterCoreTypes(r);
   RegisterCoreFlowTypes(r);
   RegisterLevelTypes(r);

@@ -32,7 +32,7 @@ class FromGraph {
                                            fmt::format("the root object is {}, not a GameData", Describe(g_.root))});
     }
     GameData d;
-    const Ctx x{g_.root, c};
+    const Ctx x{g_.root, c, 0};
     d.version = Single(x, "version");
     d.wheelPrizes = IntArray(x, "wheelPrizes");
     d.selectedHeliIndex = Int(x, "selectedHeliIndex");
@@ -54,6 +54,7 @@ class FromGraph {
   struct Ctx {
     std::uint32_t index;
     const ClassObject* c;
+    mutable std::size_t next = 0;  // members are read in file order, so the next one is usually here
   };
 
   std::string Describe(std::uint32_t index) const {
@@ -75,6 +76,10 @@ class FromGraph {
   }
 
   const Value& Member(const Ctx& x, std::string_view name) const {
+    const nrbf::ClassLayout& layout = g_.LayoutOf(*x.c);
+    if (x.next < layout.memberNames.size() && x.next < x.c->members.size() && layout.memberNames[x.next] == name) {
+      return x.c->members[x.next++];
+    }
     const Value* v = g_.FindMember(*x.c, name);
     if (v == nullptr) Fail(x, name, "member missing");
     return *v;
@@ -154,7 +159,7 @@ class FromGraph {
     if (made_[index]) return std::static_pointer_cast<T>(made_[index]);
     auto out = std::make_shared<T>();
     made_[index] = out;
-    (this->*build)(Ctx{index, c}, *out);
+    (this->*build)(Ctx{index, c, 0}, *out);
     return out;
   }
 

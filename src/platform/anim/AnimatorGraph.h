@@ -14,6 +14,12 @@ struct AnimatorState {
   std::string name;
   std::string clip;    // name of a clip of the graph; empty = a state that animates nothing
   float speed = 1.0f;  // play-time seconds per game second
+
+  static void Reflect(auto& r) {
+    r.Field("name", &AnimatorState::name);
+    r.Field("clip", &AnimatorState::clip);
+    r.Field("speed", &AnimatorState::speed).Min(0);
+  }
 };
 
 struct AnimatorTransition {
@@ -21,6 +27,13 @@ struct AnimatorTransition {
   std::string to;           // state name
   std::string trigger;      // empty: taken when `from` reaches `exitTime`
   float exitTime = 1.0f;    // fraction of the clip's duration, for transitions without a trigger
+
+  static void Reflect(auto& r) {
+    r.Field("from", &AnimatorTransition::from);
+    r.Field("to", &AnimatorTransition::to);
+    r.Field("trigger", &AnimatorTransition::trigger);
+    r.Field("exitTime", &AnimatorTransition::exitTime).Min(0);
+  }
 };
 
 struct AnimatorGraph {
@@ -28,6 +41,13 @@ struct AnimatorGraph {
   std::vector<AnimatorState> states;
   std::vector<AnimatorTransition> transitions;
   std::string defaultState;  // empty: the first state
+
+  static void Reflect(auto& r) {
+    r.Field("clips", &AnimatorGraph::clips);
+    r.Field("states", &AnimatorGraph::states);
+    r.Field("transitions", &AnimatorGraph::transitions);
+    r.Field("defaultState", &AnimatorGraph::defaultState);
+  }
 
   int FindState(std::string_view name) const;
   const Clip* FindClip(std::string_view name) const;

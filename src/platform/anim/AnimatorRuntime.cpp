@@ -70,6 +70,7 @@ bool AnimatorRuntime::TakeTriggerTransition() {
 
 void AnimatorRuntime::Update(float seconds, std::vector<const ClipEvent*>* events) {
   if (graph_.states.empty() || std::isnan(seconds) || seconds < 0.0f) return;
+  leftClip_ = nullptr;
   TakeTriggerTransition();
   float leftGame = seconds;
   // A chain of exit-time transitions may pass through several short states in one frame; the cap keeps a loop
@@ -96,6 +97,10 @@ void AnimatorRuntime::Update(float seconds, std::vector<const ClipEvent*>* event
     time_ = to;
     fresh_ = false;
     if (!leaving) return;
+    if (clip_) {
+      leftClip_ = clip_;
+      leftTime_ = time_;
+    }
     Enter(graph_.FindState(exit->to), 0.0f);
     ++transitionsTaken_;
     // Landed exactly on the exit: the next state starts at 0 and its first events fire next frame.

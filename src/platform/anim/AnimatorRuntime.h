@@ -33,6 +33,10 @@ class AnimatorRuntime {
   float StateTime() const { return time_; }        // play time in the current state, seconds
   float NormalizedTime() const;                     // play time / clip duration (may pass 1 when looping)
   int TransitionsTaken() const { return transitionsTaken_; }
+  // The clip an exit-time transition left during the last Update, and the time it left at (its last pose
+  // is still owed to the nodes); null when none was left.
+  const Clip* LeftClip() const { return leftClip_; }
+  float LeftTime() const { return leftTime_; }
 
   // Samples the current state's clip into `target`.
   void Sample(ClipTarget& target) const;
@@ -47,6 +51,8 @@ class AnimatorRuntime {
   float time_ = 0.0f;
   bool fresh_ = true;  // the state has not advanced yet, so events at time 0 are still due
   int transitionsTaken_ = 0;
+  const Clip* leftClip_ = nullptr;
+  float leftTime_ = 0.0f;
   std::vector<std::string> triggers_;
 };
 

@@ -64,7 +64,10 @@ float Clip::LocalTime(float playTime) const {
 
 void SampleClip(const Clip& clip, float t, ClipTarget& target) {
   const float local = clip.LocalTime(t);
-  for (size_t i = 0; i < clip.tracks.size(); ++i) target.Apply(i, clip.tracks[i], clip.tracks[i].curve.Evaluate(local));
+  for (size_t i = 0; i < clip.tracks.size(); ++i) {
+    const ClipTrack& track = clip.tracks[i];
+    target.Apply(i, track, track.channel == AnimChannel::Active ? track.curve.EvaluateStep(local) : track.curve.Evaluate(local));
+  }
 }
 
 void CollectClipEvents(const Clip& clip, float from, float to, std::vector<const ClipEvent*>& out) {

@@ -11,7 +11,8 @@
 namespace sky {
 
 // One animated number. Rotation is local Euler degrees; Alpha is the opacity of the node's opacity group (or
-// its image's colour); Active switches the node on at values of 0.5 and above.
+// its graphic's colour); Active switches the node on at values of 0.5 and above and holds each key's value
+// until the next key (no blending between on and off).
 enum class AnimChannel {
   PositionX, PositionY, PositionZ,
   ScaleX, ScaleY, ScaleZ,
@@ -25,16 +26,36 @@ enum class AnimChannel {
 std::string_view AnimChannelName(AnimChannel channel);
 bool AnimChannelFromName(std::string_view name, AnimChannel& out);
 
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<AnimChannel> {
+  static constexpr const char* names[] = {"position.x", "position.y", "position.z", "scale.x", "scale.y",
+                                          "scale.z", "rotation.x", "rotation.y", "rotation.z", "anchoredPosition.x",
+                                          "anchoredPosition.y", "alpha", "active"};
+};
+
 struct ClipTrack {
   std::string path;  // node below the animated one ("" = itself, "Panel/Star1" = a grandchild)
   AnimChannel channel = AnimChannel::PositionX;
   Curve curve;
+
+  static void Reflect(auto& r) {
+    r.Field("path", &ClipTrack::path);
+    r.Field("channel", &ClipTrack::channel);
+    r.Field("curve", &ClipTrack::curve);
+  }
 };
 
 // An event calls the named operation on the animated node's components when the clip's time passes it.
 struct ClipEvent {
   float time = 0.0f;
   std::string op;
+
+  static void Reflect(auto& r) {
+    r.Field("time", &ClipEvent::time).Min(0);
+    r.Field("op", &ClipEvent::op);
+  }
 };
 
 struct Clip {
@@ -43,6 +64,14 @@ struct Clip {
   bool loop = false;
   std::vector<ClipTrack> tracks;
   std::vector<ClipEvent> events;
+
+  static void Reflect(auto& r) {
+    r.Field("name", &Clip::name);
+    r.Field("length", &Clip::length).Min(0);
+    r.Field("loop", &Clip::loop);
+    r.Field("tracks", &Clip::tracks);
+    r.Field("events", &Clip::events);
+  }
 
   float Duration() const;
   // The clip's local time for a play time (wrapped when looping, else clamped to the duration).

@@ -22,6 +22,13 @@ float Curve::Evaluate(float t) const {
   return h00 * a.value + h10 * dt * a.outTangent + h01 * b.value + h11 * dt * b.inTangent;
 }
 
+float Curve::EvaluateStep(float t) const {
+  if (keys.empty()) return 0.0f;
+  if (std::isnan(t) || t < keys.front().time) return keys.front().value;
+  const auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const CurveKey& k) { return v < k.time; });
+  return (it - 1)->value;
+}
+
 void Curve::Sort() {
   std::stable_sort(keys.begin(), keys.end(), [](const CurveKey& x, const CurveKey& y) { return x.time < y.time; });
 }

@@ -27,6 +27,8 @@ class Curve {
 
   // Before the first key and after the last the curve holds their values; no keys evaluate to 0.
   float Evaluate(float t) const;
+  // The value of the last key at or before t, ignoring tangents (switches such as on/off).
+  float EvaluateStep(float t) const;
   float StartTime() const { return keys.empty() ? 0.0f : keys.front().time; }
   float EndTime() const { return keys.empty() ? 0.0f : keys.back().time; }
   void Sort();

@@ -1,6 +1,7 @@
 #include "platform/input/InputTypes.h"
 
 #include "platform/input/TouchButtonControl.h"
+#include "platform/input/TouchControlsView.h"
 #include "platform/input/TouchStickControl.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -9,6 +10,7 @@ namespace sky {
 void RegisterInputTypes(TypeRegistry& registry) {
   registry.Register<TouchStickControl>("TouchStickControl");
   registry.Register<TouchButtonControl>("TouchButtonControl");
+  registry.Register<TouchControlsView>("TouchControlsView");
 }
 
 }  // namespace sky

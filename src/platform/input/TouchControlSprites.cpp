@@ -3,16 +3,19 @@
 #include "platform/input/TouchControlLayer.h"
 #include "platform/render/SpriteBatch.h"
 
+#include <glm/common.hpp>
+
 namespace sky {
 
-void AddTouchControlSprites(const TouchControlLayer& controls, glm::vec2 screenSize, const TouchControlLook& look,
-                            render::SpriteBatch& batch) {
+void AddTouchControlSprites(const TouchControlLayer& controls, glm::vec2 screenSize, glm::vec2 outputSize,
+                            const TouchControlLook& look, render::SpriteBatch& batch) {
+  const glm::vec2 scale = glm::max(outputSize, glm::vec2(1)) / glm::max(screenSize, glm::vec2(1));
   // Our y runs up from the bottom of the screen; the batch's runs down from the top.
   auto box = [&](glm::vec2 centre, glm::vec2 size, const render::Texture* texture, glm::vec4 colour) {
     render::Sprite s;
-    const glm::vec2 c(centre.x, screenSize.y - centre.y);
-    s.min = c - size * 0.5f;
-    s.max = c + size * 0.5f;
+    const glm::vec2 c = glm::vec2(centre.x, screenSize.y - centre.y) * scale;
+    s.min = c - size * scale * 0.5f;
+    s.max = c + size * scale * 0.5f;
     s.texture = texture;
     s.colour = colour;
     batch.Add(s);

@@ -27,8 +27,9 @@ struct TouchControlLook {
   float knobSize = 0.5f;  // knob diameter as a fraction of the travel diameter
 };
 
-// `screenSize` in pixels; the controls' bottom-left coordinates become the batch's top-left ones.
-void AddTouchControlSprites(const TouchControlLayer& controls, glm::vec2 screenSize, const TouchControlLook& look,
-                            render::SpriteBatch& batch);
+// `screenSize` is the input's screen (the controls' coordinates, bottom-left origin), `outputSize` the picture
+// the batch is drawn on (top-left origin); they differ when the window's pixels are not the input's points.
+void AddTouchControlSprites(const TouchControlLayer& controls, glm::vec2 screenSize, glm::vec2 outputSize,
+                            const TouchControlLook& look, render::SpriteBatch& batch);
 
 }  // namespace sky

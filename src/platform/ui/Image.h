@@ -32,7 +32,7 @@ class Image : public Graphic {
   static void Reflect(auto& r) {
     ReflectGraphic(r);
     r.Field("sprite", &Image::sprite);
-    r.Field("type", &Image::type);
+    r.Field("imageType", &Image::type);
     r.Field("fillMethod", &Image::fillMethod);
     r.Field("fillAmount", &Image::fillAmount).Range(0, 1);
     r.Field("preserveAspect", &Image::preserveAspect);

@@ -17,6 +17,28 @@ struct sky::EnumNames<sky::test::Mode> {
 
 namespace sky::test {
 
+// A value content writes as one string: a sound name that must not be empty.
+struct SoundName {
+  std::string name;
+};
+
+}  // namespace sky::test
+
+template <>
+struct sky::StringField<sky::test::SoundName> {
+  static bool FromString(sky::test::SoundName& s, std::string_view text, std::string& error) {
+    if (text.empty()) {
+      error = "a sound name cannot be empty";
+      return false;
+    }
+    s.name = text;
+    return true;
+  }
+  static std::string ToString(const sky::test::SoundName& s) { return s.name; }
+};
+
+namespace sky::test {
+
 struct Item {
   std::string name;
   int price = 0;
@@ -68,6 +90,7 @@ class Everything : public Component {
   Item item;
   float speed = 1;  // = 1, 0..10
   HandlerList onClick;
+  SoundName sound;
 
   static void Reflect(auto& r) {
     r.Field("b", &Everything::b);
@@ -90,6 +113,7 @@ class Everything : public Component {
     r.Field("item", &Everything::item);
     r.Field("speed", &Everything::speed).Range(0, 10).Alias("velocity");
     r.Field("onClick", &Everything::onClick);
+    r.Field("sound", &Everything::sound);
   }
 };
 

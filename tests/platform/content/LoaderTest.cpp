@@ -19,7 +19,7 @@ TEST(Loader, ReadsEveryFieldKind) {
       "v2": [1, 2], "v3": [1, 2, 3], "v4": [1, 2, 3, 4], "q": [0, 90, 0], "c": "#ff800080",
       "mode": "Landed", "node": {"ref": 2}, "target": {"path": "T"}, "prefab": "Panel",
       "ints": [1, 2, 3], "items": [{"name": "a", "price": 1, "mode": "Flying"}],
-      "nodes": [{"ref": 2}, null], "item": {"name": "solo"}, "velocity": 4}]},
+      "nodes": [{"ref": 2}, null], "item": {"name": "solo"}, "velocity": 4, "sound": "rotor"}]},
     {"id": 2, "name": "T", "components": [{"type": "Target", "enabled": false}]}]})");
   auto* e = sim.Get<Everything>("E");
   ASSERT_NE(e, nullptr);
@@ -44,6 +44,7 @@ TEST(Loader, ReadsEveryFieldKind) {
   EXPECT_EQ(e->nodes[1].Get(), nullptr);
   EXPECT_EQ(e->item.name, "solo");
   EXPECT_FLOAT_EQ(e->speed, 4.0f) << "read through its old name";
+  EXPECT_EQ(e->sound.name, "rotor");
 }
 
 TEST(Loader, TemplateInstancesTakeOverridesAndBoundCallsRun) {
@@ -146,6 +147,8 @@ TEST(Loader, BadContentFailsNamingFileNodeAndField) {
       {"missing template", R"({"nodes": [{"name": "A", "template": "Nowhere"}]})", "A", "template", "cannot open", 0},
       {"override path", R"({"nodes": [{"template": "Panel", "overrides": [{"node": "Nope", "component": "Target", "field": "total", "value": 1}]}]})",
        "Panel", "overrides.node", "no node 'Nope'", 0},
+      {"a string field refusing its value", R"({"nodes": [{"name": "A", "components": [{"type": "Everything", "sound": ""}]}]})",
+       "A", "Everything.sound", "cannot be empty", 0},
       {"layer range", R"({"nodes": [{"name": "A", "layer": 32}]})", "A", "layer", "0..31", 0},
       {"syntax error with its line", "{\"nodes\": [\n  {\"name\": \"A\"},\n  {\"name\": }\n]}", "", "", "not valid JSON", 3},
   };

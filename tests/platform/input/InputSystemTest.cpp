@@ -12,6 +12,11 @@
 #include "platform/input/InputTypes.h"
 #include "platform/input/TouchStick.h"
 #include "platform/input/TouchStickControl.h"
+#include "platform/base/Log.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteBatch.h"
+#include "platform/scene/Node.h"
 #include "platform/scene/Component.h"
 
 namespace sky {
@@ -112,6 +117,36 @@ TEST_F(InputSystemTest, ControlsFollowTheScreenSize) {
   ASSERT_NE(control->Stick(), nullptr);
   EXPECT_EQ(control->Stick()->centre, glm::vec2(250, 250));
   EXPECT_FLOAT_EQ(control->Stick()->radius, 130);
+}
+
+TEST(TouchControlsView, PaintsTheControlsIntoTheOverlay) {
+  SimOptions options = Options();
+  options.useContent = true;
+  Sim sim(options);
+  LogCapture log;
+  sim.engine().System<InputSystem>().State().SetScreenSize({1280, 720});
+  sim.engine().System<RenderSystem>().AttachScreen(nullptr, 2560, 1440);  // a window with twice the pixels
+  sim.LoadJson(R"({"nodes": [{"name": "Hud", "components": [{"type": "TouchControlsView"}], "children": [
+      {"name": "Stick", "components": [{"type": "TouchStickControl"}]},
+      {"name": "Power", "components": [{"type": "TouchButtonControl", "axis": "throttle"}]},
+      {"name": "Broken", "components": [{"type": "TouchControlsView", "stickKnob": "no_such_sprite"}]}]}]})");
+  sim.Find("Hud/Broken")->SetActive(false);
+  sim.Frames(1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "no_such_sprite"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Hud/Broken"));
+
+  render::DrawList list;
+  sim.engine().System<RenderSystem>().BuildDrawList(list);
+  ASSERT_NE(list.overlay, nullptr);
+  const auto& sprites = list.overlay->Sprites();
+  ASSERT_EQ(sprites.size(), 3u);  // the stick's ring and knob, the throttle button
+  for (const render::Sprite& s : sprites) EXPECT_NE(s.texture, nullptr);
+  // the stick's ring at (0.25, 0.25) screen heights from the bottom-left, in the window's top-left pixels
+  EXPECT_EQ((sprites[0].min + sprites[0].max) * 0.5f, glm::vec2(360, 1440 - 360));
+
+  sim.Find("Hud")->SetActive(false);
+  sim.engine().System<RenderSystem>().BuildDrawList(list);
+  EXPECT_TRUE(list.overlay->Sprites().empty());
 }
 
 }  // namespace

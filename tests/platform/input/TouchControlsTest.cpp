@@ -171,7 +171,7 @@ TEST_F(TwoFingers, SpritesShowWhereTheControlsAndFingersAre) {
   input.TouchDown(1, leftStick + glm::vec2(stickRadius, 0));
   Frame();
   render::SpriteBatch batch;
-  AddTouchControlSprites(controls, {1280, 720}, look, batch);
+  AddTouchControlSprites(controls, {1280, 720}, {1280, 720}, look, batch);
   const auto& sprites = batch.Sprites();
   ASSERT_EQ(sprites.size(), 6u);  // two sticks (ring and knob each), two buttons
 
