@@ -61,7 +61,7 @@ struct LevelSim {
   bool Active(const char* path) { return sim.Find(path) && sim.Find(path)->ActiveInHierarchy(); }
   int Played(const char* sound) {
     Sound* s = SoundManager::instance.Get()->Find(sound);
-    return s && s->source.Get() ? s->source.Get()->PlayCount() : -1;
+    return s && s->source.Get() ? s->plays : -1;
   }
   float TimeScale() { return sim.time().TimeScale(); }
   // Confirms the briefing and lets the time scale apply.
