@@ -9,11 +9,13 @@
 #include "core/RuntimeResources.h"
 #include "core/SoundManager.h"
 #include "level/GameManager.h"
+#include "heli/RegisterHeliCameraTypes.h"
 #include "heli/RegisterHeliTypes.h"
 #include "level/LevelHudStandIn.h"
 #include "level/Mission.h"
 #include "level/RegisterLevelTypes.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/cameras/RegisterCameraTypes.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "support/Sim.h"
 #include "LevelTestScene.h"
@@ -24,6 +26,8 @@ inline void RegisterFlowTypes(TypeRegistry& r) {
   RegisterPhysicsTypes(r);
   RegisterAudioTypes(r);
   RegisterHeliTypes(r);
+  RegisterCameraTypes(r);
+  RegisterHeliCameraTypes(r);
   RegisterCoreTypes(r);
   RegisterCoreFlowTypes(r);
   RegisterLevelTypes(r);
