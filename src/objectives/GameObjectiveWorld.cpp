@@ -11,6 +11,7 @@
 #include "level/LevelHudStandIn.h"
 #include "level/Mission.h"
 #include "objectives/ObjectiveHudStandIn.h"
+#include "platform/anim/Animator.h"
 #include "platform/base/Log.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/Engine.h"
@@ -108,8 +109,9 @@ class GameObjectiveWorld final : public ObjectiveWorld {
       particles->Stop();
     }
   }
-  // The animator component is wired in when the animators land.
-  void FireAnimatorTrigger(Node& /*animated*/, std::string_view /*trigger*/) override {}
+  void FireAnimatorTrigger(Node& animated, std::string_view trigger) override {
+    if (Animator* animator = animated.GetInChildren<Animator>(true)) animator->SetTrigger(std::string(trigger));
+  }
 
  private:
   static GameManager* Gm() { return GameManager::instance.Get(); }

@@ -99,7 +99,8 @@ TEST_F(RendererTest, GreyEffectTurnsEveryPixelGreyAndReturnsItsPictures) {
   // At amount 0 the effect stands aside and the sky keeps its blue.
   grey.amount = 0;
   renderer->Render(list, *target);
-  const std::uint8_t* top = target->ReadPixels().Pixel(32, 1);
+  const Image sky = target->ReadPixels();
+  const std::uint8_t* top = sky.Pixel(32, 1);
   EXPECT_GT(top[2], top[0] + 40);
 }
 
