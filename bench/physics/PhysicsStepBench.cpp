@@ -13,7 +13,7 @@ struct LevelWorld {
   PhysicsWorld world;
   BodyId heli, load;
 
-  LevelWorld() {
+  explicit LevelWorld(float heliHeight = 60) {
     auto hf = std::make_shared<HeightFieldData>();
     hf->columns = hf->rows = 513;
     hf->spacingX = hf->spacingZ = 4;
@@ -36,7 +36,7 @@ struct LevelWorld {
       world.AddCollider({}, ShapeDesc::Box({10, 10, 2}), d);
     }
     BodyDesc h;
-    h.pose.position = {1000, 60, 1000};
+    h.pose.position = {1000, heliHeight, 1000};
     h.mass = 900;
     h.useGravity = false;
     h.drag = 0.5f;
@@ -44,7 +44,7 @@ struct LevelWorld {
     heli = world.AddBody(h);
     world.AddCollider(heli, ShapeDesc::Box({1.2f, 1.2f, 4}), {{}, false, 8});
     BodyDesc l;
-    l.pose.position = {1000, 50, 1000};
+    l.pose.position = {1000, heliHeight - 10, 1000};
     l.mass = 100;
     l.layer = 9;
     load = world.AddBody(l);
@@ -72,6 +72,16 @@ void BM_LevelPhysicsStep(benchmark::State& state) {
   for (auto _ : state) level.Step(i++);
 }
 BENCHMARK(BM_LevelPhysicsStep)->Unit(benchmark::kMicrosecond);
+
+// The same with the load dragged over the height field (contacts with the terrain every step).
+void BM_LevelPhysicsStepLoadOnGround(benchmark::State& state) {
+  LevelWorld level(20);
+  int i = 0;
+  for (int warm = 0; warm < 100; ++warm) level.Step(i++);
+  for (auto _ : state) level.Step(i++);
+  state.counters["contacts"] = static_cast<double>(level.world.ContactEvents().size());
+}
+BENCHMARK(BM_LevelPhysicsStepLoadOnGround)->Unit(benchmark::kMicrosecond);
 
 void BM_GroundRay(benchmark::State& state) {
   LevelWorld level;

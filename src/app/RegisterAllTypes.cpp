@@ -3,8 +3,14 @@
 #include "app/DemoComponents.h"
 #include "core/DataHandler.h"
 #include "core/RegisterCoreFlowTypes.h"
+#include "heli/RegisterHeliCameraTypes.h"
+#include "heli/RegisterHeliTypes.h"
 #include "level/RegisterLevelTypes.h"
+#include "objectives/RegisterObjectiveTypes.h"
 #include "platform/anim/RegisterAnimTypes.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/cameras/RegisterCameraTypes.h"
+#include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/RegisterUiTypes.h"
@@ -13,12 +19,18 @@ namespace sky {
 
 void RegisterAllTypes(TypeRegistry& registry) {
   RegisterDemoTypes(registry);
+  RegisterPhysicsTypes(registry);
+  RegisterAudioTypes(registry);
+  RegisterHeliTypes(registry);
   RegisterCoreTypes(registry);
   RegisterCoreFlowTypes(registry);
   RegisterLevelTypes(registry);
   RegisterRenderTypes(registry);
   RegisterUiTypes(registry);
   RegisterAnimTypes(registry);
+  RegisterCameraTypes(registry);
+  RegisterHeliCameraTypes(registry);
+  RegisterObjectiveTypes(registry);
   // One line per module, e.g. RegisterPhysicsTypes(registry);
 }
 

@@ -3,6 +3,7 @@
 #include "core/AdvertisingFacade.h"
 #include "core/ServiceSlot.h"
 #include "core/SoundManager.h"
+#include "heli/LevelEventsLink.h"
 #include "level/CameraTargets.h"
 #include "level/FindInterface.h"
 #include "level/GrayScreen.h"
@@ -26,10 +27,16 @@ void GameManager::OnWake() {
     return;
   }
   GetEngine().SetInstance(instance, this);
+  GetEngine().System<LevelEventsLink>().Set(*this, *this);
 }
 
-LevelHelicopter* GameManager::PlayerHeli() const {
-  return FindInterface<LevelHelicopter>(playerHeli.Get());
+void GameManager::OnDisabled() { GetEngine().System<LevelEventsLink>().Clear(*this); }
+
+LevelHelicopter* GameManager::PlayerHeli() const { return FindInterface<LevelHelicopter>(playerHeli.Get()); }
+
+HeliMainEngine* GameManager::PlayerEngine() const {
+  Node* heli = playerHeli.Get();
+  return heli ? heli->Get<HeliMainEngine>() : nullptr;
 }
 
 Mission* GameManager::TheMission() const {
@@ -71,7 +78,7 @@ void GameManager::PlaceHelicopter() {
 
   Node* heli = GetEngine().FindWithTag("Player");
   playerHeli = heli;
-  if (!heli || !FindInterface<LevelHelicopter>(heli)) {
+  if (!PlayerHeli()) {
     Log::Error("GameManager on {}: no active \"Player\"-tagged helicopter with a flight model in the level",
                GetNode().Path());
     return;
@@ -89,7 +96,7 @@ void GameManager::PlaceHelicopter() {
   if (cams.size() > 2)
     if (auto* targets = FindInterfaceInChildren<CameraTargets>(cams[2].Get())) targets->SetLookAt(heli);
 
-  LevelHelicopter* flight = FindInterface<LevelHelicopter>(heli);
+  LevelHelicopter* flight = PlayerHeli();
   if (auto* rope = FindInterface<RopeEnds>(line.Get())) rope->SetEnds(flight->RopeTop(), flight->RopeHook());
   if (LevelHud* hud = ServiceSlot<LevelHud>::Get()) hud->TakeCargoOf(*heli);
 }
@@ -108,11 +115,11 @@ void GameManager::CheckComplete() {
   }
 }
 
-bool GameManager::LevelCompleteSequence() {
+void GameManager::LevelCompleteSequence() {
   if (LevelEnded()) {
     Log::Info("GameManager: level already {}, completion ignored",
               outcome_ == Outcome::Completed ? "completed" : "failed");
-    return false;
+    return;
   }
   outcome_ = Outcome::Completed;
   Mission* mission = TheMission();
@@ -145,18 +152,16 @@ bool GameManager::LevelCompleteSequence() {
   }
 
   GetEngine().GetTime().SetTimeScale(kCompletedTimeScale);
-  return true;
 }
 
-bool GameManager::LevelFailedSequence() {
+void GameManager::LevelFailedSequence() {
   if (LevelEnded()) {
     Log::Info("GameManager: level already {}, failure ignored",
               outcome_ == Outcome::Completed ? "completed" : "failed");
-    return false;
+    return;
   }
   outcome_ = Outcome::Failed;
   StartSequence(FailureSequence());
-  return true;
 }
 
 Sequence GameManager::FailureSequence() {

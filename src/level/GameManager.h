@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "heli/HeliMainEngine.h"
+#include "heli/ILevelEvents.h"
 #include "level/LevelRunOrder.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
@@ -20,7 +22,7 @@ class Template;
 class Mission;
 class LevelHelicopter;
 
-class GameManager final : public Component {
+class GameManager final : public Component, public ILevelEvents {
  public:
   static constexpr int RunOrder = LevelRunOrder::kLevelController;
   static constexpr float kCompletedTimeScale = 0.2f;  // slow motion behind the completion screen
@@ -49,26 +51,29 @@ class GameManager final : public Component {
   Ref<Node> line;                       // the rescue/cargo rope
 
   void OnWake();
+  void OnDisabled();
   void OnFirstActivated();
   void OnFrame();
 
-  // Ends the level as completed or as failed. The first of the two wins; later calls do nothing and return
-  // false, so a bonus is never credited twice and a failed level is never saved as completed.
-  bool LevelCompleteSequence();
-  bool LevelFailedSequence();
+  // Ends the level as completed or as failed. The first of the two wins and later calls do nothing, so a bonus
+  // is never credited twice and a failed level is never saved as completed (LevelEnded() tells callers).
+  void LevelCompleteSequence();
+  void LevelFailedSequence() override;
   void CheckComplete();
   void SwitchCamera();
   void ShowRewardedCashX2();
 
-  // Bindable forms (content handlers are void).
-  void CompleteLevel() { LevelCompleteSequence(); }
-  void FailLevel() { LevelFailedSequence(); }
+  // ILevelEvents: the flight model's crash.
+  const Template* CrashExplosion() const override { return crashExplosion.Get(); }
 
   enum class Outcome { Playing, Completed, Failed };
   Outcome GetOutcome() const { return outcome_; }
   bool LevelEnded() const { return outcome_ != Outcome::Playing; }
-  LevelHelicopter* PlayerHeli() const;
   Mission* TheMission() const;
+  // What the level reads of playerHeli (grounded, rope points, engine switch), or null.
+  LevelHelicopter* PlayerHeli() const;
+  // The flight model itself on playerHeli, or null.
+  HeliMainEngine* PlayerEngine() const;
 
   static void Reflect(auto& r) {
     r.Field("cloudFade", &GameManager::cloudFade);
@@ -89,8 +94,8 @@ class GameManager final : public Component {
     r.Field("cams", &GameManager::cams);
     r.Field("currentCamIndex", &GameManager::currentCamIndex);
     r.Field("line", &GameManager::line);
-    r.Op("LevelCompleteSequence", &GameManager::CompleteLevel);
-    r.Op("LevelFailedSequence", &GameManager::FailLevel);
+    r.Op("LevelCompleteSequence", &GameManager::LevelCompleteSequence);
+    r.Op("LevelFailedSequence", &GameManager::LevelFailedSequence);
     r.Op("SwitchCamera", &GameManager::SwitchCamera);
     r.Op("ShowRewardedCashX2", &GameManager::ShowRewardedCashX2);
   }

@@ -1,6 +1,6 @@
 // What the level flow needs of the player's helicopter: whether it stands on the ground, the two ends of its
-// rope, and the engine switch the HUD's toggle drives. The helicopter's flight component implements it on the "Player"-tagged node; GameManager finds it
-// there with Node::Get<LevelHelicopter>().
+// rope, and the engine switch the HUD's toggle drives. The flight model (HeliMainEngine) implements it on the
+// "Player"-tagged node; GameManager finds it there with FindInterface<LevelHelicopter>().
 #pragma once
 
 namespace sky {

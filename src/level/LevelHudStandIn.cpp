@@ -49,6 +49,7 @@ void LevelHudStandIn::ShowBriefing(const std::string& text) {
 void LevelHudStandIn::ShowTimer() { Show(timer_UI, true); }
 
 void LevelHudStandIn::SwitchEngineOn() {
+  // The engine toggle's handler: the helicopter's engine on.
   GameManager* gm = GameManager::instance.Get();
   if (LevelHelicopter* heli = gm ? gm->PlayerHeli() : nullptr) heli->SwitchEngine(true);
 }

@@ -76,8 +76,8 @@ void Mission::MissionFailed() {
     Log::Error("Mission on {}: time is up but the level has no GameManager", GetNode().Path());
     return;
   }
-  // A level that already ended (completed, or crashed) keeps its own ending.
-  if (!gm->LevelFailedSequence()) return;
+  if (gm->LevelEnded()) return;  // the level already ended (completed, or crashed) and keeps its ending
+  gm->LevelFailedSequence();
   Time& time = GetEngine().GetTime();
   time.SetTimeScale(kBriefingTimeScale);
   time.SetFixedDeltaTime(kBriefingPhysicsStep);

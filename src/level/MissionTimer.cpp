@@ -30,7 +30,8 @@ void MissionTimer::MissionFailed() {
     Log::Error("MissionTimer on {}: time is up but the level has no GameManager", GetNode().Path());
     return;
   }
-  if (!gm->LevelFailedSequence()) return;  // the level had already ended
+  if (gm->LevelEnded()) return;  // the level already ended (completed, or crashed) and keeps its ending
+  gm->LevelFailedSequence();  // the level had already ended
   GetEngine().GetTime().SetTimeScale(kTimeOutScale);
   if (LevelHud* hud = ServiceSlot<LevelHud>::Get()) hud->SetTimerText("Tim Up");
   Log::Info("Mission Failed!");

@@ -3,7 +3,6 @@
 #include "level/Chapter.h"
 #include "level/DataHandlerProgress.h"
 #include "level/GameManager.h"
-#include "level/HeliStandIn.h"
 #include "level/LevelHudStandIn.h"
 #include "level/Mission.h"
 #include "level/MissionManager.h"
@@ -22,7 +21,6 @@ void RegisterLevelTypes(TypeRegistry& types) {
   types.Register<PlayLevelButton>("PlayLevelButton");
   types.Register<LevelHudStandIn>("LevelHudStandIn");
   types.Register<DataHandlerProgress>("DataHandlerProgress");
-  types.Register<HeliStandIn>("HeliStandIn");
 }
 
 }  // namespace sky

@@ -11,7 +11,9 @@
 #include "level/LevelHudStandIn.h"
 #include "level/Mission.h"
 #include "objectives/ObjectiveHudStandIn.h"
+#include "platform/anim/Animator.h"
 #include "platform/base/Log.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene/Engine.h"
 
 namespace sky {
@@ -98,9 +100,18 @@ class GameObjectiveWorld final : public ObjectiveWorld {
     return engine ? engine->attachmentPoint.Get() : nullptr;
   }
 
-  // Particle and animator components are wired in when the renderer and the animators land.
-  void PlayEffect(Node& /*effect*/, bool /*play*/) override {}
-  void FireAnimatorTrigger(Node& /*animated*/, std::string_view /*trigger*/) override {}
+  void PlayEffect(Node& effect, bool play) override {
+    ParticleSystem* particles = effect.Get<ParticleSystem>();
+    if (!particles) return;
+    if (play) {
+      particles->Play();
+    } else {
+      particles->Stop();
+    }
+  }
+  void FireAnimatorTrigger(Node& animated, std::string_view trigger) override {
+    if (Animator* animator = animated.GetInChildren<Animator>(true)) animator->SetTrigger(std::string(trigger));
+  }
 
  private:
   static GameManager* Gm() { return GameManager::instance.Get(); }

@@ -10,8 +10,11 @@
 #include "objectives/ObjectiveHudStandIn.h"
 #include "objectives/ObjectiveWorld.h"
 #include "objectives/LandingGearTutorial.h"
+#include "objectives/LineRendrerLine.h"
+#include "objectives/SpawnInArea.h"
 #include "objectives/SpeedTutorial.h"
 #include "objectives/TakeOffTutorial.h"
+#include "objectives/TreeExplosion.h"
 #include "objectives/TutorialManager.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -24,6 +27,9 @@ void RegisterObjectiveTypes(TypeRegistry& registry) {
   registry.Register<CheckPoints>("CheckPoints");
   registry.Register<CivilianJet>("CivilianJet");
   registry.Register<Civillian>("Civillian");
+  registry.Register<LineRendrerLine>("LineRendrerLine");
+  registry.Register<SpawnInArea>("SpawnInArea");
+  registry.Register<TreeExplosion>("TreeExplosion");
   registry.Register<ObjectiveHudStandIn>("ObjectiveHudStandIn");
   registry.Register<TutorialManager>("TutorialManager");
   registry.Register<TakeOffTutorial>("TakeOffTutorial");

@@ -34,6 +34,7 @@ void TreeExplosion::Explode() {
     if (Node* e = Spawn(*effect)) {
       e->GetTransform().SetPosition(centre);
       e->GetTransform().SetRotation(Quat(1, 0, 0, 0));
+      Destroy(*e, kEffectSeconds);  // the burst is over by then; repeated blasts must not pile up effects
     }
   }
 

@@ -12,6 +12,7 @@ namespace sky {
 class TreeExplosion : public Component {
  public:
   static constexpr const char* kButton = "Fire1";
+  static constexpr float kEffectSeconds = 5.0f;  // game time the spawned explosion effect stays
 
   float BlastRange = 30.0f;     // = 30 metres; trees strictly closer are blown up
   float BlastForce = 30000.0f;  // = 30000; explosion force on each dead tree

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "heli/HeliMainEngine.h"
 #include "heli/RegisterHeliTypes.h"
@@ -83,6 +85,23 @@ TEST_F(AutopilotFlight, TakesOffHoversFliesThreeHundredMetresAndLandsOnTheSpot) 
   EXPECT_FALSE(heli->isEngine);
   EXPECT_LT(glm::length(Vec2(Position().x - target.x, Position().z - target.z)), 5);
   EXPECT_EQ(lands, 2);  // the start on the ground, then the landing
+}
+
+TEST(AutopilotFlightRepeat, SameFlightGivesTheSameStateEveryTime) {
+  auto fly = [] {
+    Sim sim(RegisterAll);
+    sim.LoadScene("FlightTest");
+    auto* pilot = sim.Find("Heli")->Add<Autopilot>();
+    pilot->TakeOff();
+    pilot->FlyTo({40, 0, 60});
+    std::vector<uint64_t> hashes;
+    for (int second = 0; second < 40; ++second) {
+      sim.Frames(60);
+      hashes.push_back(sim.engine().StateHash());
+    }
+    return hashes;
+  };
+  EXPECT_EQ(fly(), fly());
 }
 
 TEST_F(AutopilotFlight, TurnsToAHeading) {

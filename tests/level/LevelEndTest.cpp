@@ -20,7 +20,9 @@ TEST(LevelStart, OnlyTheSavedChapterAndMissionAreSwitchedOn) {
   EXPECT_EQ(s.gm().theLevel.Get(), s.sim.Find("Missions/C1/M2"));
   // the helicopter stands at the mission's start, the briefing is up at 0.2 with its fine physics step
   EXPECT_EQ(s.gm().playerHeli.Get(), s.sim.Find("Heli"));
-  EXPECT_EQ(s.sim.Find("Heli")->GetTransform().Position(), Vec3(5, 2, 7));
+  Vec3 at = s.sim.Find("Heli")->GetTransform().Position();
+  EXPECT_NEAR(at.x, 5, 0.01);
+  EXPECT_NEAR(at.z, 7, 0.01);
   EXPECT_FLOAT_EQ(s.TimeScale(), 0.2f);
   EXPECT_FLOAT_EQ(s.sim.time().FixedDeltaTime(), 0.0008f);
   EXPECT_TRUE(s.Active("HUD/Briefing"));
@@ -114,17 +116,20 @@ TEST(LevelCompletion, Table) {
 TEST(LevelCompletion, LandingOutsideTheZoneCompletesNothingAndInsideOnlyOnce) {
   LevelSim s;
   s.Confirm();
-  auto* heli = s.sim.Get<HeliStandIn>("Heli");
-  heli->isGrounded = true;
-  s.sim.Frames(10);  // grounded, but not on the pad
+  HeliMainEngine& heli = *s.gm().PlayerEngine();
+  s.sim.GameSeconds(1);  // standing on the ground, but not on the pad
+  ASSERT_TRUE(heli.isGrounded);
   EXPECT_EQ(s.gm().GetOutcome(), GameManager::Outcome::Playing);
   s.gm().wantedSpot = true;
   s.sim.Frames(1);
   EXPECT_TRUE(s.gm().isCompleted);
-  heli->isGrounded = false;  // lifts off and lands again
+  // lifted off and dropped back onto the pad
+  heli.GetTransform().SetPosition(heli.GetTransform().Position() + Vec3(0, 8, 0));
   s.sim.Frames(2);
-  heli->isGrounded = true;
-  s.sim.Frames(2);
+  EXPECT_FALSE(heli.isGrounded);
+  s.sim.GameSeconds(3);
+  EXPECT_TRUE(heli.isGrounded);
+  EXPECT_FALSE(heli.hasCrashed);
   EXPECT_EQ(s.saved(0, 0).stars, 1);
   EXPECT_EQ(s.Played("complete"), 1);
 }
@@ -140,13 +145,14 @@ TEST(LevelEnd, FirstEndingWins) {
     s.Confirm();
     s.run().coinGaned = 30;
     if (r.completeFirst) {
-      EXPECT_TRUE(s.gm().LevelCompleteSequence());
-      EXPECT_FALSE(s.gm().LevelFailedSequence());
-      EXPECT_FALSE(s.gm().LevelCompleteSequence());
+      s.gm().LevelCompleteSequence();
+      s.gm().LevelFailedSequence();
+      s.gm().LevelCompleteSequence();
     } else {
-      EXPECT_TRUE(s.gm().LevelFailedSequence());
-      EXPECT_FALSE(s.gm().LevelCompleteSequence());
+      s.gm().LevelFailedSequence();
+      s.gm().LevelCompleteSequence();
     }
+    EXPECT_EQ(s.gm().GetOutcome(), r.completeFirst ? GameManager::Outcome::Completed : GameManager::Outcome::Failed);
     s.sim.GameSeconds(3);
     if (r.completeFirst) {
       // no failure screen over the saved completion, the bonus credited once

@@ -1,6 +1,6 @@
 // Small scenes for level-flow tests, as inline JSON so each test states the set-up it needs: a base scene with
 // the data handler, the progress view and the sound table, and a gameplay scene with the stand-in HUD, a
-// grounded helicopter, three camera rigs, the run's bonus and one mission per level (timed ones when `duration`
+// test helicopter on a ground slab, three camera rigs, the run's bonus and one mission per level (timed ones when `duration`
 // is above 0).
 #pragma once
 
@@ -60,10 +60,11 @@ inline std::string LevelJson(const LevelSetup& s) {
        {{"id": 13, "name": "Timer", "active": false}},
        {{"id": 14, "name": "GameOver", "active": false, "children": [{{"name": "Failed", "active": false}},
          {{"name": "Completed", "active": false}}]}}]}},
-    {{"id": 20, "name": "Heli", "tag": "Player", "components": [{{"type": "HeliStandIn"}}]}},
+    {{"id": 20, "name": "Heli", "template": "TestHeli"}},
+    {{"name": "Ground", "components": [{{"type": "BoxCollider", "size": [400, 1, 400], "center": [0, -0.5, 0]}}]}},
     {{"name": "RunData", "components": [{{"type": "PlayerRunTimeData"}}]}},
     {{"id": 31, "name": "Cam0"}}, {{"id": 32, "name": "Cam1"}}, {{"id": 33, "name": "Cam2"}},
-    {{"id": 300, "name": "Start", "transform": {{"position": [5, 2, 7]}}}},
+    {{"id": 300, "name": "Start", "transform": {{"position": [5, 1.3, 7]}}}},
     {{"name": "Missions", "components": [{{"type": "MissionManager", "chapters": [{}]}}], "children": [{}]}}
   ]}})",
                      chapterRefs, chapterNodes);

@@ -48,6 +48,7 @@ InputMap DefaultInputMap() {
   map.buttons.push_back({.name = "Submit", .keys = {Key::Return}, .padButtons = {PadButton::A}});
   map.buttons.push_back({.name = "Cancel", .keys = {Key::Escape}, .padButtons = {PadButton::B}});
   map.buttons.push_back({.name = "Pause", .keys = {Key::P}, .padButtons = {PadButton::Start}});
+  map.buttons.push_back({.name = "Fire1", .keys = {Key::F}, .padButtons = {PadButton::X}});
   return map;
 }
 

@@ -37,7 +37,8 @@ struct InputMap {
 };
 
 // Keyboard: WASD or the arrows steer, Space/E raises and Shift/Q lowers the power; gamepad: left stick steers,
-// right trigger or right shoulder raises, left trigger or left shoulder lowers. Buttons "Submit", "Cancel", "Pause".
+// right trigger or right shoulder raises, left trigger or left shoulder lowers. Buttons "Submit" (Return, A),
+// "Cancel" (Escape, B), "Pause" (P, Start), "Fire1" (F, X).
 InputMap DefaultInputMap();
 
 // Applies a dead zone to a value in -1..1: zero inside it, rescaled so the edge of the zone reads 0 and full

@@ -80,6 +80,17 @@ MouseButton MouseFromSdl(Uint8 button) {
   }
 }
 
+// Pointer positions are flipped against the window's height, so the size must be right from the first event,
+// not only after the window first changes size.
+void FollowWindowSize(InputState& input, Uint32 windowId) {
+  SDL_Window* window = windowId != 0 ? SDL_GetWindowFromID(windowId) : nullptr;
+  if (window == nullptr) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  const glm::vec2 size(static_cast<float>(w), static_cast<float>(h));
+  if (w > 0 && h > 0 && size != input.ScreenSize()) input.SetScreenSize(size);
+}
+
 void OpenGamepad(InputState& input, int deviceIndex) {
   if (!SDL_IsGameController(deviceIndex)) return;
   // Already open (start-up sends an added event for pads opened before): SDL would count a second reference.
@@ -105,11 +116,14 @@ bool FeedSdlEvent(InputState& input, const SDL_Event& event) {
 
     // SDL also makes mouse events out of fingers and fingers out of the mouse; each is taken once, from its source.
     case SDL_MOUSEMOTION:
-      if (event.motion.which != SDL_TOUCH_MOUSEID) input.MouseMoved(FromWindow(input, event.motion.x, event.motion.y));
+      if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
+      FollowWindowSize(input, event.motion.windowID);
+      input.MouseMoved(FromWindow(input, event.motion.x, event.motion.y));
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (event.button.which == SDL_TOUCH_MOUSEID) return true;
+      FollowWindowSize(input, event.button.windowID);
       const MouseButton button = MouseFromSdl(event.button.button);
       const glm::vec2 position = FromWindow(input, event.button.x, event.button.y);
       if (event.type == SDL_MOUSEBUTTONDOWN) {
@@ -123,6 +137,7 @@ bool FeedSdlEvent(InputState& input, const SDL_Event& event) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return true;
+      FollowWindowSize(input, event.tfinger.windowID);
       // Finger ids are only unique per touch device, so the device goes into the id as well.
       const std::int64_t id = static_cast<std::int64_t>((static_cast<std::uint64_t>(event.tfinger.touchId) << 32) ^
                                                         static_cast<std::uint64_t>(event.tfinger.fingerId));

@@ -165,16 +165,21 @@ RichText RichText::Parse(std::string_view source, bool markup) {
   }
   std::vector<Token> tokens = Tokenise(source);
 
-  // Pair each closing tag with the innermost open one of its kind; out-of-order and unpaired tags are text.
+  // Pair each closing tag with the innermost open one of its kind. Tags left open inside that pair, closing
+  // tags with nothing to close and tags never closed are shown as text.
   std::vector<size_t> open;
   for (size_t t = 0; t < tokens.size(); ++t) {
     Token& tok = tokens[t];
     if (!tok.isTag) continue;
     if (!tok.closing) {
       open.push_back(t);
-    } else if (!open.empty() && tokens[open.back()].kind == tok.kind) {
-      tok.matched = tokens[open.back()].matched = true;
-      open.pop_back();
+      continue;
+    }
+    for (size_t k = open.size(); k-- > 0;) {
+      if (tokens[open[k]].kind != tok.kind) continue;
+      tok.matched = tokens[open[k]].matched = true;
+      open.resize(k);
+      break;
     }
   }
 

@@ -65,7 +65,9 @@ void BuildRadial(const Rect& rect, const SpriteFrame& frame, float amount, int s
       const float x = c.x + t * dir.x;
       if (t > 0.0f && x > rect.min.x && x < rect.Max().x) cuts[n++] = x;
     }
-    std::sort(cuts, cuts + n);
+    // At most four cuts: a hand-written insertion sort (the library's trips a false bounds warning at -O3).
+    for (int a = 1; a < n; ++a)
+      for (int b = a; b > 0 && cuts[b] < cuts[b - 1]; --b) std::swap(cuts[b], cuts[b - 1]);
     float runStart = 0.0f;
     bool inRun = false;
     for (int k = 0; k + 1 < n; ++k) {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/input/InputSystem.h"
 #include "platform/input/PointerEvent.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteBatch.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Canvas.h"
@@ -84,7 +87,16 @@ UiSystem::UiSystem(Engine& engine)
     : engine_(engine),
       sprites_(std::make_unique<UiSprites>(engine, engine.ContentDir().empty() ? std::filesystem::path{}
                                                                                  : engine.ContentDir() / "sprites")),
-      fonts_(std::make_unique<UiFonts>(SKYHOOK_FONT_DIR)) {}
+      fonts_(std::make_unique<UiFonts>(SKYHOOK_FONT_DIR)) {
+  // Widgets take pointers before the on-screen touch controls, and draw into the renderer's overlay at the
+  // size of the picture being drawn. Both systems live as long as this one (the engine ends them together).
+  engine.System<InputSystem>().Router().AddLayer(*this, kPointerOrder);
+  engine.System<RenderSystem>().AddOverlayPainter([this](render::SpriteBatch& batch, int width, int height) {
+    SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    BuildDrawList(frameList_);
+    ToSpriteBatch(frameList_, batch);
+  });
+}
 
 UiSystem::~UiSystem() = default;
 

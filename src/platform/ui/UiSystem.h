@@ -1,7 +1,8 @@
 // The UI's engine system: keeps the enabled canvases, lays their widget trees out (anchors to screen pixels),
 // answers pointer hit tests for the input's pointer routing (topmost graphic in draw order, opacity groups and
-// clipping applied) and builds the frame's draw list in draw order. Created by the first Canvas, or by the
-// front end to set the screen size and hand the draw list to the renderer.
+// clipping applied) and builds the frame's draw list in draw order. Created by the first Canvas; it plugs
+// itself into the InputSystem's pointer router and the RenderSystem's overlay (taking the picture's size as
+// the screen size each drawn frame).
 //
 // In a frame: layout before pointer routing (OnPointerPhase, and again at each hit test), then again before
 // drawing (BuildDrawList), so hooks that moved widgets during the frame are drawn where they now are.
@@ -28,6 +29,9 @@ class UiFonts;
 
 class UiSystem final : public EngineSystem, public PointerLayer {
  public:
+  // The UI's place among the pointer layers: before the touch controls (InputSystem::kTouchControlsOrder).
+  static constexpr int kPointerOrder = 0;
+
   explicit UiSystem(Engine& engine);
   ~UiSystem() override;
 
@@ -83,6 +87,7 @@ class UiSystem final : public EngineSystem, public PointerLayer {
   std::vector<CanvasEntry> canvases_;
   uint64_t nextOrder_ = 0;
   std::vector<HitEntry> hits_;
+  UiDrawList frameList_;
 };
 
 }  // namespace sky

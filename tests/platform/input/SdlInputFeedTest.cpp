@@ -78,6 +78,23 @@ TEST(SdlInputFeed, KeysMouseAndFingersInGameCoordinates) {
   EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Canceled);
 }
 
+TEST(SdlInputFeed, PositionsFollowTheWindowFromTheFirstEvent) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("test", 0, 0, 640, 480, 0);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  InputState input;  // never told the window's size
+  SDL_Event down = MouseButton(SDL_MOUSEBUTTONDOWN, 10, 0);
+  down.button.windowID = SDL_GetWindowID(window);
+  input::FeedSdlEvent(input, down);
+  input.Sample();
+  EXPECT_EQ(input.ScreenSize(), glm::vec2(640, 480));
+  ASSERT_EQ(input.TouchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).position, glm::vec2(10, 480));  // the window's top edge
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST(SdlInputFeed, GamepadHotPlug) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
   InputState input;

@@ -47,7 +47,8 @@ TEST(RichText, ParsesTheGrammarAndShowsEverythingElseAsTyped) {
       // malformed: shown as plain text, never dropped
       {"<b>never closed", "[<b>never closed]"},
       {"closed </b> only", "[closed </b> only]"},
-      {"<b><color=red>x</b></color>", "[<b>][x</b>|#ff0000ff]"},
+      {"<b><color=red>x</b></color>", "[<color=red>x|b][</color>]"},     // the colour was left open inside the bold
+      {"<color=red>a <b>b</color>", "[a <b>b|#ff0000ff]"},
       {"<color=nope>x</color>", "[<color=nope>x</color>]"},
       {"<color=#12345>x</color>", "[<color=#12345>x</color>]"},
       {"<size=0>x</size>", "[<size=0>x</size>]"},

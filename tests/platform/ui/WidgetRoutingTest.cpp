@@ -4,6 +4,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/OpacityGroup.h"
 #include "platform/ui/UiRect.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteBatch.h"
 #include "UiTestSupport.h"
 
 namespace sky {
@@ -126,6 +130,31 @@ TEST(WidgetRouting, DraggingOffAButtonIsNoClick) {
   finger.Down({820, 540}, 1);
   finger.Up({820, 540}, 1);
   EXPECT_EQ(Sim::TakeRecord(), Lines{"hit back"});
+}
+
+}  // namespace
+}  // namespace sky
+
+namespace sky {
+namespace {
+
+// The game's own path: a touch fed to the input system is routed to the button in the frame's pointer
+// phase, and the render system's overlay carries the widgets at the picture's size.
+TEST(WidgetRouting, InputAndRenderSystemsCarryTheUi) {
+  Fixture f;
+  InputSystem& input = f.sim.engine().System<InputSystem>();
+  input.State().TouchDown(7, {820, 540});
+  f.sim.Frames(1);
+  input.State().TouchUp(7, {820, 540});
+  f.sim.Frames(1);
+  EXPECT_EQ(Sim::TakeRecord(), Lines{"hit back"});
+
+  RenderSystem& render = f.sim.engine().System<RenderSystem>();
+  render.Attach(nullptr, nullptr);
+  render::DrawList list;
+  render.BuildDrawList(list);
+  ASSERT_TRUE(list.overlay);
+  EXPECT_GE(list.overlay->Sprites().size(), 3u);  // back, label glyphs, front and the panel's shade
 }
 
 }  // namespace
