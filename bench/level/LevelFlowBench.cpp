@@ -8,9 +8,11 @@
 #include "core/DataHandler.h"
 #include "core/RegisterCoreFlowTypes.h"
 #include "level/GameManager.h"
+#include "heli/RegisterHeliCameraTypes.h"
 #include "heli/RegisterHeliTypes.h"
 #include "level/RegisterLevelTypes.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/cameras/RegisterCameraTypes.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
@@ -27,6 +29,8 @@ std::unique_ptr<Engine> MakeEngine() {
   RegisterPhysicsTypes(engine->Types());
   RegisterAudioTypes(engine->Types());
   RegisterHeliTypes(engine->Types());
+  RegisterCameraTypes(engine->Types());
+  RegisterHeliCameraTypes(engine->Types());
   RegisterCoreTypes(engine->Types());
   RegisterCoreFlowTypes(engine->Types());
   RegisterLevelTypes(engine->Types());

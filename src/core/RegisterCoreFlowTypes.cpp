@@ -3,7 +3,6 @@
 #include "core/AdsStandIn.h"
 #include "core/CustomSceneManager.h"
 #include "core/SoundManager.h"
-#include "core/SoundVoice.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace sky {
@@ -11,7 +10,6 @@ namespace sky {
 void RegisterCoreFlowTypes(TypeRegistry& types) {
   types.Register<CustomSceneManager>("CustomSceneManager");
   types.Register<SoundManager>("SoundManager");
-  types.Register<SoundVoice>("SoundVoice");
   types.Register<AdsStandIn>("AdsStandIn");
 }
 

@@ -1,10 +1,11 @@
 // One entry of the sound manager's table: the name callers play it by, its clip and playback settings, and
-// the source made for it. Set up with the base scene.
+// the audio source made for it. Set up with the base scene.
 #pragma once
 
 #include <string>
 
-#include "core/SoundVoice.h"
+#include "platform/audio/AudioClipRef.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Ref.h"
 
@@ -12,14 +13,15 @@ namespace sky {
 
 struct Sound {
   std::string name;          // matched exactly, case and blanks included
-  std::string clip;          // sound file under content/sounds
+  AudioClipRef clip;         // a sound of content/sounds by name ("button"); a missing one fails the load
   float voleume = 0;         // = 0, playback volume 0..1 (the content check wants it above 0)
   float pitch = 0;           // = 0, 1 = unchanged (the content check wants it above 0)
   int priority = 100;        // = 100, 0 highest .. 256 lowest
   float spatialBlend = 0;    // = 0, 0 plain 2D .. 1 fully positional
   bool loop = false;
   bool playOnAwake = false;
-  Ref<SoundVoice> source;    // made by the sound manager, one entry every 0.5 s
+  Ref<AudioSource> source;   // made by the sound manager, one entry every 0.5 s
+  int plays = 0;             // times Play started it (the console and tests; not content)
 
   static void Reflect(auto& r) {
     r.Field("name", &Sound::name);

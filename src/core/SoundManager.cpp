@@ -33,15 +33,15 @@ Sequence SoundManager::MakeSources() {
     if (i > 0) co_await Seconds(kSourceInterval);
     if (i >= sounds.size()) break;  // the table may not shrink, but never read past it
     Sound& s = sounds[i];
-    auto* voice = GetNode().Add<SoundVoice>();
-    voice->clip = s.clip;
-    voice->volume = s.voleume;
-    voice->pitch = s.pitch;
-    voice->loop = s.loop;
-    voice->playOnAwake = s.playOnAwake;
-    voice->priority = s.priority;
-    voice->spatialBlend = s.spatialBlend;
-    s.source = voice;
+    auto* source = GetNode().Add<AudioSource>();
+    source->clip = s.clip;
+    source->volume = s.voleume;
+    source->pitch = s.pitch;
+    source->loop = s.loop;
+    source->playOnAwake = s.playOnAwake;
+    source->priority = s.priority;
+    source->spatialBlend = s.spatialBlend;
+    s.source = source;
   }
 }
 
@@ -59,12 +59,15 @@ Sound* SoundManager::Find(std::string_view name) {
 
 void SoundManager::Play(std::string name) {
   if (Sound* s = Find(name))
-    if (SoundVoice* v = s->source.Get()) v->Play();
+    if (AudioSource* source = s->source.Get()) {
+      source->Play();
+      ++s->plays;
+    }
 }
 
 void SoundManager::Stop(std::string name) {
   if (Sound* s = Find(name))
-    if (SoundVoice* v = s->source.Get()) v->Stop();
+    if (AudioSource* source = s->source.Get()) source->Stop();
 }
 
 }  // namespace sky

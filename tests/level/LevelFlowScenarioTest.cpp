@@ -9,6 +9,8 @@
 #include "core/CustomSceneManager.h"
 #include "LevelSim.h"
 #include "level/PlayLevelButton.h"
+#include "platform/cameras/FreeLookCamera.h"
+#include "platform/cameras/VirtualCamera.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Scene.h"
 
@@ -84,6 +86,12 @@ TEST(LevelFlowScenario, BootMenuLandingLevelAndBack) {
   EXPECT_EQ(CustomSceneManager::CurrentSession(), GameSession::Story);
   EXPECT_EQ(g.gm().playerHeli.Get(), g.sim.Find("TestHeli"));
   ASSERT_NE(g.gm().PlayerEngine(), nullptr);
+  // the main and chase rigs look at and follow it, the tower rig looks at it
+  Node* heli = g.sim.Find("TestHeli");
+  EXPECT_EQ(g.sim.Get<FreeLookCamera>("Cameras/MainCam")->lookAt.Get(), heli);
+  EXPECT_EQ(g.sim.Get<VirtualCamera>("Cameras/ChaseCam")->follow.Get(), heli);
+  EXPECT_EQ(g.sim.Get<VirtualCamera>("Cameras/TowerCam")->lookAt.Get(), heli);
+  EXPECT_EQ(g.sim.Get<VirtualCamera>("Cameras/TowerCam")->follow.Get(), nullptr);
   EXPECT_EQ(g.gm().theLevel.Get(), g.sim.Find("Missions/Chapter0/Level0_Landing"));
   EXPECT_TRUE(g.Live("Missions/Chapter0/Level0_Landing/LandingPad"));
   EXPECT_FALSE(g.Live("Missions/Chapter0/Level1_Timed"));

@@ -9,11 +9,13 @@
 #include "core/RuntimeResources.h"
 #include "core/SoundManager.h"
 #include "level/GameManager.h"
+#include "heli/RegisterHeliCameraTypes.h"
 #include "heli/RegisterHeliTypes.h"
 #include "level/LevelHudStandIn.h"
 #include "level/Mission.h"
 #include "level/RegisterLevelTypes.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/cameras/RegisterCameraTypes.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "support/Sim.h"
 #include "LevelTestScene.h"
@@ -24,6 +26,8 @@ inline void RegisterFlowTypes(TypeRegistry& r) {
   RegisterPhysicsTypes(r);
   RegisterAudioTypes(r);
   RegisterHeliTypes(r);
+  RegisterCameraTypes(r);
+  RegisterHeliCameraTypes(r);
   RegisterCoreTypes(r);
   RegisterCoreFlowTypes(r);
   RegisterLevelTypes(r);
@@ -61,7 +65,7 @@ struct LevelSim {
   bool Active(const char* path) { return sim.Find(path) && sim.Find(path)->ActiveInHierarchy(); }
   int Played(const char* sound) {
     Sound* s = SoundManager::instance.Get()->Find(sound);
-    return s && s->source.Get() ? s->source.Get()->PlayCount() : -1;
+    return s && s->source.Get() ? s->plays : -1;
   }
   float TimeScale() { return sim.time().TimeScale(); }
   // Confirms the briefing and lets the time scale apply.

@@ -25,6 +25,10 @@ EGLDisplay OpenDisplay() {
   return EGL_NO_DISPLAY;
 }
 
+// EGL has one display per platform in a process, shared by every context on it: it may be terminated only
+// when the last of our contexts goes.
+int liveContexts = 0;
+
 }  // namespace
 
 GlContext::~GlContext() {
@@ -32,7 +36,7 @@ GlContext::~GlContext() {
   eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (surface_) eglDestroySurface(display_, surface_);
   if (context_) eglDestroyContext(display_, context_);
-  eglTerminate(display_);
+  if (--liveContexts == 0) eglTerminate(display_);
 }
 
 std::unique_ptr<GlContext> GlContext::CreateOffscreen(std::string* error) {
@@ -44,6 +48,7 @@ std::unique_ptr<GlContext> GlContext::CreateOffscreen(std::string* error) {
   if (display == EGL_NO_DISPLAY) return fail("no EGL display is available");
   std::unique_ptr<GlContext> ctx(new GlContext());
   ctx->display_ = display;
+  ++liveContexts;
   if (!eglBindAPI(EGL_OPENGL_ES_API)) return fail("EGL cannot bind the OpenGL ES API");
 
   const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT,

@@ -397,9 +397,19 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
     glActiveTexture(GL_TEXTURE0);
   };
 
-  if (cam.clearWithSky) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // see MeshBuilder: our fronts are clockwise on screen
+
+  // After the opaque world, so the sky is shaded only where nothing covers it (depth still at the clear value).
+  auto drawSky = [&] {
+    if (!cam.clearWithSky) return;
     if (ShaderProgram* p = im.shaders.Get("sky")) {
-      glDisable(GL_DEPTH_TEST);
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
       glDepthMask(GL_FALSE);
       glDisable(GL_CULL_FACE);
       glUseProgram(p->Handle());
@@ -412,14 +422,10 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
       glUniform3fv(p->Location("u_sunColour"), 1, glm::value_ptr(list.sun.colour));
       glBindVertexArray(im.emptyVao);
       glDrawArrays(GL_TRIANGLES, 0, 3);
+      glDepthMask(GL_TRUE);
+      glEnable(GL_CULL_FACE);
     }
-  }
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);  // see MeshBuilder: our fronts are clockwise on screen
+  };
 
   // Terrain chunks.
   if (!list.terrains.empty()) {
@@ -525,7 +531,9 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
       stats.triangles += long(bucket.mesh->TriangleCount() * bucket.instances.size());
       ++stats.drawCalls;
     }
+    drawSky();
     if (!blended.empty()) {
+      setWorldUniforms(*lit);  // the sky took the program
       std::stable_sort(blended.begin(), blended.end(),
                        [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
       glEnable(GL_BLEND);
@@ -547,6 +555,8 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
       glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
+  } else {
+    drawSky();
   }
   stats.triangles += stats.terrainTriangles;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/RegisterCoreFlowTypes.h"
+#include "platform/audio/AudioTypes.h"
 #include "core/SoundManager.h"
 #include "platform/base/Log.h"
 #include "support/Sim.h"
@@ -12,10 +13,10 @@ namespace {
 
 // "MM" first, then "button", a name with a trailing blank and a duplicate name (a louder copy behind it).
 constexpr const char* kTable = R"({"nodes": [{"name": "Sounds", "components": [{"type": "SoundManager", "sounds": [
-  {"name": "MM", "clip": "MM.ogg", "voleume": 0.5, "pitch": 1, "loop": true},
-  {"name": "button", "clip": "button.ogg", "voleume": 1, "pitch": 1},
-  {"name": "notenough ", "clip": "notenough.ogg", "voleume": 1, "pitch": 1},
-  {"name": "button", "clip": "button.ogg", "voleume": 0.2, "pitch": 1}
+  {"name": "MM", "clip": "MM", "voleume": 0.5, "pitch": 1, "loop": true},
+  {"name": "button", "clip": "button", "voleume": 1, "pitch": 1},
+  {"name": "notenough ", "clip": "notenough", "voleume": 1, "pitch": 1},
+  {"name": "button", "clip": "button", "voleume": 0.2, "pitch": 1}
 ]}]}]})";
 
 struct SoundManagerTest : ::testing::Test {
@@ -24,8 +25,8 @@ struct SoundManagerTest : ::testing::Test {
   SoundManagerTest() { sim.LoadJson(kTable, "Base"); }
   SoundManager& sounds() { return *SoundManager::instance.Get(); }
   int Plays(size_t entry) {
-    SoundVoice* v = sounds().sounds[entry].source.Get();
-    return v ? v->PlayCount() : -1;  // -1: no source yet
+    const Sound& s = sounds().sounds[entry];
+    return s.source.Get() ? s.plays : -1;  // -1: no source yet
   }
 };
 
@@ -34,6 +35,7 @@ TEST_F(SoundManagerTest, SourcesComeOneEveryHalfSecondAndTheMusicPlaysAtOnce) {
   EXPECT_EQ(Plays(0), 1);
   EXPECT_TRUE(sounds().sounds[0].source->IsPlaying());
   EXPECT_EQ(sounds().sounds[0].source->volume, 0.5f);
+  EXPECT_TRUE(sounds().sounds[0].source->loop);
   EXPECT_EQ(Plays(1), -1);
   // a button within the first half second plays nothing and does not fail
   sim.GameSeconds(0.3);

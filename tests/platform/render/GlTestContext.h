@@ -11,12 +11,26 @@
 namespace sky::render::testing {
 
 // Null when no EGL display can be had; `reason` then says why (the test should GTEST_SKIP with it).
+inline std::unique_ptr<GlContext>& SharedGlContextSlot(std::string& why) {
+  static std::unique_ptr<GlContext> context = GlContext::CreateOffscreen(&why);
+  return context;
+}
+
 inline GlContext* SharedGlContext(std::string& reason) {
   static std::string why;
-  static std::unique_ptr<GlContext> context = GlContext::CreateOffscreen(&why);
-  reason = why;
+  std::unique_ptr<GlContext>& context = SharedGlContextSlot(why);
   if (context) context->MakeCurrent();
+  reason = why;
   return context.get();
+}
+
+// SDL's offscreen windows share the EGL display and terminate it when they close; tests that open one call
+// this afterwards so later GL tests get a working context.
+inline void RenewSharedGlContext() {
+  static std::string why;
+  std::unique_ptr<GlContext>& context = SharedGlContextSlot(why);
+  context.reset();
+  context = GlContext::CreateOffscreen(&why);
 }
 
 #define SKYHOOK_REQUIRE_GL()                                                             \

@@ -99,7 +99,8 @@ TEST_F(RendererTest, GreyEffectTurnsEveryPixelGreyAndReturnsItsPictures) {
   // At amount 0 the effect stands aside and the sky keeps its blue.
   grey.amount = 0;
   renderer->Render(list, *target);
-  const std::uint8_t* top = target->ReadPixels().Pixel(32, 1);
+  const Image sky = target->ReadPixels();
+  const std::uint8_t* top = sky.Pixel(32, 1);
   EXPECT_GT(top[2], top[0] + 40);
 }
 
@@ -145,7 +146,9 @@ TEST_F(RendererTest, TextDrawsFromTheDistanceFieldAtlas) {
   auto font = Font::Load(std::filesystem::path(SKYHOOK_FONT_DIR) / "DejaVuSans-Bold.ttf", 32, &error);
   ASSERT_TRUE(font) << error;
   EXPECT_GT(font->Glyph(U'W').advance, font->Glyph(U'i').advance);
-  EXPECT_EQ(font->Glyph(U'\u4e00').advance, font->Glyph(U'?').advance);  // not in the atlas: '?'
+  EXPECT_EQ(&font->Glyph(U'\u4e00'), &font->Glyph(U'?'));  // not in the atlas: '?'
+  EXPECT_NE(&font->Glyph(U'\u00e4'), &font->Glyph(U'?'));  // Latin-1 is
+  EXPECT_GT(font->Glyph(U'\u00e4').size.x, 0);
   // Kerning pulls "AV" together.
   EXPECT_LT(font->MeasureWidth("AV", 32), font->MeasureWidth("A", 32) + font->MeasureWidth("V", 32));
 
