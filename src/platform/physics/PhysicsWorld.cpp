@@ -10,6 +10,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
 
 namespace sky {
@@ -55,6 +56,8 @@ constexpr int kKindBody = 1;
 constexpr int kKindCollider = 2;
 // Manifold points closer than this count as touching (Bullet keeps points a little beyond contact).
 constexpr float kTouchDistance = 0.01f;
+// Share of a wheel's slip its grip removes in one step: all of it makes neighbouring wheels fight each other.
+constexpr float kGripResponse = 0.5f;
 
 btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -392,7 +395,10 @@ struct PhysicsWorld::Impl {
     const QueryFilter* f;
     uint32_t collider = kNone;
     btVector3 normal{0, 1, 0};
-    RayCallback(const Impl* world, const QueryFilter* filter) : w(world), f(filter) {}
+    RayCallback(const Impl* world, const QueryFilter* filter) : w(world), f(filter) {
+      // The sub-simplex cast Bullet uses by default wobbles by millimetres against boxes; suspension reads that.
+      m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       return w->QueryMayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject), *f);
     }
@@ -474,9 +480,8 @@ struct PhysicsWorld::Impl {
       float wheelCount = static_cast<float>(std::max(1, WheelsOn(w.body)));
       btVector3 mountRel = mount - rb.getCenterOfMassPosition();
       float share = EffectiveMass(rb, mountRel, up) / wheelCount;
-      float damping = w.desc.damper * rate;
-      float stopping = std::abs(rate) * share / step;
-      damping = std::clamp(damping, -stopping, stopping);
+      // Implicit in the damper: a stiff one approaches "stop the motion this step" smoothly, never past it.
+      float damping = share > 0 ? w.desc.damper * rate / (1.0f + w.desc.damper * step / share) : 0.0f;
       float load = std::max(0.0f, w.desc.spring * compression + damping);
       btVector3 contact = ToBt(hit->point);
       btVector3 rel = contact - rb.getCenterOfMassPosition();
@@ -499,14 +504,14 @@ struct PhysicsWorld::Impl {
       float sideShare = std::min(load / kStandardGravity, EffectiveMass(rb, rel, side) / wheelCount);
       float longForce = w.motorTorque / w.desc.radius;
       if (w.brakeTorque > 0) {
-        float stop = -vLong * longShare / step;
+        float stop = -vLong * longShare * kGripResponse / step;
         float brake = w.brakeTorque / w.desc.radius;
         longForce += std::clamp(stop, -brake, brake);
       }
       float gripLong = w.desc.forwardFriction * load;
       longForce = std::clamp(longForce, -gripLong, gripLong);
       float gripSide = w.desc.sidewaysFriction * load;
-      float sideForce = std::clamp(-vSide * sideShare / step, -gripSide, gripSide);
+      float sideForce = std::clamp(-vSide * sideShare * kGripResponse / step, -gripSide, gripSide);
       rb.applyForce(forward * longForce + side * sideForce, rel);
 
       w.state.grounded = true;

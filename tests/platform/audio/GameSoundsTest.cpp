@@ -1,4 +1,6 @@
 // The game's sound files: every name the game plays has a file, and each decodes as a small mono clip.
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +26,11 @@ TEST(GameSounds, EveryNamedSoundDecodes) {
     EXPECT_GT(r.clip->Length(), 0.02f) << name;
     EXPECT_LT(r.clip->Length(), 20.0f) << name;
     EXPECT_LT(std::filesystem::file_size(path), 200u * 1024u) << name;
+    // audible and not clipped: the generator normalises every sound to about -3 dB
+    int peak = 0;
+    for (std::int16_t s : r.clip->Samples()) peak = std::max(peak, std::abs(int(s)));
+    EXPECT_GT(peak, 32767 * 0.4) << name;
+    EXPECT_LT(peak, 32767) << name;
   }
 }
 

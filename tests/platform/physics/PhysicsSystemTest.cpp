@@ -17,6 +17,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SpringJoint.h"
 #include "platform/physics/TerrainCollider.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/scene/Node.h"
 #include "support/Sim.h"
 
@@ -176,6 +177,31 @@ TEST(PhysicsSystem, SpringJointHoldsALoadUnderABody) {
   sim.GameSeconds(8);
   float y = sim.Find("Load")->GetTransform().Position().y;
   EXPECT_NEAR(y, 20 - (4 + 2 * 9.81f / 400), 0.05f);
+}
+
+TEST(PhysicsSystem, WheelCollidersCarryAndDriveTheirBody) {
+  Sim sim(RegisterAll);
+  std::string wheels;
+  for (const char* at : {"[-1, 0, 1.2]", "[1, 0, 1.2]", "[-1, 0, -1.2]", "[1, 0, -1.2]"})
+    wheels += std::string(wheels.empty() ? "" : ",") + R"({"name": "Wheel", "transform": {"position": )" + at +
+              R"(}, "components": [{"type": "WheelCollider", "radius": 0.3, "suspensionDistance": 0.4,
+                 "spring": 10000, "damper": 1000}]})";
+  sim.LoadJson(std::string(R"({"nodes": [
+      {"name": "Ground", "components": [{"type": "BoxCollider", "size": [400, 1, 400], "center": [0, -0.5, 0]}]},
+      {"name": "Cart", "transform": {"position": [0, 0.8, 0]}, "components": [
+        {"type": "RigidBody", "mass": 100}, {"type": "BoxCollider", "size": [2, 0.4, 3]}],
+       "children": [)") + wheels + "]}]}");
+  sim.GameSeconds(3);
+  std::vector<WheelCollider*> all;
+  for (Node* child : sim.Find("Cart")->Children()) all.push_back(child->Get<WheelCollider>());
+  ASSERT_EQ(all.size(), 4u);
+  for (WheelCollider* w : all) {
+    EXPECT_TRUE(w->IsGrounded());
+    EXPECT_NEAR(w->State().compression, 100 * 9.81f / 4 / 10000, 1e-3f);
+  }
+  for (WheelCollider* w : all) w->motorTorque = 30;
+  sim.GameSeconds(2);
+  EXPECT_GT(sim.Get<RigidBody>("Cart")->Velocity().z, 1);
 }
 
 TEST(PhysicsSystem, EachContentSceneHasItsOwnWorld) {

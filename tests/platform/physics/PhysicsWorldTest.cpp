@@ -380,7 +380,7 @@ TEST(PhysicsWorld, WheelsCarryDriveAndBrakeABody) {
     WheelState s = w.GetWheelState(wh);
     EXPECT_TRUE(s.grounded);
     // each wheel carries a quarter of the weight: compression m g / 4 / k
-    EXPECT_NEAR(s.compression, 100 * kStandardGravity / 4 / 10000, 0.005);
+    EXPECT_NEAR(s.compression, 100 * kStandardGravity / 4 / 10000, 1e-3);
   }
   float restZ = w.GetBodyPose(cart).position.z;
   EXPECT_NEAR(restZ, 0, 0.01);
