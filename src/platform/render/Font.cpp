@@ -50,31 +50,36 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& file, int emPixels
     }
     bitmaps.push_back(std::move(b));
   }
-  // Shelf packing into a square atlas wide enough for Latin-1.
-  const int side = emPixels <= 32 ? 512 : 1024;
-  Image atlas(side, side);
-  int penX = 1, penY = 1, shelf = 0;
-  for (Bitmap& b : bitmaps) {
-    GlyphMetrics g;
-    g.advance = b.advance;
-    if (b.w > 0 && b.h > 0) {
-      if (penX + b.w + 1 > side) penX = 1, penY += shelf + 1, shelf = 0;
-      if (penY + b.h + 1 > side) break;  // atlas full: the remaining glyphs fall back to '?'
-      for (int y = 0; y < b.h; ++y)
-        for (int x = 0; x < b.w; ++x) {
-          std::uint8_t* p = atlas.Pixel(penX + x, penY + y);
-          p[0] = p[1] = p[2] = 255;
-          p[3] = b.pixels[size_t(y) * b.w + x];
-        }
-      g.offset = glm::vec2(float(b.left), float(-b.top));
-      g.size = glm::vec2(float(b.w), float(b.h));
-      g.uvMin = glm::vec2(float(penX) / float(side), float(penY) / float(side));
-      g.uvMax = glm::vec2(float(penX + b.w) / float(side), float(penY + b.h) / float(side));
-      penX += b.w + 1;
-      shelf = std::max(shelf, b.h);
+  // Shelf packing into the smallest square atlas that holds every glyph.
+  std::map<char32_t, GlyphMetrics> placed;
+  Image atlas;
+  for (int side = 256; side <= 4096 && placed.size() < bitmaps.size(); side *= 2) {
+    placed.clear();
+    atlas = Image(side, side);
+    int penX = 1, penY = 1, shelf = 0;
+    for (Bitmap& b : bitmaps) {
+      GlyphMetrics g;
+      g.advance = b.advance;
+      if (b.w > 0 && b.h > 0) {
+        if (penX + b.w + 1 > side) penX = 1, penY += shelf + 1, shelf = 0;
+        if (penY + b.h + 1 > side) break;  // too small: try the next size
+        for (int y = 0; y < b.h; ++y)
+          for (int x = 0; x < b.w; ++x) {
+            std::uint8_t* p = atlas.Pixel(penX + x, penY + y);
+            p[0] = p[1] = p[2] = 255;
+            p[3] = b.pixels[size_t(y) * b.w + x];
+          }
+        g.offset = glm::vec2(float(b.left), float(-b.top));
+        g.size = glm::vec2(float(b.w), float(b.h));
+        g.uvMin = glm::vec2(float(penX) / float(side), float(penY) / float(side));
+        g.uvMax = glm::vec2(float(penX + b.w) / float(side), float(penY + b.h) / float(side));
+        penX += b.w + 1;
+        shelf = std::max(shelf, b.h);
+      }
+      placed[b.c] = g;
     }
-    font->glyphs_[b.c] = g;
   }
+  font->glyphs_ = std::move(placed);
   if (FT_HAS_KERNING(face)) {
     for (const Bitmap& a : bitmaps)
       for (const Bitmap& b : bitmaps) {

@@ -146,7 +146,9 @@ TEST_F(RendererTest, TextDrawsFromTheDistanceFieldAtlas) {
   auto font = Font::Load(std::filesystem::path(SKYHOOK_FONT_DIR) / "DejaVuSans-Bold.ttf", 32, &error);
   ASSERT_TRUE(font) << error;
   EXPECT_GT(font->Glyph(U'W').advance, font->Glyph(U'i').advance);
-  EXPECT_EQ(font->Glyph(U'\u4e00').advance, font->Glyph(U'?').advance);  // not in the atlas: '?'
+  EXPECT_EQ(&font->Glyph(U'\u4e00'), &font->Glyph(U'?'));  // not in the atlas: '?'
+  EXPECT_NE(&font->Glyph(U'\u00e4'), &font->Glyph(U'?'));  // Latin-1 is
+  EXPECT_GT(font->Glyph(U'\u00e4').size.x, 0);
   // Kerning pulls "AV" together.
   EXPECT_LT(font->MeasureWidth("AV", 32), font->MeasureWidth("A", 32) + font->MeasureWidth("V", 32));
 
