@@ -3,6 +3,7 @@
 #include "objectives/ObjectiveWorld.h"
 #include "objectives/StarFlags.h"
 #include "objectives/StarLedger.h"
+#include "platform/cameras/CameraRegistry.h"
 #include "platform/base/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
@@ -27,6 +28,15 @@ void Show(const Ref<Node>& node, bool shown) {
 std::string CheckPoints::StarKey() const {
   ObjectiveWorld& world = GetEngine().System<ObjectiveLinks>().World();
   return StarFlagKey(GetNode().Name(), world.SelectedChapter(), world.SelectedLevel());
+}
+
+void CheckPoints::OnWake() {
+  // Engine systems are made here rather than on first use: first use would be inside a trigger hook, and a
+  // system made while the engine walks its systems list would move that list under it.
+  Engine& engine = GetEngine();
+  engine.System<ObjectiveLinks>();
+  engine.System<StarLedger>();
+  engine.System<CameraRegistry>();
 }
 
 void CheckPoints::OnFirstActivated() {

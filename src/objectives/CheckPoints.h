@@ -64,6 +64,7 @@ class CheckPoints : public Component {
     r.Op("FireOut", &CheckPoints::FireOut);
   }
 
+  void OnWake();
   void OnFirstActivated();
   void OnEnterVolume(Collider& other);
   void OnLeaveVolume(Collider& other);

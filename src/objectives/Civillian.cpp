@@ -11,6 +11,10 @@
 
 namespace sky {
 
+void Civillian::OnWake() {
+  GetEngine().System<ObjectiveLinks>();  // not inside the trigger hook: see CheckPoints::OnWake
+}
+
 void Civillian::OnFirstActivated() {
   if (!anim.Get()) anim = person;
 }

@@ -25,6 +25,7 @@ class Civillian : public Component {
     r.Field("person", &Civillian::person);
   }
 
+  void OnWake();
   void OnFirstActivated();
   void OnEnterVolume(Collider& other);
   void OnLeaveVolume(Collider& other);

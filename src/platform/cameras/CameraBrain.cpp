@@ -16,6 +16,8 @@ std::uint64_t IdOf(const VirtualCamera& c) {
 
 }  // namespace
 
+void CameraBrain::OnWake() { GetEngine().System<CameraRegistry>(); }
+
 void CameraBrain::OnLateFrame() {
   Engine& engine = GetEngine();
   // Real time: a slow-motion shot must not make the cut to it crawl, and a pause must not freeze a blend.

@@ -17,6 +17,7 @@ class CameraBrain : public Component {
 
   static void Reflect(auto& r) { r.Field("defaultBlendSeconds", &CameraBrain::defaultBlendSeconds).Min(0); }
 
+  void OnWake();
   void OnLateFrame();
   // The virtual camera on screen (null when none).
   class VirtualCamera* Live() const;

@@ -10,6 +10,12 @@ namespace sky {
 void VirtualCamera::SetFollow(Node* target) { follow = Ref<Node>(target); }
 void VirtualCamera::SetLookAt(Node* target) { lookAt = Ref<Node>(target); }
 
+void VirtualCamera::OnWake() {
+  // The registry is made at wake: a camera first enabled from a trigger hook would otherwise make it while
+  // the engine walks its systems.
+  GetEngine().System<CameraRegistry>();
+}
+
 void VirtualCamera::OnEnabled() { activationSerial_ = GetEngine().System<CameraRegistry>().Add(*this); }
 
 void VirtualCamera::OnDisabled() { GetEngine().System<CameraRegistry>().Remove(*this); }

@@ -37,6 +37,7 @@ class VirtualCamera : public Component {
   void SetFollow(Node* target);
   void SetLookAt(Node* target);
 
+  void OnWake();
   void OnEnabled();
   void OnDisabled();
   void OnLateFrame() { pose_ = UpdatePose(); }

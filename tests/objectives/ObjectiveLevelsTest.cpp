@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "core/ServiceSlot.h"
+#include "heli/RegisterHeliCameraTypes.h"
+#include "level/GameManager.h"
+#include "level/LevelHelicopter.h"
+#include "level/LevelHudStandIn.h"
+#include "level/Mission.h"
+#include "level/ProgressStore.h"
+#include "level/RegisterLevelTypes.h"
+#include "objectives/CheckPoints.h"
+#include "objectives/ObjectiveHudStandIn.h"
+#include "objectives/RegisterObjectiveTypes.h"
+#include "objectives/StarFlags.h"
+#include "platform/anim/RegisterAnimTypes.h"
+#include "platform/cameras/RegisterCameraTypes.h"
+#include "platform/input/InputTypes.h"
+#include "platform/physics/RegisterPhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/scene/Transform.h"
+#include "support/Sim.h"
+
+namespace sky {
+namespace {
+
+// The saved progress, as far as a level start reads it: which level is flown.
+class TestProgress : public Component, public ProgressStore {
+ public:
+  int level = 0;
+  static void Reflect(auto& r) { r.Field("level", &TestProgress::level); }
+  void OnEnabled() { ServiceSlot<ProgressStore>::Set(*this, *this); }
+  void OnDisabled() { ServiceSlot<ProgressStore>::Clear(*this); }
+  int SelectedHeliIndex() const override { return 0; }
+  int SelectedChapterIndex() const override { return 1; }
+  int SelectedLevelIndex() const override { return level; }
+  int StoredStars(int, int) const override { return 0; }
+  LevelReward RewardOf(int, int) override { return {true, 100, 1}; }
+  void CreditRunBonus() override {}
+  LevelProgress::Completion CompleteLevel(int, int, int) override { return {}; }
+  void CreditReward(int, int) override {}
+};
+
+// A box helicopter that says whether it stands on the ground (set by the test).
+class TestHeli : public Component, public LevelHelicopter {
+ public:
+  bool grounded = false;
+  static void Reflect(auto& /*r*/) {}
+  bool IsGrounded() const override { return grounded; }
+  Node* RopeTop() const override { return nullptr; }
+  Node* RopeHook() const override { return nullptr; }
+  void SwitchEngine(bool) override {}
+};
+
+void RegisterAll(TypeRegistry& r) {
+  RegisterPhysicsTypes(r);
+  RegisterRenderTypes(r);
+  RegisterInputTypes(r);
+  RegisterAnimTypes(r);
+  RegisterCameraTypes(r);
+  RegisterLevelTypes(r);
+  RegisterHeliCameraTypes(r);
+  RegisterObjectiveTypes(r);
+  r.Register<TestProgress>("TestProgress");
+  r.Register<TestHeli>("TestHeli");
+}
+
+std::string LevelScene(int level) {
+  return fmt::format(R"({{"nodes": [
+    {{"name": "Progress", "components": [{{"type": "TestProgress", "level": {}}}]}},
+    {{"name": "Level", "components": [{{"type": "GameManager"}}]}},
+    {{"id": 10, "name": "HUD", "components": [{{"type": "LevelHudStandIn", "gamePlay_UI": {{"ref": 11}},
+      "Breafing_UI": {{"ref": 12}}}}], "children": [{{"id": 11, "name": "GamePlay"}},
+      {{"id": 12, "name": "Briefing", "active": false}}]}},
+    {{"name": "Heli", "tag": "Player", "components": [
+      {{"type": "RigidBody", "isKinematic": true, "useGravity": false}}, {{"type": "BoxCollider", "size": [2, 2, 4]}},
+      {{"type": "TestHeli"}}]}},
+    {{"name": "Chapter", "template": "objectives/ObjectivesChapter", "active": true}}
+  ]}})", level);
+}
+
+struct LevelRig {
+  Sim sim{RegisterAll};
+  explicit LevelRig(int level) {
+    sim.LoadJson(LevelScene(level));
+    sim.Frames(3);
+    sim.Get<LevelHudStandIn>("HUD")->OnConfirmBreafing();
+    sim.Frames(2);
+  }
+  GameManager* Gm() { return GameManager::instance.Get(); }
+  void FlyTo(glm::vec3 p) {
+    sim.Find("Heli")->GetTransform().SetPosition(p);
+    sim.Frames(4);
+  }
+  glm::vec3 At(const char* path) { return sim.Find(path)->GetTransform().Position(); }
+};
+
+TEST(ObjectiveLevels, StarNamesAreUniqueInEachLevelAndKeepTheirKeysApart) {
+  Sim sim(RegisterAll);
+  Template& chapter = sim.engine().GetTemplate("objectives/ObjectivesChapter");
+  for (Node* mission : chapter.Root().Children()) {
+    std::vector<std::string> names;
+    for (CheckPoints* cp : mission->GetAllInChildren<CheckPoints>(true))
+      if (cp->setCheckPoint == CheckPointType::Star) names.push_back(cp->GetNode().Name());
+    EXPECT_TRUE(CheckStarNames(names).empty()) << mission->Name();
+  }
+}
+
+TEST(ObjectiveLevels, RingsAndRaceChainRunsToTheFinish) {
+  LevelRig rig(0);
+  const char* m = "Chapter/Level0_Flags/";
+  EXPECT_TRUE(rig.sim.Find("Chapter/Level0_Flags")->ActiveSelf());
+  // Only the first ring is open; each one passed opens the next.
+  EXPECT_TRUE(rig.sim.Find(std::string(m) + "Flag1") ->ActiveSelf());
+  EXPECT_FALSE(rig.sim.Find(std::string(m) + "RaceGate")->ActiveSelf());
+  rig.FlyTo(rig.At("Chapter/Level0_Flags/Flag1"));
+  EXPECT_TRUE(rig.sim.Find(std::string(m) + "RaceGate")->ActiveSelf());
+  rig.FlyTo(rig.At("Chapter/Level0_Flags/RaceGate"));
+  EXPECT_TRUE(rig.sim.Find(std::string(m) + "Race")->ActiveSelf());
+  rig.sim.GameSeconds(5.5);  // the race intro, in game time
+  rig.FlyTo(rig.At("Chapter/Level0_Flags/Flag2"));
+  EXPECT_EQ(rig.Gm()->GetOutcome(), GameManager::Outcome::Playing);
+  rig.FlyTo(rig.At("Chapter/Level0_Flags/Finish"));
+  EXPECT_EQ(rig.Gm()->GetOutcome(), GameManager::Outcome::Completed);
+}
+
+TEST(ObjectiveLevels, StarsBalloonAndPadChainCompletesOnTheLandingOnly) {
+  LevelRig rig(1);
+  const std::string m = "Chapter/Level1_StarsAndBalloon/";
+  for (const char* cp : {"StarHill", "StarLake", "Balloon", "CrashSite", "ValleyShot"}) {
+    rig.FlyTo(rig.At((m + cp).c_str()));
+    rig.sim.GameSeconds(2.5);  // camera shots
+  }
+  Mission* mission = rig.sim.Get<Mission>("Chapter/Level1_StarsAndBalloon");
+  EXPECT_EQ(mission->gainedStars, 2);
+  // Over the pad but in the air: nothing; landed inside it: complete.
+  rig.FlyTo(rig.At((m + "Pad").c_str()));
+  EXPECT_EQ(rig.Gm()->GetOutcome(), GameManager::Outcome::Playing);
+  rig.sim.Get<TestHeli>("Heli")->grounded = true;
+  rig.sim.Frames(2);
+  EXPECT_EQ(rig.Gm()->GetOutcome(), GameManager::Outcome::Completed);
+  // The stars are stored once the level has completed.
+  rig.sim.Frames(1);
+  EXPECT_EQ(rig.sim.engine().GetPrefs().GetInt(StarFlagKey("StarHill", rig.Gm()->selectedChapter, 1)), 1);
+}
+
+TEST(ObjectiveLevels, FireFightAndChaseFillTheBarToCompletion) {
+  struct Case { int level; const char* zone; double seconds; };
+  for (const Case c : {Case{2, "Chapter/Level2_FireFight/FireZone", 5.5}, Case{3, "Chapter/Level3_Chase/ChaseZone", 4.5}}) {
+    LevelRig rig(c.level);
+    if (c.level == 2) rig.FlyTo(rig.At("Chapter/Level2_FireFight/FireApproach"));
+    rig.FlyTo(rig.At(c.zone));
+    EXPECT_TRUE(ObjectiveHudStandIn::instance->progressBool) << c.zone;
+    rig.sim.GameSeconds(c.seconds);
+    EXPECT_EQ(rig.Gm()->GetOutcome(), GameManager::Outcome::Completed) << c.zone;
+  }
+}
+
+TEST(ObjectiveLevels, RescueOpensThePadWhenBothAreAboard) {
+  LevelRig rig(4);
+  EXPECT_FALSE(rig.sim.Find("Chapter/Level4_Rescue/RescuePad")->ActiveSelf());
+  rig.FlyTo(rig.At("Chapter/Level4_Rescue/Stranded/Civilian1") + glm::vec3(0, 20, 0));
+  rig.FlyTo(rig.At("Chapter/Level4_Rescue/Stranded/Civilian2") + glm::vec3(0, 20, 0));
+  rig.sim.Frames(2);
+  EXPECT_TRUE(rig.sim.Find("Chapter/Level4_Rescue/RescuePad")->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace sky
