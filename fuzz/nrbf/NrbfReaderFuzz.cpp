@@ -18,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const sky::GameDataDecodeResult game = sky::GameDataFromGraph(read.graph);
   if (!game) return 0;
   const std::vector<std::uint8_t> once = sky::EncodeGameData(game.data);
+  std::vector<std::uint8_t> viaGraph;
+  if (!sky::EncodeGameDataThroughGraph(game.data, viaGraph, nullptr) || viaGraph != once) std::abort();
   const sky::GameDataDecodeResult back = sky::DecodeGameData(once);
   if (!back || sky::EncodeGameData(back.data) != once) std::abort();
   return 0;

@@ -22,18 +22,24 @@ std::int64_t Graph::FindLayout(std::string_view name, std::string_view library) 
   return -1;
 }
 
+// Objects are built in place: they are large and a save has a hundred of them.
 std::uint32_t Graph::AddString(std::string text) {
-  objects.push_back(Object{StringObject{std::move(text)}});
+  objects.emplace_back().body.emplace<StringObject>().text = std::move(text);
   return static_cast<std::uint32_t>(objects.size() - 1);
 }
 
 std::uint32_t Graph::AddClass(std::uint32_t layout, std::vector<Value> members, bool valueType) {
-  objects.push_back(Object{ClassObject{layout, std::move(members), valueType}});
+  ClassObject& c = std::get<ClassObject>(objects.emplace_back().body);
+  c.layout = layout;
+  c.members = std::move(members);
+  c.valueType = valueType;
   return static_cast<std::uint32_t>(objects.size() - 1);
 }
 
 std::uint32_t Graph::AddArray(MemberType element, std::vector<Value> elements) {
-  objects.push_back(Object{ArrayObject{std::move(element), std::move(elements)}});
+  ArrayObject& a = objects.emplace_back().body.emplace<ArrayObject>();
+  a.element = std::move(element);
+  a.elements = std::move(elements);
   return static_cast<std::uint32_t>(objects.size() - 1);
 }
 

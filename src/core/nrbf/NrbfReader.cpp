@@ -64,11 +64,16 @@ bool IsArrayRecord(RecordKind k) {
 }
 
 // A field name for messages, formatted only when a message is made.
+// (A plain pointer for literals: measuring their length on every field read showed in profiles.)
 struct Field {
-  Field(const char* n) : name(n) {}                 // NOLINT: implicit on purpose
+  Field(const char* n) : literal(n) {}              // NOLINT: implicit on purpose
   Field(std::string_view n) : name(n) {}            // NOLINT
-  Field(const char* n, std::size_t i) : name(n), index(static_cast<std::int64_t>(i)) {}
-  std::string Text() const { return index < 0 ? std::string(name) : fmt::format("{}[{}]", name, index); }
+  Field(const char* n, std::size_t i) : literal(n), index(static_cast<std::int64_t>(i)) {}
+  std::string Text() const {
+    const std::string base = literal != nullptr ? std::string(literal) : std::string(name);
+    return index < 0 ? base : fmt::format("{}[{}]", base, index);
+  }
+  const char* literal = nullptr;
   std::string_view name;
   std::int64_t index = -1;
 };
@@ -76,7 +81,12 @@ struct Field {
 class Reader {
  public:
   Reader(std::span<const std::uint8_t> data, const ReadLimits& limits)
-      : data_(data), limits_(limits), valueBudget_(limits.valuesPerByte * data.size() + 1024) {}
+      : data_(data), limits_(limits), valueBudget_(limits.valuesPerByte * data.size() + 1024) {
+    names_.reserve(32);
+    types_.reserve(32);
+    // Every object takes at least 5 bytes, so this holds the ids of a well-formed stream without growing.
+    dense_.assign(data.size() / 5 + 2, kPendingRef);
+  }
 
   Graph Run() {
     if (data_.size() > limits_.maxBytes) {
@@ -173,10 +183,27 @@ class Reader {
 
   std::uint64_t Raw(int size, Field field) {
     Need(static_cast<std::size_t>(size), field);
-    std::uint64_t v = 0;
-    std::memcpy(&v, data_.data() + pos_, static_cast<std::size_t>(size));
+    const std::uint8_t* p = data_.data() + pos_;
     pos_ += static_cast<std::size_t>(size);
-    return v;
+    // Fixed-size copies compile to single loads.
+    switch (size) {
+      case 1: return *p;
+      case 2: {
+        std::uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
+      }
+      case 4: {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+      }
+      default: {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+      }
+    }
   }
 
   std::string Lps(Field field) { return std::string(LpsView(field)); }
@@ -588,34 +615,49 @@ class Reader {
     std::vector<std::uint8_t> state(graph_.objects.size(), kWhite);
     struct Frame {
       std::uint32_t index;
-      std::size_t next;
+      const Value* next;
+      const Value* end;
+    };
+    auto frameOf = [&](std::uint32_t index) {
+      const Object& o = graph_.objects[index];
+      const std::vector<Value>* kids = Children(o);
+      // Primitive arrays hold no references; skip them whole.
+      const auto* a = std::get_if<ArrayObject>(&o.body);
+      if (kids == nullptr || kids->empty() || (a != nullptr && a->element.kind == BinaryType::Primitive)) {
+        return Frame{index, nullptr, nullptr};
+      }
+      return Frame{index, kids->data(), kids->data() + kids->size()};
     };
     std::vector<Frame> stack;
-    stack.push_back({graph_.root, 0});
+    stack.reserve(16);
+    stack.push_back(frameOf(graph_.root));
     state[graph_.root] = kGrey;
     while (!stack.empty()) {
       Frame& top = stack.back();
-      const std::vector<Value>* kids = Children(graph_.objects[top.index]);
-      if (kids == nullptr || top.next >= kids->size()) {
+      const ObjectRef* ref = nullptr;
+      while (top.next != top.end) {
+        const auto* r = std::get_if<ObjectRef>(top.next++);
+        if (r != nullptr && state[r->index] != kBlack) {
+          ref = r;
+          break;
+        }
+      }
+      if (ref == nullptr) {
         state[top.index] = kBlack;
         stack.pop_back();
         continue;
       }
-      const Value& v = (*kids)[top.next++];
-      const auto* ref = std::get_if<ObjectRef>(&v);
-      if (ref == nullptr) continue;
       if (state[ref->index] == kGrey) {
         throw CodecFailure(Error{graph_.objects[ref->index].offset, "", "",
                                  fmt::format("reference cycle: {} is reached again from {}", Describe(ref->index),
                                              Describe(top.index))});
       }
-      if (state[ref->index] == kBlack) continue;
       if (static_cast<int>(stack.size()) > limits_.maxDepth) {
         throw CodecFailure(Error{graph_.objects[ref->index].offset, "", "",
                                  fmt::format("records nested deeper than {} levels", limits_.maxDepth)});
       }
       state[ref->index] = kGrey;
-      stack.push_back({ref->index, 0});
+      stack.push_back(frameOf(ref->index));
     }
   }
 

@@ -38,14 +38,10 @@ std::int64_t GetPrime(std::int64_t min) {
   return min;
 }
 
-struct DictionaryLayouts {
-  std::shared_ptr<const ClassLayout> comparer, pair, withPairs, withoutPairs;
-};
-
 // Built once: the class names are long and every save writes them.
-const DictionaryLayouts& Layouts() {
-  static const DictionaryLayouts layouts = [] {
-    DictionaryLayouts l;
+const StringIntDictionaryLayouts& Layouts() {
+  static const StringIntDictionaryLayouts layouts = [] {
+    StringIntDictionaryLayouts l;
     l.comparer = std::make_shared<const ClassLayout>(ClassLayout{kStringComparerClass, {}, {}, {}});
     l.pair = std::make_shared<const ClassLayout>(ClassLayout{
         kStringIntPairClass, {}, {"key", "value"}, {MemberType::String(), MemberType::Of(PrimitiveType::Int32)}});
@@ -88,6 +84,19 @@ std::int32_t DictionaryHashSize(std::size_t count) {
   return static_cast<std::int32_t>(size);
 }
 
+const StringIntDictionaryLayouts& StringIntDictionaryClassLayouts() { return Layouts(); }
+
+// A table never filled has no buckets and the standard writer then leaves the pairs out.
+bool DictionaryHasPairs(const StringIntPairs& table) {
+  return !table.pairs.empty() || table.version != 0 || table.hashSize > 0;
+}
+
+std::int32_t DictionaryWrittenHashSize(const StringIntPairs& table) {
+  if (!DictionaryHasPairs(table)) return 0;
+  if (table.hashSize > 0) return table.hashSize;
+  return DictionaryHashSize(std::max<std::size_t>(table.pairs.size(), 1));
+}
+
 std::int32_t DictionaryGrow(std::size_t count, std::int32_t buckets) {
   if (buckets <= 0) return static_cast<std::int32_t>(GetPrime(0));
   if (static_cast<std::int64_t>(count) >= buckets) return static_cast<std::int32_t>(GetPrime(2 * static_cast<std::int64_t>(count)));
@@ -100,18 +109,15 @@ bool IsStringIntDictionaryClass(std::string_view name) {
 }
 
 std::uint32_t AddStringIntDictionary(Graph& g, const StringIntPairs& table) {
-  const DictionaryLayouts& l = Layouts();
+  const StringIntDictionaryLayouts& l = Layouts();
   const std::uint32_t comparerLayout = FindOrAddLayout(g, l.comparer);
   const std::uint32_t pairLayout = FindOrAddLayout(g, l.pair);
-  // A table never filled has no buckets and the standard writer then leaves the pairs out.
-  const bool withPairs = !table.pairs.empty() || table.version != 0 || table.hashSize > 0;
+  const bool withPairs = DictionaryHasPairs(table);
   const std::uint32_t dictLayout = FindOrAddLayout(g, withPairs ? l.withPairs : l.withoutPairs);
 
   const std::uint32_t comparer = g.AddClass(comparerLayout, {});
   std::vector<Value> members = {Primitive::Int32(table.version), ObjectRef{comparer},
-                                Primitive::Int32(!withPairs           ? 0
-                                                 : table.hashSize > 0 ? table.hashSize
-                                                                      : DictionaryHashSize(std::max<std::size_t>(table.pairs.size(), 1)))};
+                                Primitive::Int32(DictionaryWrittenHashSize(table))};
   if (withPairs) {
     std::vector<Value> elements;
     elements.reserve(table.pairs.size());

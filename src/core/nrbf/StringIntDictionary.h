@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,6 +36,15 @@ std::int32_t DictionaryGrow(std::size_t count, std::int32_t buckets);
 std::uint32_t AddStringIntDictionary(Graph& graph, const StringIntPairs& table);
 
 bool IsStringIntDictionaryClass(std::string_view name);
+
+// The layouts AddStringIntDictionary uses (built once), for writers that emit the dictionary themselves.
+struct StringIntDictionaryLayouts {
+  std::shared_ptr<const ClassLayout> comparer, pair, withPairs, withoutPairs;
+};
+const StringIntDictionaryLayouts& StringIntDictionaryClassLayouts();
+// Whether a table is written with its KeyValuePairs member, and the HashSize it is written with.
+bool DictionaryHasPairs(const StringIntPairs& table);
+std::int32_t DictionaryWrittenHashSize(const StringIntPairs& table);
 
 // Reads the dictionary at `index` the way the standard reader rebuilds it: a HashSize of 0 gives an empty
 // table; a negative HashSize, missing or malformed pairs, a null or repeated key are refused.

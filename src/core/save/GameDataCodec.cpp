@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <bit>
+
 #include <unordered_map>
 
 #include "core/nrbf/NrbfReader.h"
@@ -427,6 +429,339 @@ class ToGraph {
   std::unordered_map<const void*, std::uint32_t> made_;
 };
 
+// ---- GameData -> bytes, directly ----------------------------------------------------------------------------
+//
+// The same records, ids and order as building the graph and writing it (a test holds the two to the same
+// bytes), without the graph in between: a save is written after every currency change.
+
+class DirectWriter {
+ public:
+  explicit DirectWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+
+  void Write(const GameData& d) {
+    U8(0);  // header: root 1, header -1, version 1.0
+    I32(1);
+    I32(-1);
+    I32(1);
+    I32(0);
+    const std::int32_t root = ++counter_;
+    U8(static_cast<std::uint8_t>(nrbf::RecordKind::BinaryLibrary));
+    libraryId_ = ++counter_;
+    I32(libraryId_);
+    Lps(kGameDataLibrary);
+    ClassHeader(kGameData, root);
+    Single(d.version);
+    RefTo(kIntArray, d.wheelPrizes ? &*d.wheelPrizes : nullptr, false);
+    I32(d.selectedHeliIndex);
+    I32(d.selectedLevelIndex);
+    I32(d.selectedChapterIndex);
+    U8(d.sound ? 1 : 0);
+    U8(d.gameInit ? 1 : 0);
+    RefTo(kPlayer, d.player.get(), d.player.use_count() > 1);
+    RefTo(kJetArray, d.jets ? &*d.jets : nullptr, false);
+    RefTo(kJet, d.selectedJet.get(), d.selectedJet.use_count() > 1);
+    RefTo(kChapterArray, d.chapters ? &*d.chapters : nullptr, false);
+    RefTo(kSettings, d.settings.get(), d.settings.use_count() > 1);
+    I32(d.currentRewardIndex);
+    I32(d.currentwheelPrize);
+    for (std::size_t head = 0; head < queue_.size(); ++head) WritePending(queue_[head]);
+    U8(static_cast<std::uint8_t>(nrbf::RecordKind::MessageEnd));
+  }
+
+ private:
+  // What a queued object is; also the class slots for the metadata ids.
+  enum Kind : int {
+    kGameData, kPlayer, kLevelSystem, kCharacter, kJet, kChapter, kLevel, kSettings, kDictionary, kComparer, kPair,
+    kDictionaryWithoutPairs,  // the never-filled table is a class of its own to the writer (3 members)
+    kClassCount,
+    kIntArray = kClassCount, kFloatArray, kJetArray, kChapterArray, kLevelArray, kCharacterArray, kPairArray
+  };
+  struct Pending {
+    Kind kind;
+    const void* object;
+    std::int32_t id;
+  };
+
+  void U8(std::uint8_t v) { out_.push_back(v); }
+  void I32(std::int32_t v) {
+    const auto u = static_cast<std::uint32_t>(v);
+    const std::uint8_t b[4] = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
+                               static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
+    out_.insert(out_.end(), b, b + 4);
+  }
+  void Single(float v) { I32(static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(v))); }
+  void Lps(std::string_view s) {
+    auto n = static_cast<std::uint32_t>(s.size());
+    do {
+      std::uint8_t b = n & 0x7F;
+      n >>= 7;
+      if (n != 0) b |= 0x80;
+      out_.push_back(b);
+    } while (n != 0);
+    out_.insert(out_.end(), s.begin(), s.end());
+  }
+  void Str(const NullableString& s) {
+    if (!s) {
+      U8(static_cast<std::uint8_t>(nrbf::RecordKind::ObjectNull));
+      return;
+    }
+    U8(static_cast<std::uint8_t>(nrbf::RecordKind::BinaryObjectString));
+    I32(++counter_);
+    Lps(*s);
+  }
+
+  static const nrbf::ClassLayout& LayoutFor(Kind k) {
+    const SavedLayouts& l = Layouts();
+    const nrbf::StringIntDictionaryLayouts& dl = nrbf::StringIntDictionaryClassLayouts();
+    switch (k) {
+      case kGameData: return *l.gameData;
+      case kPlayer: return *l.player;
+      case kLevelSystem: return *l.levelSystem;
+      case kCharacter: return *l.character;
+      case kJet: return *l.jet;
+      case kChapter: return *l.chapter;
+      case kLevel: return *l.level;
+      case kSettings: return *l.settings;
+      case kComparer: return *dl.comparer;
+      case kPair: return *dl.pair;
+      default: return *dl.withPairs;
+    }
+  }
+
+  // The first object of a class carries its members and types; later ones name the first one's id.
+  void ClassHeader(Kind k, std::int32_t id, const nrbf::ClassLayout* layout = nullptr) {
+    if (meta_[k] != 0) {
+      U8(static_cast<std::uint8_t>(nrbf::RecordKind::ClassWithId));
+      I32(id);
+      I32(meta_[k]);
+      return;
+    }
+    meta_[k] = id;
+    const nrbf::ClassLayout& l = layout ? *layout : LayoutFor(k);
+    U8(static_cast<std::uint8_t>(l.IsSystem() ? nrbf::RecordKind::SystemClassWithMembersAndTypes
+                                              : nrbf::RecordKind::ClassWithMembersAndTypes));
+    I32(id);
+    Lps(l.name);
+    I32(static_cast<std::int32_t>(l.memberNames.size()));
+    for (const std::string& n : l.memberNames) Lps(n);
+    for (const MemberType& t : l.memberTypes) U8(static_cast<std::uint8_t>(t.kind));
+    for (const MemberType& t : l.memberTypes) {
+      switch (t.kind) {
+        case nrbf::BinaryType::Primitive:
+        case nrbf::BinaryType::PrimitiveArray: U8(static_cast<std::uint8_t>(t.primitive)); break;
+        case nrbf::BinaryType::SystemClass: Lps(t.className); break;
+        case nrbf::BinaryType::Class:
+          Lps(t.className);
+          I32(libraryId_);
+          break;
+        default: break;
+      }
+    }
+    if (!l.IsSystem()) I32(libraryId_);
+  }
+
+  // A member that refers to an object: null, a reference to one already met, or a new id and a queued write.
+  void RefTo(Kind k, const void* object, bool mayRepeat) {
+    if (object == nullptr) {
+      U8(static_cast<std::uint8_t>(nrbf::RecordKind::ObjectNull));
+      return;
+    }
+    if (mayRepeat) {
+      if (auto it = seen_.find(object); it != seen_.end()) {
+        U8(static_cast<std::uint8_t>(nrbf::RecordKind::MemberReference));
+        I32(it->second);
+        return;
+      }
+    }
+    const std::int32_t id = ++counter_;
+    if (mayRepeat) seen_.emplace(object, id);
+    queue_.push_back({k, object, id});
+    U8(static_cast<std::uint8_t>(nrbf::RecordKind::MemberReference));
+    I32(id);
+  }
+
+  void NullRun(std::size_t run) {
+    if (run == 1) {
+      U8(static_cast<std::uint8_t>(nrbf::RecordKind::ObjectNull));
+    } else if (run < 256) {
+      U8(static_cast<std::uint8_t>(nrbf::RecordKind::ObjectNullMultiple256));
+      U8(static_cast<std::uint8_t>(run));
+    } else {
+      U8(static_cast<std::uint8_t>(nrbf::RecordKind::ObjectNullMultiple));
+      I32(static_cast<std::int32_t>(run));
+    }
+  }
+
+  template <class T>
+  void RecordArray(std::int32_t id, const std::vector<std::shared_ptr<T>>& a, const char* className, Kind element) {
+    U8(static_cast<std::uint8_t>(nrbf::RecordKind::BinaryArray));
+    I32(id);
+    U8(0);  // single
+    I32(1);
+    I32(static_cast<std::int32_t>(a.size()));
+    U8(static_cast<std::uint8_t>(nrbf::BinaryType::Class));
+    Lps(className);
+    I32(libraryId_);
+    std::size_t run = 0;
+    for (const auto& p : a) {
+      if (!p) {
+        ++run;
+        continue;
+      }
+      if (run != 0) NullRun(run);
+      run = 0;
+      RefTo(element, p.get(), p.use_count() > 1);
+    }
+    if (run != 0) NullRun(run);
+  }
+
+  void WritePending(const Pending& p) {
+    switch (p.kind) {
+      case kIntArray:
+      case kFloatArray: {
+        U8(static_cast<std::uint8_t>(nrbf::RecordKind::ArraySinglePrimitive));
+        I32(p.id);
+        if (p.kind == kIntArray) {
+          const auto& a = *static_cast<const std::vector<std::int32_t>*>(p.object);
+          I32(static_cast<std::int32_t>(a.size()));
+          U8(static_cast<std::uint8_t>(nrbf::PrimitiveType::Int32));
+          for (std::int32_t v : a) I32(v);
+        } else {
+          const auto& a = *static_cast<const std::vector<float>*>(p.object);
+          I32(static_cast<std::int32_t>(a.size()));
+          U8(static_cast<std::uint8_t>(nrbf::PrimitiveType::Single));
+          for (float v : a) Single(v);
+        }
+        return;
+      }
+      case kJetArray:
+        return RecordArray(p.id, *static_cast<const std::vector<std::shared_ptr<JetData>>*>(p.object), "JetData", kJet);
+      case kChapterArray:
+        return RecordArray(p.id, *static_cast<const std::vector<std::shared_ptr<ChapterData>>*>(p.object),
+                           "ChapterData", kChapter);
+      case kLevelArray:
+        return RecordArray(p.id, *static_cast<const std::vector<std::shared_ptr<LevelData>>*>(p.object), "LevelData",
+                           kLevel);
+      case kCharacterArray:
+        return RecordArray(p.id, *static_cast<const std::vector<std::shared_ptr<Character>>*>(p.object), "Character",
+                           kCharacter);
+      case kPlayer: {
+        const auto& x = *static_cast<const PlayerData*>(p.object);
+        ClassHeader(kPlayer, p.id);
+        Str(x.playerName);
+        RefTo(kDictionary, x.playerData ? &*x.playerData : nullptr, false);
+        RefTo(kLevelSystem, x.playerLevel.get(), x.playerLevel.use_count() > 1);
+        RefTo(kCharacterArray, x.characters ? &*x.characters : nullptr, false);
+        Single(x.player_xp);
+        return;
+      }
+      case kLevelSystem: {
+        const auto& x = *static_cast<const LevelSystem*>(p.object);
+        ClassHeader(kLevelSystem, p.id);
+        I32(x.level);
+        I32(x.experience);
+        I32(x.experienceToNextLevel);
+        return;
+      }
+      case kCharacter: {
+        const auto& x = *static_cast<const Character*>(p.object);
+        ClassHeader(kCharacter, p.id);
+        Str(x.name);
+        U8(x.bought ? 1 : 0);
+        I32(x.price);
+        RefTo(kFloatArray, x.fakeStats ? &*x.fakeStats : nullptr, false);
+        return;
+      }
+      case kJet: {
+        const auto& x = *static_cast<const JetData*>(p.object);
+        ClassHeader(kJet, p.id);
+        Str(x.ID);
+        Str(x.jetName);
+        U8(x.unlocked ? 1 : 0);
+        U8(x.bought ? 1 : 0);
+        I32(x.jetNumber);
+        return;
+      }
+      case kChapter: {
+        const auto& x = *static_cast<const ChapterData*>(p.object);
+        ClassHeader(kChapter, p.id);
+        Str(x.c_chapterName);
+        I32(x.c_id);
+        Str(x.c_sceneName);
+        U8(x.c_unlocked ? 1 : 0);
+        U8(x.c_cleared ? 1 : 0);
+        U8(x.c_init ? 1 : 0);
+        I32(x.c_cash);
+        I32(x.c_lastSelected);
+        RefTo(kLevelArray, x.c_levels ? &*x.c_levels : nullptr, false);
+        return;
+      }
+      case kLevel: {
+        const auto& x = *static_cast<const LevelData*>(p.object);
+        ClassHeader(kLevel, p.id);
+        Str(x.l_name);
+        I32(x.l_id);
+        U8(x.l_unlocked ? 1 : 0);
+        U8(x.l_cleared ? 1 : 0);
+        I32(x.stars);
+        RefTo(kIntArray, x.l_stars ? &*x.l_stars : nullptr, false);
+        return;
+      }
+      case kSettings: {
+        const auto& x = *static_cast<const GameSettings*>(p.object);
+        ClassHeader(kSettings, p.id);
+        I32(x.quality);
+        I32(x.fps);
+        U8(x.music ? 1 : 0);
+        U8(x.sfx ? 1 : 0);
+        return;
+      }
+      case kDictionary: {
+        const auto& t = *static_cast<const StringIntTable*>(p.object);
+        const nrbf::StringIntPairs shape{{}, t.Version(), t.HashSize()};
+        const bool withPairs = t.Size() > 0 || nrbf::DictionaryHasPairs(shape);
+        const nrbf::StringIntDictionaryLayouts& dl = nrbf::StringIntDictionaryClassLayouts();
+        ClassHeader(withPairs ? kDictionary : kDictionaryWithoutPairs, p.id,
+                    withPairs ? dl.withPairs.get() : dl.withoutPairs.get());
+        I32(t.Version());
+        RefTo(kComparer, &t, false);
+        I32(withPairs ? (t.HashSize() > 0 ? t.HashSize() : nrbf::DictionaryHashSize(std::max<std::size_t>(t.Size(), 1)))
+                      : 0);
+        if (withPairs) RefTo(kPairArray, &t, false);
+        return;
+      }
+      case kComparer: ClassHeader(kComparer, p.id); return;
+      case kPairArray: {
+        const auto& t = *static_cast<const StringIntTable*>(p.object);
+        U8(static_cast<std::uint8_t>(nrbf::RecordKind::BinaryArray));
+        I32(p.id);
+        U8(0);
+        I32(1);
+        I32(static_cast<std::int32_t>(t.Size()));
+        U8(static_cast<std::uint8_t>(nrbf::BinaryType::SystemClass));
+        Lps(nrbf::kStringIntPairClass);
+        for (const auto& [key, value] : t.Pairs()) {
+          // structs are written in place with ids of their own, negated
+          ClassHeader(kPair, -(++counter_));
+          U8(static_cast<std::uint8_t>(nrbf::RecordKind::BinaryObjectString));
+          I32(++counter_);
+          Lps(key);
+          I32(value);
+        }
+        return;
+      }
+      default: return;
+    }
+  }
+
+  std::vector<std::uint8_t>& out_;
+  std::int32_t counter_ = 0;
+  std::int32_t libraryId_ = 0;
+  std::int32_t meta_[kClassCount] = {};
+  std::vector<Pending> queue_;
+  std::unordered_map<const void*, std::int32_t> seen_;
+};
+
 }  // namespace
 
 GameDataDecodeResult GameDataFromGraph(const nrbf::Graph& graph) {
@@ -453,6 +788,13 @@ GameDataDecodeResult DecodeGameData(std::span<const std::uint8_t> bytes) {
 nrbf::Graph GameDataToGraph(const GameData& data) { return ToGraph().Build(data); }
 
 bool EncodeGameData(const GameData& data, std::vector<std::uint8_t>& out, nrbf::Error* error) {
+  (void)error;  // a GameData always has a valid form
+  out.clear();
+  DirectWriter(out).Write(data);
+  return true;
+}
+
+bool EncodeGameDataThroughGraph(const GameData& data, std::vector<std::uint8_t>& out, nrbf::Error* error) {
   return nrbf::Write(GameDataToGraph(data), out, error);
 }
 

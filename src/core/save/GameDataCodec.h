@@ -33,6 +33,8 @@ nrbf::Graph GameDataToGraph(const GameData& data);
 // Byte for byte what the standard object writer gives for the same graph.
 std::vector<std::uint8_t> EncodeGameData(const GameData& data);
 bool EncodeGameData(const GameData& data, std::vector<std::uint8_t>& out, nrbf::Error* error);
+// The same bytes through GameDataToGraph and the generic writer (slower; tests hold the two equal).
+bool EncodeGameDataThroughGraph(const GameData& data, std::vector<std::uint8_t>& out, nrbf::Error* error);
 
 // A deep copy that keeps which records are shared (the selected helicopter stays one of `jets`).
 GameData CloneGameData(const GameData& data);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -106,6 +107,7 @@ AudioClipResult DecodeWav(std::span<const std::uint8_t> bytes, const std::string
 }
 
 AudioClipResult DecodeOgg(std::span<const std::uint8_t> bytes, const std::string& name) {
+  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return Fail(name, "file too large");
   int error = 0;
   stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
   if (v == nullptr) return Fail(name, fmt::format("not a readable Ogg Vorbis stream (decoder error {})", error));

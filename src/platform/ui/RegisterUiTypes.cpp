@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/OpacityGroup.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
@@ -25,6 +26,7 @@ void RegisterUiTypes(TypeRegistry& r) {
   r.Register<ScrollBar>("ScrollBar");
   r.Register<ScrollView>("ScrollView");
   r.Register<OpacityGroup>("OpacityGroup");
+  r.Register<RectMask>("RectMask");
 }
 
 }  // namespace sky

@@ -1,5 +1,5 @@
 // The widget component types content may name: UiRect, Canvas, Image, Text, Button, Toggle, Slider,
-// ScrollBar, ScrollView, OpacityGroup. Called once from the app's type list and by tests.
+// ScrollBar, ScrollView, OpacityGroup, RectMask. Called once from the app's type list and by tests.
 #pragma once
 
 namespace sky {

@@ -52,6 +52,10 @@ bool UiRect::ContainsScreenPoint(Vec2 screen) const {
   return RectContainsWorldPoint(GetTransform().LocalToWorld(), rect_, screen);
 }
 
+Vec2 UiRect::ScreenCenter() const {
+  return Vec2(GetTransform().LocalToWorld() * Vec4(rect_.Center(), 0.0f, 1.0f));
+}
+
 Vec2 UiRect::ScreenToLocal(Vec2 screen) const {
   return Vec2(GetTransform().WorldToLocal() * Vec4(screen, 0.0f, 1.0f));
 }

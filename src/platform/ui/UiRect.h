@@ -42,6 +42,8 @@ class UiRect : public Component {
   // Corners on the screen in pixels (origin bottom-left), counter-clockwise from the lower left.
   std::array<Vec2, 4> ScreenCorners() const;
   bool ContainsScreenPoint(Vec2 screen) const;
+  // The rect's centre on the screen: where a test or the autopilot taps it.
+  Vec2 ScreenCenter() const;
   // A screen point in this rect's own coordinates.
   Vec2 ScreenToLocal(Vec2 screen) const;
   bool LaidOut() const { return laidOut_; }

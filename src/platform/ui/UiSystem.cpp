@@ -12,6 +12,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/OpacityGroup.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiFonts.h"
 #include "platform/ui/UiRect.h"
@@ -35,6 +36,23 @@ Vec4 Intersect(Vec4 a, Vec4 b) {
 
 bool InClip(Vec4 clip, Vec2 p) {
   return clip.z < 0.0f || (p.x >= clip.x && p.y >= clip.y && p.x <= clip.x + clip.z && p.y <= clip.y + clip.w);
+}
+
+// The clip for a node's children: its scroll view's viewport or its mask's rect, within the clip above.
+Vec4 ChildClip(const Node& node, Vec4 clip) {
+  if (ScrollView* sv = node.Get<ScrollView>(); sv && sv->IsActiveAndEnabled()) {
+    Vec4 r;
+    if (sv->ClipRect(r)) clip = Intersect(clip, r);
+  }
+  if (RectMask* m = node.Get<RectMask>(); m && m->IsActiveAndEnabled()) {
+    if (const UiRect* rect = node.Get<UiRect>(); rect && rect->LaidOut()) {
+      const auto c = rect->ScreenCorners();
+      Vec2 lo = c[0], hi = c[0];
+      for (const Vec2& p : c) lo = glm::min(lo, p), hi = glm::max(hi, p);
+      clip = Intersect(clip, Vec4(lo, hi - lo));
+    }
+  }
+  return clip;
 }
 
 // A node hides its subtree from drawing and pointers when it is inactive or destroyed.
@@ -72,11 +90,7 @@ struct DrawWalk {
     ctx.clip = clip;
     for (Graphic* g : node.GetAll<Graphic>())
       if (g->IsActiveAndEnabled()) g->Draw(ctx);
-    Vec4 childClip = clip;
-    if (ScrollView* sv = node.Get<ScrollView>(); sv && sv->IsActiveAndEnabled()) {
-      Vec4 r;
-      if (sv->ClipRect(r)) childClip = Intersect(clip, r);
-    }
+    const Vec4 childClip = ChildClip(node, clip);
     for (Node* child : node.Children()) Visit(*child, alpha, childClip);
   }
 };
@@ -166,11 +180,7 @@ void UiSystem::CollectHits() {
           }
         }
       }
-      Vec4 childClip = clip;
-      if (ScrollView* sv = node.Get<ScrollView>(); sv && sv->IsActiveAndEnabled()) {
-        Vec4 c;
-        if (sv->ClipRect(c)) childClip = Intersect(clip, c);
-      }
+      const Vec4 childClip = ChildClip(node, clip);
       for (Node* child : node.Children()) Visit(*child, blocks, childClip);
     }
   };

@@ -2,6 +2,8 @@
 // every byte encode back to the same file.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "JsonCompare.h"
 #include "TestFiles.h"
 #include "core/save/GameDataCodec.h"
@@ -109,6 +111,78 @@ TEST(GameDataIdentity, GetJetByIdTakesTheFirstExactMatch) {
   EXPECT_EQ(d.GetJetByID("Heli02"), a);
   EXPECT_EQ(d.GetJetByID("heli02"), nullptr);
   EXPECT_EQ(d.GetJetByID("Heli09"), nullptr);
+}
+
+}  // namespace
+}  // namespace sky
+
+namespace sky {
+namespace {
+
+// The direct encoder and the graph writer give the same bytes for every shape a state can take.
+TEST(DirectEncoder, MatchesTheGraphWriter) {
+  const GameData base = DecodeGameData(test::ReadBytes(test::NrbfFixture("default.bin"))).data;
+  struct Case {
+    const char* name;
+    std::function<GameData()> make;
+  };
+  auto with = [&](std::function<void(GameData&)> change) {
+    return [&base, change] {
+      GameData d = CloneGameData(base);
+      change(d);
+      return d;
+    };
+  };
+  const Case cases[] = {
+      {"default", with([](GameData&) {})},
+      {"shared selected jet", with([](GameData& d) { d.selectedJet = (*d.jets)[2]; })},
+      {"nulls in arrays",
+       with([](GameData& d) {
+         (*d.jets)[1] = nullptr;                    // one null
+         (*d.jets)[3] = (*d.jets)[4] = nullptr;     // a run
+         (*d.jets)[5] = nullptr;
+         (*d.chapters)[2]->c_levels->assign(300, nullptr);  // a run longer than 255
+       })},
+      {"null members",
+       with([](GameData& d) {
+         d.wheelPrizes.reset();
+         d.settings = nullptr;
+         (*d.chapters)[0]->c_levels.reset();
+         (*(*d.chapters)[1]->c_levels)[0]->l_stars.reset();
+         d.player->playerName.reset();
+       })},
+      {"player extras",
+       with([](GameData& d) {
+         d.player->playerName = "";
+         d.player->playerLevel = std::make_shared<LevelSystem>(LevelSystem{3, 40, 100});
+         auto c = std::make_shared<Character>();
+         c->name = "Pilot";
+         c->fakeStats = std::vector<float>{0.5f, -0.0f, 3.25f};
+         d.player->characters = std::vector<std::shared_ptr<Character>>{c, nullptr, c};
+       })},
+      {"table never filled", with([](GameData& d) { d.player->playerData = StringIntTable(); })},
+      {"table emptied", with([](GameData& d) { d.player->playerData = StringIntTable({}, 6); })},
+      {"table with history", with([](GameData& d) { d.player->playerData = StringIntTable({{"cash", 1}}, 9, 17); })},
+      {"null table", with([](GameData& d) { d.player->playerData.reset(); })},
+      {"null player", with([](GameData& d) { d.player = nullptr; })},
+      {"empty state", [] { return GameData{}; }},
+  };
+  for (const Case& c : cases) {
+    const GameData d = c.make();
+    std::vector<std::uint8_t> direct, graph;
+    ASSERT_TRUE(EncodeGameData(d, direct, nullptr)) << c.name;
+    ASSERT_TRUE(EncodeGameDataThroughGraph(d, graph, nullptr)) << c.name;
+    EXPECT_EQ(direct, graph) << c.name;
+    GameDataDecodeResult back = DecodeGameData(direct);
+    EXPECT_TRUE(back) << c.name << ": " << back.error.ToString();
+  }
+  for (const char* f : {"shared_ref", "empty_values", "unicode"}) {
+    const GameData d = DecodeGameData(test::ReadBytes(test::NrbfFixture(std::string(f) + ".bin"))).data;
+    std::vector<std::uint8_t> direct, graph;
+    EncodeGameData(d, direct, nullptr);
+    EncodeGameDataThroughGraph(d, graph, nullptr);
+    EXPECT_EQ(direct, graph) << f;
+  }
 }
 
 }  // namespace

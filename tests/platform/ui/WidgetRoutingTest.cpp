@@ -159,3 +159,30 @@ TEST(WidgetRouting, InputAndRenderSystemsCarryTheUi) {
 
 }  // namespace
 }  // namespace sky
+
+namespace sky {
+namespace {
+
+// A 200x200 masked window with a button sliding half out of it: the hidden half is neither drawn nor tapped.
+TEST(WidgetRouting, MaskedContentIsClippedForDrawingAndTaps) {
+  Sim sim(uitest::RegisterTypes);
+  sim.LoadJson(R"({"nodes": [{"id": 9, "name": "Probe", "components": [{"type": "Probe"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "UiRect"}], "children": [
+      {"name": "Window", "components": [{"type": "UiRect", "sizeDelta": [200, 200]}, {"type": "RectMask"}], "children": [
+        {"name": "Card", "components": [{"type": "UiRect", "anchoredPosition": [100, 0], "sizeDelta": [200, 200]}, {"type": "Image"},
+          {"type": "Button", "onClick": [{"node": {"ref": 9}, "component": "Probe", "op": "Hit", "arg": "card"}]}]}]}]}]})");
+  sim.Frames(1);
+  const glm::vec2 centre = sim.Find("Canvas/Window/Card")->Get<UiRect>()->ScreenCenter();
+  EXPECT_EQ(centre, glm::vec2(1060, 540));
+  Finger finger(sim.engine());
+  finger.Tap({1000, 540});  // inside the window
+  finger.Tap({1120, 540});  // the part slid out of it
+  EXPECT_EQ(Sim::TakeRecord(), Lines{"hit card"});
+  UiDrawList list;
+  sim.engine().System<UiSystem>().BuildDrawList(list);
+  ASSERT_EQ(list.quads.size(), 1u);
+  EXPECT_EQ(list.quads[0].clip, glm::vec4(860, 440, 200, 200));
+}
+
+}  // namespace
+}  // namespace sky
