@@ -11,9 +11,11 @@
 #include "heli/RegisterHeliCameraTypes.h"
 #include "heli/RegisterHeliTypes.h"
 #include "level/RegisterLevelTypes.h"
+#include "platform/anim/RegisterAnimTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/cameras/RegisterCameraTypes.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
+#include "platform/ui/RegisterUiTypes.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -27,6 +29,8 @@ std::unique_ptr<Engine> MakeEngine() {
   o.contentDir = SKYHOOK_CONTENT_DIR;  // no data folder: the saved state stays in memory
   auto engine = std::make_unique<Engine>(std::move(o));
   RegisterPhysicsTypes(engine->Types());
+  RegisterUiTypes(engine->Types());
+  RegisterAnimTypes(engine->Types());
   RegisterAudioTypes(engine->Types());
   RegisterHeliTypes(engine->Types());
   RegisterCameraTypes(engine->Types());

@@ -65,7 +65,7 @@ void CustomSceneManager::LoadSceneAsync(std::string s, GameSession session) {
   if (!loadingHitns.empty()) {
     int index = GetEngine().Cosmetic().Range(0, static_cast<int>(loadingHitns.size()));
     hint_ = loadingHitns[static_cast<size_t>(index)];
-    // TODO(ui): write into the hint text widget once the UI layer has one.
+    if (Text* text = hintText.Get()) text->text = hint_;
   }
   flow_.RequestLoad(s, session, GetEngine().GetTime().GameTime());
   currentScene = flow_.CurrentScene();
@@ -128,7 +128,7 @@ SceneLoadFlow::Poll CustomSceneManager::PollLoad(float& progress, std::string& e
 
 void CustomSceneManager::SetProgress(float progress) {
   progress_ = progress;
-  // TODO(ui): write into the slider widget once the UI layer has one.
+  if (Slider* bar = slider.Get()) bar->SetValue(progress);
 }
 
 void CustomSceneManager::SceneReady(const std::string& scene, GameSession session) {

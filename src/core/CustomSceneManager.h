@@ -16,6 +16,8 @@
 #include "platform/scene/Event.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Ref.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace sky {
 
@@ -32,8 +34,8 @@ class CustomSceneManager final : public Component, private SceneLoadFlow::Port {
   std::string initialScene = "MainMenue";  // the main menu, loaded at boot
   std::string currentScene;               // the content scene loaded or loading; empty at boot
   std::vector<std::string> loadingHitns;  // one is shown at random on the loading screen
-  Ref<Node> slider;                       // load progress bar, 0..1
-  Ref<Node> hintText;                     // hint line
+  Ref<Slider> slider;                     // load progress bar, 0..1
+  Ref<Text> hintText;                     // hint line
   Ref<Node> Loading;                      // the loading screen
 
   static inline Event<void(std::string)> OnSceneStartLoad{"CustomSceneManager.OnSceneStartLoad"};
@@ -54,7 +56,7 @@ class CustomSceneManager final : public Component, private SceneLoadFlow::Port {
   // Bindable form for content buttons: the menu scene, or any other scene in the story session.
   void LoadScene(std::string s);
 
-  // What the loading screen shows (the widgets mirror these).
+  // What the loading screen shows (also without its widgets).
   float Progress() const { return progress_; }
   const std::string& Hint() const { return hint_; }
   bool IsLoading() const { return flow_.Busy(); }

@@ -13,6 +13,8 @@
 namespace sky {
 
 void Mission::OnFirstActivated() {
+  if (TimelineDirector* director = _director.Get())
+    cutsceneStopped_ = director->stopped.Subscribe([this](TimelineDirector&) { OnCutsceneFinished(); });
   for (auto& n : thingsToDissable)
     if (Node* node = n.Get()) node->SetActive(false);
   for (auto& n : thingsToEnable)
@@ -58,7 +60,10 @@ void Mission::OnFrame() {
   }
 }
 
-void Mission::OnDisabled() { clock_.Cancel(); }
+void Mission::OnDisabled() {
+  clock_.Cancel();
+  cutsceneStopped_.Reset();
+}
 
 void Mission::Take(CountdownClock::Step step) {
   if (step.show)
@@ -85,8 +90,8 @@ void Mission::MissionFailed() {
 }
 
 void Mission::OnCutsceneFinished() {
-  if (Node* director = _director.Get())
-    if (Node* parent = director->Parent()) parent->SetActive(false);
+  if (TimelineDirector* director = _director.Get())
+    if (Node* parent = director->GetNode().Parent()) parent->SetActive(false);
   Log::Info("Cutscene has finished!");
   GameManager* gm = GameManager::instance.Get();
   if (Node* heli = gm ? gm->playerHeli.Get() : nullptr) heli->SetActive(true);

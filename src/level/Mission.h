@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "level/CountdownClock.h"
+#include "platform/anim/TimelineDirector.h"
+#include "platform/scene/Event.h"
 #include "level/LevelRunOrder.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Node.h"
@@ -40,8 +42,7 @@ class Mission final : public Component {
   int objectiveCount = 0;                   // civilians to rescue
   Ref<Node> completeTrigger;                // the completion checkpoint, opened by the rescue goal
   int incrimentAmmount = 0;                 // per-second step of the HUD's progress bar
-  Ref<Node> _director;                      // optional opening cutscene; its stopped event is bound to
-                                            // OnCutsceneFinished
+  Ref<TimelineDirector> _director;          // optional opening cutscene; null when the mission has none
 
   void OnFirstActivated();
   void OnFrame();
@@ -88,6 +89,7 @@ class Mission final : public Component {
  private:
   void Take(CountdownClock::Step step);
   CountdownClock clock_;
+  EventToken cutsceneStopped_;
 };
 
 }  // namespace sky

@@ -274,6 +274,24 @@ TEST(Countdown, StartingTheMissionAgainRestartsTheOneCountdown) {
   EXPECT_EQ(s.gm().GetOutcome(), GameManager::Outcome::Failed);
 }
 
+TEST(Mission, CutsceneEndStartsTheMissionAgain) {
+  LevelSetup setup;
+  setup.cutscene = true;
+  setup.duration = 5;
+  LevelSim s(setup);
+  s.Confirm();
+  s.sim.GameSeconds(2.5);
+  LogCapture log;
+  auto* director = s.sim.Get<TimelineDirector>("Cutscene/Director");
+  director->stopped.Invoke(*director);  // the opening cutscene ends
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "Cutscene has finished!"));
+  EXPECT_FALSE(s.Active("Cutscene"));
+  EXPECT_TRUE(s.Active("HUD/Briefing"));  // the briefing again, at the briefing's time scale
+  EXPECT_EQ(s.hud().timerText, "00:05");
+  s.sim.Frames(1);
+  EXPECT_FLOAT_EQ(s.TimeScale(), 0.2f);
+}
+
 TEST(Mission, CollectStarNeverPassesThree) {
   struct Row {
     int before, star, after;

@@ -13,6 +13,9 @@
 #include "platform/cameras/VirtualCamera.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace sky::test {
 namespace {
@@ -49,7 +52,7 @@ struct Game {
     return sim.time().GameTime() - start;
   }
   void PressPlay() {
-    sim.Get<PlayLevelButton>("Menu/PlayButton")->OnPlayButton();
+    sim.Get<Button>("Menu/PlayButton")->onClick.Invoke();  // the button's click list calls the play handler
     sim.GameSeconds(0.5);
     EXPECT_TRUE(scenes().IsLoading());
     UntilLoaded();
@@ -73,6 +76,8 @@ TEST(LevelFlowScenario, BootMenuLandingLevelAndBack) {
   g.sim.GameSeconds(6.05);
   EXPECT_TRUE(g.Live("LoadingScreen"));
   EXPECT_FALSE(g.scenes().Hint().empty());
+  EXPECT_EQ(g.sim.Get<Text>("LoadingScreen/Hint")->text, g.scenes().Hint());
+  EXPECT_EQ(g.sim.Get<Slider>("LoadingScreen/ProgressBar")->value, 0.0f);
   EXPECT_GE(g.UntilLoaded(), 1.9);
   EXPECT_TRUE(g.SceneLive("MainMenue"));
   EXPECT_FALSE(g.Live("LoadingScreen"));

@@ -14,9 +14,11 @@
 #include "level/LevelHudStandIn.h"
 #include "level/Mission.h"
 #include "level/RegisterLevelTypes.h"
+#include "platform/anim/RegisterAnimTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/cameras/RegisterCameraTypes.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
+#include "platform/ui/RegisterUiTypes.h"
 #include "support/Sim.h"
 #include "LevelTestScene.h"
 
@@ -24,6 +26,8 @@ namespace sky::test {
 
 inline void RegisterFlowTypes(TypeRegistry& r) {
   RegisterPhysicsTypes(r);
+  RegisterUiTypes(r);
+  RegisterAnimTypes(r);
   RegisterAudioTypes(r);
   RegisterHeliTypes(r);
   RegisterCameraTypes(r);

@@ -19,6 +19,7 @@ struct LevelSetup {
   int selectedChapter = 0;
   int selectedHeli = 0;
   float duration = 0;  // > 0: every mission has a countdown of this length
+  bool cutscene = false;  // every mission opens with a cutscene (a director under "Cutscene")
 };
 
 // The saved state itself is the data handler's default (content/assets/DefaultGameData.json, in memory);
@@ -42,8 +43,9 @@ inline std::string LevelJson(const LevelSetup& s) {
       missionRefs += fmt::format(R"({}{{"ref": {}}})", l ? "," : "", id);
       missions += fmt::format(
           R"({}{{"id": {}, "name": "M{}", "active": false, "components": [{{"type": "Mission",
-              "startPosition": {{"ref": 300}}, "breafingText": "Mission {}", "hasATimer": {}, "missionDuration": {}}}]}})",
-          l ? "," : "", id, l, l, s.duration > 0 ? "true" : "false", s.duration);
+              "startPosition": {{"ref": 300}}, "breafingText": "Mission {}", "hasATimer": {}, "missionDuration": {}{}}}]}})",
+          l ? "," : "", id, l, l, s.duration > 0 ? "true" : "false", s.duration,
+          s.cutscene ? R"(, "_director": {"ref": 400})" : "");
     }
     chapterRefs += fmt::format(R"({}{{"ref": {}}})", c ? "," : "", 100 + c);
     chapterNodes += fmt::format(
@@ -65,6 +67,8 @@ inline std::string LevelJson(const LevelSetup& s) {
     {{"name": "RunData", "components": [{{"type": "PlayerRunTimeData"}}]}},
     {{"id": 31, "name": "Cam0"}}, {{"id": 32, "name": "Cam1"}}, {{"id": 33, "name": "Cam2"}},
     {{"id": 300, "name": "Start", "transform": {{"position": [5, 1.3, 7]}}}},
+    {{"name": "Cutscene", "children": [{{"id": 400, "name": "Director", "components": [
+      {{"type": "TimelineDirector", "playOnAwake": false}}]}}]}},
     {{"name": "Missions", "components": [{{"type": "MissionManager", "chapters": [{}]}}], "children": [{}]}}
   ]}})",
                      chapterRefs, chapterNodes);
