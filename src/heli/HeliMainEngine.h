@@ -4,7 +4,8 @@
 // applies lift, thrust, yaw torque and sets pitch and roll directly. A hard contact starts the crash.
 //
 // Per frame, in order (skipped steps marked):
-//   HandleGroundCheck  ray down the helicopter's own -Y, 3000 m, groundLayer only; no hit keeps the old state
+//   HandleGroundCheck  ray down the helicopter's own -Y, 3000 m, groundLayer only (its own colliders never
+//                      count); no hit keeps the old state
 //   HandleInput        not run while the time scale is 0 (a paused game must not move the power)
 //   HandleInvoks       OnLand / OnTakeOff, once per change of isGrounded
 //   HandleEngine       not run while the time scale is 0; engine off in the air: power falls to 0

@@ -1,5 +1,6 @@
 // What the flight model needs from the level controller: the crash explosion template and the failure
-// sequence. The level controller implements it and links itself through LevelEventsLink when it wakes.
+// sequence. A controller may implement it and link itself through LevelEventsLink; without one the link
+// reaches the scene's GameManager through its reflected field and operation.
 #pragma once
 
 namespace sky {

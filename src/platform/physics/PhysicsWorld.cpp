@@ -56,7 +56,7 @@ constexpr int kKindBody = 1;
 constexpr int kKindCollider = 2;
 // Manifold points closer than this count as touching (Bullet keeps points a little beyond contact).
 constexpr float kTouchDistance = 0.01f;
-// Share of a wheel's slip its grip removes in one step: all of it makes neighbouring wheels fight each other.
+// Share of a wheel's slip its grip may take out in one step; a body's wheels all push at once, so each takes half.
 constexpr float kGripResponse = 0.5f;
 
 btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
