@@ -162,11 +162,11 @@ TEST(ObjectiveLevels, FireFightAndChaseFillTheBarToCompletion) {
 
 TEST(ObjectiveLevels, RescueOpensThePadWhenBothAreAboard) {
   LevelRig rig(4);
-  EXPECT_FALSE(rig.sim.Find("Chapter/Level4_Rescue/RescuePad")->ActiveSelf());
-  rig.FlyTo(rig.At("Chapter/Level4_Rescue/Stranded/Civilian1") + glm::vec3(0, 20, 0));
-  rig.FlyTo(rig.At("Chapter/Level4_Rescue/Stranded/Civilian2") + glm::vec3(0, 20, 0));
+  EXPECT_FALSE(rig.sim.Find("Chapter/Level4_RescueInTheWood/RescuePad")->ActiveSelf());
+  rig.FlyTo(rig.At("Chapter/Level4_RescueInTheWood/Stranded/Civilian1") + glm::vec3(0, 20, 0));
+  rig.FlyTo(rig.At("Chapter/Level4_RescueInTheWood/Stranded/Civilian2") + glm::vec3(0, 20, 0));
   rig.sim.Frames(2);
-  EXPECT_TRUE(rig.sim.Find("Chapter/Level4_Rescue/RescuePad")->ActiveSelf());
+  EXPECT_TRUE(rig.sim.Find("Chapter/Level4_RescueInTheWood/RescuePad")->ActiveSelf());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace sky::render {
@@ -26,7 +27,16 @@ struct InstanceData {
   glm::vec4 tint;
 };
 
-constexpr GLuint kInstanceAttribute = 4;  // a_model0..a_model3, then a_tint
+constexpr GLuint kInstanceAttribute = 4;
+
+// A terrain tree within drawing range this frame.
+struct TreeCandidate {
+  float distance;
+  glm::mat4 model;
+  const TreePrototype* proto;
+  glm::vec4 colour;
+  bool visible;
+};  // a_model0..a_model3, then a_tint
 
 void SetVertexLayout() {
   const auto stride = GLsizei(sizeof(Vertex));
@@ -170,6 +180,10 @@ struct Renderer::Impl {
   std::unique_ptr<RenderTarget> scene, shadow;
   std::vector<InstanceData> scratch;
   std::vector<Vertex> vertices;
+  std::vector<std::uint32_t> terrainIndices;
+  std::vector<TreeCandidate> treeCandidates;
+  std::vector<size_t> treeOrder;
+  std::vector<bool> treeNear;
 };
 
 Renderer::Renderer(std::filesystem::path shaderFolder, ErrorSink onError)
@@ -244,6 +258,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
 
   // Opaque and transparent buckets from the meshes and the terrains' trees.
   std::vector<Bucket> opaque, shadowOnly;
+  std::map<std::pair<const Mesh*, const Material*>, size_t> opaqueIndex, shadowIndex;
   struct Blended {
     float distance;
     const Mesh* mesh;
@@ -256,10 +271,12 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
       if (visible) blended.push_back({glm::distance(glm::vec3(data.model[3]), cam.position), mesh, &material, data});
       return;
     }
+    // One bucket per mesh and material, in first-seen order, however the instances interleave.
     std::vector<Bucket>& target = visible ? opaque : shadowOnly;
-    if (target.empty() || target.back().mesh != mesh || target.back().material != &material)
-      target.push_back({mesh, &material, {}});
-    target.back().instances.push_back(data);
+    auto& index = visible ? opaqueIndex : shadowIndex;
+    auto [it, added] = index.emplace(std::make_pair(mesh, &material), target.size());
+    if (added) target.push_back({mesh, &material, {}});
+    target[it->second].instances.push_back(data);
   };
   const bool shadowsOn = q.shadowMapSize > 0 && list.sun.shadows && q.shadowDistance > 0;
   for (const MeshDraw& draw : list.meshes) {
@@ -289,7 +306,9 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
     if (!td.terrain) continue;
     const Terrain& t = *td.terrain;
     const TerrainSettings& ts = t.settings;
-    int fullLeft = std::max(0, ts.treeMaximumFullLODCount);
+    // First the trees in range, then the nearest visible ones (up to the full-detail count) get the near mesh.
+    auto& candidates = im.treeCandidates;
+    candidates.clear();
     for (const TreeInstance& tree : t.trees) {
       if (tree.prototype < 0 || size_t(tree.prototype) >= t.treePrototypes.size()) continue;
       const TreePrototype& proto = t.treePrototypes[size_t(tree.prototype)];
@@ -311,11 +330,26 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
         ++stats.instancesCulled;
         if (!(shadowsOn && distance < q.shadowDistance)) continue;
       }
-      // Trees are visited in stored order, so "nearest first" is approximated by the distance test alone.
-      bool near = distance < ts.treeBillboardDistance * q.lodBias && (fullLeft > 0 || !proto.lowMesh);
-      if (near && visible) --fullLeft;
-      const Mesh* mesh = near || !proto.lowMesh ? proto.mesh.get() : proto.lowMesh.get();
-      place(mesh, proto.material, {model, tree.colour}, visible);
+      candidates.push_back({distance, model, &proto, tree.colour, visible});
+    }
+    const float nearDistance = ts.treeBillboardDistance * q.lodBias;
+    std::vector<size_t>& nearest = im.treeOrder;
+    nearest.clear();
+    for (size_t i = 0; i < candidates.size(); ++i)
+      if (candidates[i].visible && candidates[i].distance < nearDistance && candidates[i].proto->lowMesh)
+        nearest.push_back(i);
+    const size_t full = std::min(nearest.size(), size_t(std::max(0, ts.treeMaximumFullLODCount)));
+    std::partial_sort(nearest.begin(), nearest.begin() + std::ptrdiff_t(full), nearest.end(), [&](size_t a, size_t b) {
+      return candidates[a].distance < candidates[b].distance || (candidates[a].distance == candidates[b].distance && a < b);
+    });
+    std::vector<bool>& useNear = im.treeNear;
+    useNear.assign(candidates.size(), false);
+    for (size_t k = 0; k < full; ++k) useNear[nearest[k]] = true;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+      const TreeCandidate& c = candidates[i];
+      // Shadow-only trees and prototypes without a far mesh use the near mesh.
+      const bool near = useNear[i] || !c.proto->lowMesh || (!c.visible && c.distance < nearDistance);
+      place(near ? c.proto->mesh.get() : c.proto->lowMesh.get(), c.proto->material, {c.model, c.colour}, c.visible);
     }
   }
 
@@ -446,9 +480,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
           glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
           glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(Vertex)), v.data(), GL_STATIC_DRAW);
           SetVertexLayout();
-          glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-          glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(t.Indices().size() * 4), t.Indices().data(),
-                       GL_STATIC_DRAW);
+          glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);  // filled per frame with the chosen levels
           if (!gpu.detail) {
             // A tiling noise texture, one pattern per channel, varies each ground layer near the camera.
             const int n = 64;
@@ -482,6 +514,10 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
         glActiveTexture(GL_TEXTURE0);
         const float pixelError = std::max({0.5f, t.settings.heightmapPixelError, q.terrainPixelError});
         const int finest = std::clamp(t.settings.heightmapMaximumLOD, 0, Terrain::kLevels - 1);
+        // The visible chunks' chosen levels go out as one draw: each call costs the software renderer
+        // more than a chunk's few triangles do.
+        auto& indices = im.terrainIndices;
+        indices.clear();
         for (const Terrain::Chunk& c : t.Chunks()) {
           const glm::vec3 lo = td.position + c.min, hi = td.position + c.max;
           const glm::vec3 nearest = glm::clamp(cam.position, lo, hi);
@@ -491,9 +527,13 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
           while (level + 1 < Terrain::kLevels &&
                  c.error[size_t(level + 1)] * pixelsPerRadian / std::max(distance, 1.0f) <= pixelError)
             ++level;
-          glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount[size_t(level)]), GL_UNSIGNED_INT,
-                         reinterpret_cast<void*>(size_t(c.firstIndex[size_t(level)]) * 4));
-          stats.terrainTriangles += c.indexCount[size_t(level)] / 3;
+          const auto first = t.Indices().begin() + std::ptrdiff_t(c.firstIndex[size_t(level)]);
+          indices.insert(indices.end(), first, first + std::ptrdiff_t(c.indexCount[size_t(level)]));
+        }
+        if (!indices.empty()) {
+          glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 4), indices.data(), GL_STREAM_DRAW);
+          glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
+          stats.terrainTriangles += long(indices.size() / 3);
           ++stats.drawCalls;
         }
       }
