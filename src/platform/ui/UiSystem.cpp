@@ -216,6 +216,26 @@ PointerTargets UiSystem::HitTest(glm::vec2 position) {
   return t;
 }
 
+bool UiSystem::Tap(const Node& node) {
+  LayOut();
+  const UiRect* rect = node.Get<UiRect>();
+  if (!rect || !rect->LaidOut()) return false;
+  const Vec2 at = rect->ScreenCenter();
+  Node* top = NodeAt(at);
+  bool onTarget = false;
+  for (const Node* n = top; n && !onTarget; n = n->Parent()) onTarget = n == &node;
+  // A finger id no real touch uses, so a tap never steals a held finger's capture.
+  Touch t;
+  t.fingerId = 0x7fff;
+  t.position = t.pressPosition = at;
+  t.phase = TouchPhase::Began;
+  PointerRouter& router = engine_.System<InputSystem>().Router();
+  router.Route(std::span<const Touch>(&t, 1));
+  t.phase = TouchPhase::Ended;
+  router.Route(std::span<const Touch>(&t, 1));
+  return onTarget;
+}
+
 bool UiSystem::Deliver(std::uint64_t target, PointerHook hook, const PointerEvent& event) {
   Node* n = TargetNode(target);
   if (!n || !Visible(*n)) return false;

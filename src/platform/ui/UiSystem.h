@@ -62,6 +62,11 @@ class UiSystem final : public EngineSystem, public PointerLayer {
   PointerTargets HitTest(glm::vec2 position) override;
   bool Deliver(std::uint64_t target, PointerHook hook, const PointerEvent& event) override;
 
+  // Taps the centre of `node`'s rect through the input's pointer routing, as a finger would (down and up in
+  // one go): for scenario tests and the autopilot. False when something else is on top there, or the node has
+  // no laid-out rect; the tap is made anyway, so a blocker swallows it as it would a finger's.
+  bool Tap(const Node& node);
+
   void OnPointerPhase() override { LayOut(); }
   void OnSceneUnloading(Scene& scene) override;
 

@@ -148,6 +148,14 @@ TEST(WidgetRouting, InputAndRenderSystemsCarryTheUi) {
   input.State().TouchUp(7, {820, 540});
   f.sim.Frames(1);
   EXPECT_EQ(Sim::TakeRecord(), Lines{"hit back"});
+  // the tests' and the autopilot's tap by path goes the same way, and says when something covers the widget
+  UiSystem& ui = f.sim.engine().System<UiSystem>();
+  EXPECT_FALSE(ui.Tap(*f.sim.Find("Canvas/Back")));  // its centre is under the front button, which swallows it
+  EXPECT_TRUE(ui.Tap(*f.sim.Find("Canvas/Front")));  // on top, but not interactable: no click
+  EXPECT_EQ(Sim::TakeRecord(), Lines{});
+  f.sim.Find("Canvas/Front")->Get<Button>()->interactable = true;
+  EXPECT_TRUE(ui.Tap(*f.sim.Find("Canvas/Front")));
+  EXPECT_EQ(Sim::TakeRecord(), Lines{"hit front"});
 
   RenderSystem& render = f.sim.engine().System<RenderSystem>();
   render.Attach(nullptr, nullptr);
