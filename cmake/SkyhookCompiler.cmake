@@ -35,12 +35,14 @@ function(skyhook_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   skyhook_defaults(${name})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock skyhook_test_main)
   target_compile_definitions(${name} PRIVATE
     SKYHOOK_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
     SKYHOOK_CONTENT_DIR="${SKYHOOK_CONTENT_DIR}")
+  # Leak checks are off under CTest: Mesa, SDL and dbus leak inside unloaded modules that no suppression matches.
+  # The device choices for headless runs are set by the test main (tests/support/TestMain.cpp).
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;EGL_PLATFORM=surfaceless;ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
+    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endfunction()
 
 function(skyhook_bench name)

@@ -10,6 +10,7 @@
 #include "platform/anim/RegisterAnimTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/cameras/RegisterCameraTypes.h"
+#include "platform/input/InputTypes.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/TypeRegistry.h"
@@ -21,6 +22,7 @@ void RegisterAllTypes(TypeRegistry& registry) {
   RegisterDemoTypes(registry);
   RegisterPhysicsTypes(registry);
   RegisterAudioTypes(registry);
+  RegisterInputTypes(registry);
   RegisterHeliTypes(registry);
   RegisterCoreTypes(registry);
   RegisterCoreFlowTypes(registry);

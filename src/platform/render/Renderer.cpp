@@ -27,7 +27,16 @@ struct InstanceData {
   glm::vec4 tint;
 };
 
-constexpr GLuint kInstanceAttribute = 4;  // a_model0..a_model3, then a_tint
+constexpr GLuint kInstanceAttribute = 4;
+
+// A terrain tree within drawing range this frame.
+struct TreeCandidate {
+  float distance;
+  glm::mat4 model;
+  const TreePrototype* proto;
+  glm::vec4 colour;
+  bool visible;
+};  // a_model0..a_model3, then a_tint
 
 void SetVertexLayout() {
   const auto stride = GLsizei(sizeof(Vertex));
@@ -172,6 +181,9 @@ struct Renderer::Impl {
   std::vector<InstanceData> scratch;
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> terrainIndices;
+  std::vector<TreeCandidate> treeCandidates;
+  std::vector<size_t> treeOrder;
+  std::vector<bool> treeNear;
 };
 
 Renderer::Renderer(std::filesystem::path shaderFolder, ErrorSink onError)
@@ -294,7 +306,9 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
     if (!td.terrain) continue;
     const Terrain& t = *td.terrain;
     const TerrainSettings& ts = t.settings;
-    int fullLeft = std::max(0, ts.treeMaximumFullLODCount);
+    // First the trees in range, then the nearest visible ones (up to the full-detail count) get the near mesh.
+    auto& candidates = im.treeCandidates;
+    candidates.clear();
     for (const TreeInstance& tree : t.trees) {
       if (tree.prototype < 0 || size_t(tree.prototype) >= t.treePrototypes.size()) continue;
       const TreePrototype& proto = t.treePrototypes[size_t(tree.prototype)];
@@ -316,11 +330,26 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
         ++stats.instancesCulled;
         if (!(shadowsOn && distance < q.shadowDistance)) continue;
       }
-      // Trees are visited in stored order, so "nearest first" is approximated by the distance test alone.
-      bool near = distance < ts.treeBillboardDistance * q.lodBias && (fullLeft > 0 || !proto.lowMesh);
-      if (near && visible) --fullLeft;
-      const Mesh* mesh = near || !proto.lowMesh ? proto.mesh.get() : proto.lowMesh.get();
-      place(mesh, proto.material, {model, tree.colour}, visible);
+      candidates.push_back({distance, model, &proto, tree.colour, visible});
+    }
+    const float nearDistance = ts.treeBillboardDistance * q.lodBias;
+    std::vector<size_t>& nearest = im.treeOrder;
+    nearest.clear();
+    for (size_t i = 0; i < candidates.size(); ++i)
+      if (candidates[i].visible && candidates[i].distance < nearDistance && candidates[i].proto->lowMesh)
+        nearest.push_back(i);
+    const size_t full = std::min(nearest.size(), size_t(std::max(0, ts.treeMaximumFullLODCount)));
+    std::partial_sort(nearest.begin(), nearest.begin() + std::ptrdiff_t(full), nearest.end(), [&](size_t a, size_t b) {
+      return candidates[a].distance < candidates[b].distance || (candidates[a].distance == candidates[b].distance && a < b);
+    });
+    std::vector<bool>& useNear = im.treeNear;
+    useNear.assign(candidates.size(), false);
+    for (size_t k = 0; k < full; ++k) useNear[nearest[k]] = true;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+      const TreeCandidate& c = candidates[i];
+      // Shadow-only trees and prototypes without a far mesh use the near mesh.
+      const bool near = useNear[i] || !c.proto->lowMesh || (!c.visible && c.distance < nearDistance);
+      place(near ? c.proto->mesh.get() : c.proto->lowMesh.get(), c.proto->material, {c.model, c.colour}, c.visible);
     }
   }
 

@@ -8,6 +8,7 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteBatch.h"
+#include "platform/render/Terrain.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +225,30 @@ TEST_F(RendererTest, BloomSpreadsBrightLightIntoItsSurroundings) {
   const std::uint8_t after = target->ReadPixels().Pixel(32 + 9, 18)[0];
   EXPECT_LT(before, 5);
   EXPECT_GT(after, before + 20);
+}
+
+}  // namespace
+}  // namespace sky::render
+
+namespace sky::render {
+namespace {
+
+TEST_F(RendererTest, OnlyTheNearestTreesGetTheFullMesh) {
+  auto terrain = Terrain::Create(33, 33, {64, 1, 64}, std::vector<float>(33 * 33, 0.0f), nullptr);
+  ASSERT_TRUE(terrain);
+  terrain->treePrototypes.push_back({near, far, {}});
+  // Ten trees in a row ahead of the camera, stored far to near.
+  for (int i = 9; i >= 0; --i) terrain->trees.push_back({{0.5f, 0, 0.1f + 0.04f * float(i)}});
+  terrain->settings.treeMaximumFullLODCount = 3;
+  list.terrains.push_back({terrain.get(), {-32, -1, 0}});
+  list.camera.position = {0, 1, 0};
+  renderer->SetQuality(5);
+  RenderStats s = renderer->Render(list, *target);
+  EXPECT_EQ(s.triangles - s.terrainTriangles, 3 * 12 + 7 * 1);
+  // Beyond the billboard distance every tree is far.
+  terrain->settings.treeBillboardDistance = 1;
+  s = renderer->Render(list, *target);
+  EXPECT_EQ(s.triangles - s.terrainTriangles, 10);
 }
 
 }  // namespace
