@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelSim.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/base/Log.h"
 
 namespace sky::test {
@@ -182,6 +183,28 @@ TEST(LevelFailure, CrashShowsTheFailureScreenAfterOneAndAHalfGameSeconds) {
   EXPECT_TRUE(s.Active("HUD/GameOver/Failed"));
   EXPECT_FALSE(s.Active("HUD/GamePlay"));
   EXPECT_EQ(s.Played("fail"), 1);
+}
+
+TEST(LevelFailure, AHardLandingCrashesAndFailsTheLevelThroughTheFlightModel) {
+  LevelSim s;
+  s.Confirm();
+  HeliMainEngine& heli = *s.gm().PlayerEngine();
+  // 10 m up, thrown at the ground at 30 m/s
+  heli.GetTransform().SetPosition(heli.GetTransform().Position() + Vec3(0, 10, 0));
+  s.sim.Frames(1);
+  for (int i = 0; i < 120 && !heli.hasCrashed; ++i) {
+    heli.Body()->SetVelocity(Vec3(0, -30, 0));
+    s.sim.Frames(1);
+  }
+  ASSERT_TRUE(heli.hasCrashed);
+  // the flight model waits 3 s, then the level controller's failure: grey, half speed, the screen 1.5 s later
+  s.sim.GameSeconds(2.9);
+  EXPECT_EQ(s.gm().GetOutcome(), GameManager::Outcome::Playing);
+  s.sim.GameSeconds(0.2);
+  EXPECT_EQ(s.gm().GetOutcome(), GameManager::Outcome::Failed);
+  s.sim.GameSeconds(1.6);
+  EXPECT_TRUE(s.Active("HUD/GameOver/Failed"));
+  EXPECT_FALSE(s.saved(0, 0).l_cleared);
 }
 
 TEST(LevelFailure, TimeOutShowsEachSecondThenFailsAtTheFineStep) {

@@ -155,6 +155,15 @@ TEST(LevelFlowScenario, TimedLevelRunsOutAndGoesHome) {
   EXPECT_TRUE(g.Live("HUD/GameOver/Failed"));
   EXPECT_FALSE(g.saved(0, 1).l_cleared);
 
+  // restart: the same scene again, the same (saved) mission, its countdown from the top
+  g.hud().RestartMission();
+  g.sim.GameSeconds(0.5);
+  g.UntilLoaded();
+  g.sim.Frames(3);
+  EXPECT_EQ(g.gm().GetOutcome(), GameManager::Outcome::Playing);
+  EXPECT_EQ(g.gm().theLevel.Get(), g.sim.Find("Missions/Chapter0/Level1_Timed"));
+  EXPECT_EQ(g.hud().timerText, "01:30");
+
   g.hud().OnHomeButton();
   g.sim.GameSeconds(0.5);
   g.UntilLoaded();
