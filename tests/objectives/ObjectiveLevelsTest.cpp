@@ -16,12 +16,15 @@
 #include "objectives/CheckPoints.h"
 #include "objectives/ObjectiveHudStandIn.h"
 #include "objectives/RegisterObjectiveTypes.h"
+#include "objectives/SpawnInArea.h"
 #include "objectives/StarFlags.h"
 #include "platform/anim/RegisterAnimTypes.h"
 #include "platform/cameras/RegisterCameraTypes.h"
 #include "platform/input/InputTypes.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/TerrainRenderer.h"
 #include "platform/scene/Transform.h"
 #include "support/Sim.h"
 
@@ -72,13 +75,14 @@ void RegisterAll(TypeRegistry& r) {
 std::string LevelScene(int level) {
   return fmt::format(R"({{"nodes": [
     {{"name": "Progress", "components": [{{"type": "TestProgress", "level": {}}}]}},
-    {{"name": "Level", "components": [{{"type": "GameManager"}}]}},
+    {{"name": "Level", "components": [{{"type": "GameManager", "_Helicopters": [{{"ref": 5}}]}}]}},
     {{"id": 10, "name": "HUD", "components": [{{"type": "LevelHudStandIn", "gamePlay_UI": {{"ref": 11}},
       "Breafing_UI": {{"ref": 12}}}}], "children": [{{"id": 11, "name": "GamePlay"}},
       {{"id": 12, "name": "Briefing", "active": false}}]}},
-    {{"name": "Heli", "tag": "Player", "components": [
+    {{"id": 5, "name": "Heli", "tag": "Player", "components": [
       {{"type": "RigidBody", "isKinematic": true, "useGravity": false}}, {{"type": "BoxCollider", "size": [2, 2, 4]}},
       {{"type": "TestHeli"}}]}},
+    {{"name": "Ground", "components": [{{"type": "BoxCollider", "size": [4000, 1, 4000], "center": [0, -0.5, 0]}}]}},
     {{"name": "Chapter", "template": "objectives/ObjectivesChapter", "active": true}}
   ]}})", level);
 }
@@ -167,6 +171,22 @@ TEST(ObjectiveLevels, RescueOpensThePadWhenBothAreAboard) {
   rig.FlyTo(rig.At("Chapter/Level4_RescueInTheWood/Stranded/Civilian2") + glm::vec3(0, 20, 0));
   rig.sim.Frames(2);
   EXPECT_TRUE(rig.sim.Find("Chapter/Level4_RescueInTheWood/RescuePad")->ActiveSelf());
+}
+
+TEST(ObjectiveLevels, TheBlastClearsTreesInTheWoodAndTheSpawnerPlacesTheCrate) {
+  LevelRig rig(4);
+  auto* wood = rig.sim.Get<TerrainRenderer>("Chapter/Level4_RescueInTheWood/Wood");
+  const size_t before = wood->TreeInstances().size();
+  ASSERT_GT(before, 0u);
+  InputState& input = rig.sim.engine().System<InputSystem>().State();
+  input.KeyDown(Key::F);
+  rig.sim.Frames(1);
+  input.KeyUp(Key::F);
+  rig.sim.Frames(1);
+  EXPECT_LT(wood->TreeInstances().size(), before);
+
+  rig.sim.Get<SpawnInArea>("Chapter/Level4_RescueInTheWood/CrateSpawner")->PlaceObject();
+  EXPECT_GT(rig.At("Chapter/Level4_RescueInTheWood/SupplyCrate").y, -1.0f);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/cameras/CameraRegistry.h"
 #include "platform/cameras/VirtualCamera.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"
 
@@ -37,6 +38,7 @@ void CameraBrain::OnLateFrame() {
     GetTransform().SetPosition(pose->position);
     GetTransform().SetRotation(pose->rotation);
     fieldOfView = pose->fieldOfView;
+    if (Camera* lens = GetNode().Get<Camera>()) lens->fieldOfView = fieldOfView;
   }
 }
 

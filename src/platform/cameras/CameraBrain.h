@@ -13,7 +13,7 @@ class CameraBrain : public Component {
  public:
   static constexpr int RunOrder = 1000;
   float defaultBlendSeconds = 1.0f;  // = 1 second of real time; 0 cuts
-  float fieldOfView = 60.0f;         // the live camera's field of view, for the renderer's Camera to read
+  float fieldOfView = 60.0f;         // the live camera's field of view, also given to a Camera on this node
 
   static void Reflect(auto& r) { r.Field("defaultBlendSeconds", &CameraBrain::defaultBlendSeconds).Min(0); }
 

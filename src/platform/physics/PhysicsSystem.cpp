@@ -25,6 +25,9 @@ struct PhysicsSystem::SceneWorld {
   std::vector<SpringJoint*> springs;
   std::vector<FixedJoint*> fixed;
   std::vector<WheelCollider*> wheels;
+  // Joints whose bodies are not both in the world yet (or left it while the joint stayed enabled).
+  std::vector<SpringJoint*> waitingSprings;
+  std::vector<FixedJoint*> waitingFixed;
 };
 
 namespace {
@@ -81,6 +84,13 @@ PhysicsSystem& PhysicsSystem::Of(Engine& engine) { return engine.System<PhysicsS
 PhysicsSystem::SceneWorld* PhysicsSystem::Find(const Scene& scene) {
   for (auto& w : worlds_)
     if (w->scene == &scene) return w.get();
+  return nullptr;
+}
+
+// By the world a component registered with: a node moved to another scene since still leaves the right one.
+PhysicsSystem::SceneWorld* PhysicsSystem::FindByWorld(const PhysicsWorld* world) {
+  for (auto& w : worlds_)
+    if (w->world.get() == world) return w.get();
   return nullptr;
 }
 
@@ -149,6 +159,10 @@ void PhysicsSystem::Register(RigidBody& body) {
   }
   for (WheelCollider* wh : std::vector<WheelCollider*>(w.wheels))
     if (BodyAbove(wh->GetNode()) == &body) Unregister(*wh), Register(*wh);
+  for (SpringJoint* j : std::vector<SpringJoint*>(w.waitingSprings))
+    if (j->IsActiveAndEnabled()) Register(*j);
+  for (FixedJoint* j : std::vector<FixedJoint*>(w.waitingFixed))
+    if (j->IsActiveAndEnabled()) Register(*j);
 }
 
 void PhysicsSystem::Unregister(RigidBody& body) {
@@ -156,7 +170,7 @@ void PhysicsSystem::Unregister(RigidBody& body) {
     body.id_ = {};
     return;
   }
-  SceneWorld* w = Find(body.GetNode().GetScene());
+  SceneWorld* w = FindByWorld(body.world_);
   if (!w) {
     body.world_ = nullptr;
     body.id_ = {};
@@ -172,10 +186,17 @@ void PhysicsSystem::Unregister(RigidBody& body) {
     if (wh->world_ && w->world->Alive(wh->id_) && BodyAbove(wh->GetNode()) == &body) wheels.push_back(wh);
   for (Collider* c : attached) Unregister(*c);
   for (WheelCollider* wh : wheels) Unregister(*wh);
+  auto uses = [&](auto* j) { return j->GetNode().template Get<RigidBody>() == &body || j->connectedBody.Get() == &body; };
   for (SpringJoint* j : std::vector<SpringJoint*>(w->springs))
-    if (j->GetNode().Get<RigidBody>() == &body || j->connectedBody.Get() == &body) Unregister(*j);
+    if (uses(j)) {
+      Unregister(*j);
+      if (j->IsActiveAndEnabled()) w->waitingSprings.push_back(j);
+    }
   for (FixedJoint* j : std::vector<FixedJoint*>(w->fixed))
-    if (j->GetNode().Get<RigidBody>() == &body || j->connectedBody.Get() == &body) Unregister(*j);
+    if (uses(j)) {
+      Unregister(*j);
+      if (j->IsActiveAndEnabled()) w->waitingFixed.push_back(j);
+    }
   w->world->RemoveBody(body.id_);
   Erase(w->bodies, &body);
   body.world_ = nullptr;
@@ -226,7 +247,7 @@ void PhysicsSystem::Register(Collider& c) {
 
 void PhysicsSystem::Unregister(Collider& c) {
   if (c.world_) {
-    if (SceneWorld* w = Find(c.GetNode().GetScene())) {
+    if (SceneWorld* w = FindByWorld(c.world_)) {
       w->world->RemoveCollider(c.id_);
       Erase(w->colliders, &c);
     }
@@ -236,18 +257,34 @@ void PhysicsSystem::Unregister(Collider& c) {
   c.body_ = nullptr;
 }
 
+// A joint waits until its body and its connected body are both in the world; a connected body named in
+// content but registered later (later in the file) must not leave the joint anchored to the world instead.
+template <class J>
+bool PhysicsSystem::JointReady(J& j, SceneWorld& w, std::vector<J*>& waiting) {
+  auto* body = j.GetNode().template Get<RigidBody>();
+  if (!body) {
+    Log::Error("physics: {} on {} needs a RigidBody on the same node", j.Type().name, j.GetNode().Path());
+    return false;
+  }
+  RigidBody* other = j.connectedBody.Get();
+  bool ready = body->IsRegistered() && body->world_ == w.world.get() &&
+               (!other || (other->IsRegistered() && other->world_ == w.world.get()));
+  if (!ready) {
+    if (std::find(waiting.begin(), waiting.end(), &j) == waiting.end()) waiting.push_back(&j);
+    return false;
+  }
+  Erase(waiting, &j);
+  return true;
+}
+
 void PhysicsSystem::Register(SpringJoint& j) {
   if (j.IsRegistered()) return;
-  auto* body = j.GetNode().Get<RigidBody>();
-  if (!body || !body->IsRegistered()) {
-    Log::Error("physics: SpringJoint on {} needs an enabled RigidBody on the same node", j.GetNode().Path());
-    return;
-  }
   SceneWorld& w = Get(j.GetNode().GetScene());
-  SpringJointDesc d;
-  d.a = body->id_;
+  if (!JointReady(j, w, w.waitingSprings)) return;
   RigidBody* other = j.connectedBody.Get();
-  if (other && other->IsRegistered() && other->world_ == w.world.get()) d.b = other->id_;
+  SpringJointDesc d;
+  d.a = j.GetNode().Get<RigidBody>()->id_;
+  if (other) d.b = other->id_;
   d.anchorA = j.anchor;
   d.anchorB = j.connectedAnchor;
   d.spring = j.spring;
@@ -261,35 +298,32 @@ void PhysicsSystem::Register(SpringJoint& j) {
 
 void PhysicsSystem::Unregister(SpringJoint& j) {
   if (j.world_)
-    if (SceneWorld* w = Find(j.GetNode().GetScene())) {
+    if (SceneWorld* w = FindByWorld(j.world_)) {
       w->world->RemoveJoint(j.id_);
       Erase(w->springs, &j);
     }
+  if (SceneWorld* w = Find(j.GetNode().GetScene())) Erase(w->waitingSprings, &j);
   j.world_ = nullptr;
   j.id_ = {};
 }
 
 void PhysicsSystem::Register(FixedJoint& j) {
   if (j.IsRegistered()) return;
-  auto* body = j.GetNode().Get<RigidBody>();
-  if (!body || !body->IsRegistered()) {
-    Log::Error("physics: FixedJoint on {} needs an enabled RigidBody on the same node", j.GetNode().Path());
-    return;
-  }
   SceneWorld& w = Get(j.GetNode().GetScene());
+  if (!JointReady(j, w, w.waitingFixed)) return;
   RigidBody* other = j.connectedBody.Get();
-  BodyId b = (other && other->IsRegistered() && other->world_ == w.world.get()) ? other->id_ : BodyId{};
-  j.id_ = w.world->AddFixedJoint(body->id_, b);
+  j.id_ = w.world->AddFixedJoint(j.GetNode().Get<RigidBody>()->id_, other ? other->id_ : BodyId{});
   j.world_ = w.world.get();
   w.fixed.push_back(&j);
 }
 
 void PhysicsSystem::Unregister(FixedJoint& j) {
   if (j.world_)
-    if (SceneWorld* w = Find(j.GetNode().GetScene())) {
+    if (SceneWorld* w = FindByWorld(j.world_)) {
       w->world->RemoveJoint(j.id_);
       Erase(w->fixed, &j);
     }
+  if (SceneWorld* w = Find(j.GetNode().GetScene())) Erase(w->waitingFixed, &j);
   j.world_ = nullptr;
   j.id_ = {};
 }
@@ -316,7 +350,8 @@ void PhysicsSystem::Register(WheelCollider& wh) {
 }
 
 void PhysicsSystem::Unregister(WheelCollider& wh) {
-  if (SceneWorld* w = Find(wh.GetNode().GetScene())) {
+  // A wheel waiting for its body is listed in its scene's world without being in it.
+  if (SceneWorld* w = wh.world_ ? FindByWorld(wh.world_) : Find(wh.GetNode().GetScene())) {
     if (wh.world_) w->world->RemoveWheel(wh.id_);
     Erase(w->wheels, &wh);
   }
@@ -380,6 +415,7 @@ void PhysicsSystem::OnPointerPhase() {
 }
 
 void PhysicsSystem::BeforePhysicsStep(float /*step*/) {
+  MoveToTheirScenes();
   for (auto& w : worlds_) {
     PhysicsWorld& world = *w->world;
     for (RigidBody* b : w->bodies) {
@@ -403,6 +439,31 @@ void PhysicsSystem::BeforePhysicsStep(float /*step*/) {
       world.SetWheelBrakeTorque(wh->id_, wh->brakeTorque);
       world.SetWheelSteerAngle(wh->id_, wh->steerAngle);
     }
+  }
+}
+
+// A node moved to another scene (kept across loads) takes its physics to that scene's world.
+void PhysicsSystem::MoveToTheirScenes() {
+  std::vector<RigidBody*> bodies;
+  std::vector<Collider*> colliders;
+  for (auto& w : worlds_) {
+    for (RigidBody* b : w->bodies)
+      if (&b->GetNode().GetScene() != w->scene) bodies.push_back(b);
+    for (Collider* c : w->colliders)
+      if (&c->GetNode().GetScene() != w->scene) colliders.push_back(c);
+  }
+  if (bodies.empty() && colliders.empty()) return;
+  std::vector<std::pair<Vec3, Vec3>> motion;
+  for (RigidBody* b : bodies) motion.emplace_back(b->Velocity(), b->AngularVelocity());
+  for (Collider* c : colliders) Unregister(*c);
+  for (RigidBody* b : bodies) Unregister(*b);
+  for (Collider* c : colliders)
+    if (c->IsActiveAndEnabled()) Register(*c);
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    if (!bodies[i]->IsActiveAndEnabled()) continue;
+    Register(*bodies[i]);
+    bodies[i]->SetVelocity(motion[i].first);
+    bodies[i]->SetAngularVelocity(motion[i].second);
   }
 }
 
@@ -440,6 +501,7 @@ void PhysicsSystem::OnSceneUnloading(Scene& scene) {
     unloadAfterDelivery_.push_back(&scene);
     return;
   }
+  MoveToTheirScenes();  // what was kept across the load leaves with its node, not with the scene
   auto it = std::find_if(worlds_.begin(), worlds_.end(), [&](auto& w) { return w->scene == &scene; });
   if (it == worlds_.end()) return;
   SceneWorld& w = **it;

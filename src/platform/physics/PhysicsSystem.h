@@ -77,8 +77,12 @@ class PhysicsSystem : public EngineSystem {
  private:
   struct SceneWorld;
   SceneWorld* Find(const Scene& scene);
+  SceneWorld* FindByWorld(const PhysicsWorld* world);
   SceneWorld& Get(Scene& scene);
   void Deliver(SceneWorld& w);
+  void MoveToTheirScenes();
+  template <class J>
+  bool JointReady(J& joint, SceneWorld& w, std::vector<J*>& waiting);
   std::optional<RaycastHit> ToHit(const PhysicsWorld& world, const RayHit& hit) const;
 
   Engine& engine_;

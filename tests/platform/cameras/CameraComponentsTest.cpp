@@ -5,6 +5,8 @@
 #include "platform/cameras/RegisterCameraTypes.h"
 #include "platform/cameras/TrackCart.h"
 #include "platform/cameras/VirtualCamera.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/scene/Transform.h"
 #include "support/Sim.h"
 
@@ -61,6 +63,19 @@ TEST(CameraBrain, BlendsInRealTimeSoSlowMotionDoesNotSlowTheCut) {
   sim.Find("High")->SetActive(true);
   sim.Frames(62);
   ExpectNear(sim.Find("Screen")->GetTransform().Position(), {0, 0, 30});
+}
+
+TEST(CameraBrain, GivesTheLiveCamerasFieldOfViewToTheLensOnItsNode) {
+  Sim sim([](TypeRegistry& r) {
+    RegisterRenderTypes(r);
+    RegisterCameraTypes(r);
+  });
+  sim.LoadJson(R"({"nodes": [
+    {"name": "Screen", "components": [{"type": "Camera"}, {"type": "CameraBrain"}]},
+    {"name": "Wide", "components": [{"type": "VirtualCamera", "fieldOfView": 75}]}
+  ]})");
+  sim.Frames(1);
+  EXPECT_FLOAT_EQ(sim.Get<Camera>("Screen")->fieldOfView, 75.0f);
 }
 
 TEST(FreeLookCamera, OrbitsItsTargetByTheAxisValuesAndLooksAtIt) {

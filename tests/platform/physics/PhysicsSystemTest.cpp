@@ -166,17 +166,29 @@ TEST(PhysicsSystem, RaysSeeOnlyTheLayersAsked) {
   EXPECT_FALSE(physics.Raycast(scene, {0, 20, 0}, {0, -1, 0}, 100, 1u << 9));
 }
 
-TEST(PhysicsSystem, SpringJointHoldsALoadUnderABody) {
+TEST(PhysicsSystem, SpringJointHoldsALoadUnderABodyWhateverTheOrderOfTheFile) {
   Sim sim(RegisterAll);
+  // the crane comes after the load, so the joint waits for it rather than hanging from the world
   sim.LoadJson(R"({"nodes": [
-      {"id": 1, "name": "Crane", "transform": {"position": [0, 20, 0]},
-       "components": [{"type": "RigidBody", "isKinematic": true}]},
       {"name": "Load", "transform": {"position": [0, 15, 0]}, "components": [
         {"type": "RigidBody", "mass": 2, "drag": 1}, {"type": "BoxCollider"},
-        {"type": "SpringJoint", "connectedBody": {"ref": 1}, "spring": 400, "damper": 20, "maxDistance": 4}]}]})");
-  sim.GameSeconds(8);
-  float y = sim.Find("Load")->GetTransform().Position().y;
-  EXPECT_NEAR(y, 20 - (4 + 2 * 9.81f / 400), 0.05f);
+        {"type": "SpringJoint", "connectedBody": {"ref": 1}, "spring": 400, "damper": 20, "maxDistance": 4}]},
+      {"id": 1, "name": "Crane", "transform": {"position": [30, 20, 0]},
+       "components": [{"type": "RigidBody", "isKinematic": true}]}]})");
+  sim.GameSeconds(10);
+  Vec3 at = sim.Find("Load")->GetTransform().Position();
+  EXPECT_NEAR(at.x, 30, 0.1f);
+  EXPECT_NEAR(at.y, 20 - (4 + 2 * 9.81f / 400), 0.05f);
+  // the load's body leaves the world and comes back: the joint comes back with it
+  auto* load = sim.Get<RigidBody>("Load");
+  load->SetEnabled(false);
+  sim.Frames(2);
+  EXPECT_FALSE(sim.Get<SpringJoint>("Load")->IsRegistered());
+  load->SetEnabled(true);
+  sim.Frames(1);
+  EXPECT_TRUE(sim.Get<SpringJoint>("Load")->IsRegistered());
+  sim.GameSeconds(5);
+  EXPECT_NEAR(sim.Find("Load")->GetTransform().Position().y, 20 - (4 + 2 * 9.81f / 400), 0.05f);
 }
 
 TEST(PhysicsSystem, WheelCollidersCarryAndDriveTheirBody) {
@@ -202,6 +214,24 @@ TEST(PhysicsSystem, WheelCollidersCarryAndDriveTheirBody) {
   for (WheelCollider* w : all) w->motorTorque = 30;
   sim.GameSeconds(2);
   EXPECT_GT(sim.Get<RigidBody>("Cart")->Velocity().z, 1);
+}
+
+TEST(PhysicsSystem, BodyKeptAcrossLoadsMovesToThePersistentWorld) {
+  Sim sim(RegisterAll);
+  Scene& level = sim.LoadJson(R"({"nodes": [{"name": "Ball", "transform": {"position": [0, 100, 0]},
+      "components": [{"type": "RigidBody"}, {"type": "SphereCollider"}]}]})", "Level");
+  sim.GameSeconds(1);
+  Node* ball = sim.Find("Ball");
+  float speed = -sim.Get<RigidBody>("Ball")->Velocity().y;
+  KeepAcrossLoads(*ball);
+  sim.engine().UnloadScene(level);
+  sim.Frames(2);
+  auto* body = ball->Get<RigidBody>();
+  EXPECT_TRUE(body->IsRegistered());
+  EXPECT_EQ(body->World(), &PhysicsSystem::Of(sim.engine()).WorldOf(sim.engine().PersistentScene()));
+  EXPECT_GT(-body->Velocity().y, speed);  // still falling, not restarted from rest
+  Destroy(*ball);
+  sim.Frames(1);
 }
 
 TEST(PhysicsSystem, EachContentSceneHasItsOwnWorld) {
