@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -81,7 +82,7 @@ struct Field {
 class Reader {
  public:
   Reader(std::span<const std::uint8_t> data, const ReadLimits& limits)
-      : data_(data), limits_(limits), valueBudget_(limits.valuesPerByte * data.size() + 1024) {
+      : data_(data), limits_(limits), valueBudget_(std::min(limits.valuesPerByte * data.size() + 1024, limits.maxValues)) {
     names_.reserve(32);
     types_.reserve(32);
     // Every object takes at least 5 bytes, so this holds the ids of a well-formed stream without growing.

@@ -14,11 +14,13 @@
 namespace sky::nrbf {
 
 struct ReadLimits {
-  std::size_t maxBytes = 16u << 20;  // a save is a few KiB; anything this big is not ours
+  // A save is a few KiB (24 KiB for 300 levels); each record costs the reader up to ~30 times its bytes.
+  std::size_t maxBytes = 1u << 20;
   int maxDepth = 64;                 // nesting of records below the root, in place or by reference
   // Values (members and array elements, nulls included) a stream may describe per byte it holds; null runs
   // compress, so this bounds what a few bytes can make the reader allocate.
   std::size_t valuesPerByte = 16;
+  std::size_t maxValues = 1u << 20;  // and never more than this many in all
 };
 
 struct ReadResult {

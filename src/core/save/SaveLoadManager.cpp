@@ -13,7 +13,7 @@
 namespace sky {
 namespace {
 
-constexpr std::uintmax_t kMaxSaveBytes = 16u << 20;
+constexpr std::uintmax_t kMaxSaveBytes = 1u << 20;  // the reader's limit
 
 std::filesystem::path& FolderStorage() {
   static std::filesystem::path folder = ".";

@@ -244,3 +244,24 @@ TEST(NotASave, HashSizeZeroReadsAsAnEmptyTable) {
 
 }  // namespace
 }  // namespace sky
+
+namespace sky {
+namespace {
+
+TEST(BrokenStream, SizeAndValueCapsHold) {
+  // a file past the size cap is refused before any parsing
+  std::vector<std::uint8_t> big(nrbf::ReadLimits{}.maxBytes + 1, 0);
+  nrbf::ReadResult r = nrbf::Read(big);
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error.message.find("the limit is"), std::string::npos) << r.error.ToString();
+  // runs of nulls cannot describe more values than the cap, however few bytes they take
+  test::StreamBuilder b;
+  b.Header().U8(16).I32(1).I32(0x7FFFFFF0);
+  for (int i = 0; i < 8; ++i) b.U8(14).I32(0x0FFFFFFE);
+  r = nrbf::Read(b.End().bytes);
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error.message.find("more than a stream"), std::string::npos) << r.error.ToString();
+}
+
+}  // namespace
+}  // namespace sky
