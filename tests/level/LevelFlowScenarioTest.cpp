@@ -173,5 +173,31 @@ TEST(LevelFlowScenario, TimedLevelRunsOutAndGoesHome) {
   EXPECT_FLOAT_EQ(g.sim.time().TimeScale(), 1.0f);
 }
 
+TEST(LevelFlowScenario, EverySavedLevelOfTheGameplaySceneStarts) {
+  Game g;
+  BaseScene::Load(g.sim.engine());
+  g.sim.GameSeconds(6.05);
+  g.UntilLoaded();
+  const int chapters = 2, levels = 5;  // the gameplay scene's chapters so far, as many levels as the saved state
+  for (int c = 0; c < chapters; ++c)
+    for (int l = 0; l < levels; ++l) {
+      SCOPED_TRACE("chapter " + std::to_string(c) + " level " + std::to_string(l));
+      LogCapture log;
+      g.handler().data.selectedChapterIndex = c;
+      g.handler().data.selectedLevelIndex = l;
+      g.scenes().LoadSceneAsync("Envoirnment_b", GameSession::Story);
+      g.UntilLoaded();
+      g.sim.Frames(3);
+      EXPECT_EQ(log.Count(LogLevel::Error), 0);
+      ASSERT_NE(GameManager::instance.Get(), nullptr);
+      ASSERT_NE(g.gm().TheMission(), nullptr);
+      EXPECT_EQ(g.gm().selectedChapter, c);
+      EXPECT_EQ(g.gm().selectedLevel, l);
+      EXPECT_TRUE(g.Live("HUD/Briefing"));
+      g.scenes().LoadSceneAsync("MainMenue", GameSession::MainMenu);
+      g.UntilLoaded();
+    }
+}
+
 }  // namespace
 }  // namespace sky::test
