@@ -8,6 +8,7 @@
 #include "core/BaseScene.h"
 #include "core/CustomSceneManager.h"
 #include "LevelSim.h"
+#include "heli/Autopilot.h"
 #include "level/PlayLevelButton.h"
 #include "platform/cameras/FreeLookCamera.h"
 #include "platform/cameras/VirtualCamera.h"
@@ -171,6 +172,36 @@ TEST(LevelFlowScenario, TimedLevelRunsOutAndGoesHome) {
   EXPECT_TRUE(g.SceneLive("MainMenue"));
   EXPECT_EQ(g.handler().GetData("cash"), 4000);
   EXPECT_FLOAT_EQ(g.sim.time().TimeScale(), 1.0f);
+}
+
+TEST(LevelFlowScenario, TheAutopilotFliesTheLandingLevelFromTheMenuAndBack) {
+  Game g;
+  BaseScene::Load(g.sim.engine());
+  g.sim.GameSeconds(6.05);
+  g.UntilLoaded();
+  g.PressPlay();
+  g.hud().OnConfirmBreafing();
+  // the pad of level 0 stands 150 m south; fly there as a player would, through the axes and the engine switch
+  auto* pilot = g.gm().playerHeli->Add<Autopilot>();
+  pilot->TakeOff();
+  pilot->FlyTo(Vec3(0, 0, -150));
+  pilot->Land(Vec3(0, 0, -150));
+  for (int i = 0; i < 60 * 240 && g.gm().GetOutcome() == GameManager::Outcome::Playing; ++i) g.sim.Frames(1);
+  {
+    Vec3 at = g.gm().playerHeli->GetTransform().Position();
+    ASSERT_EQ(g.gm().GetOutcome(), GameManager::Outcome::Completed)
+        << "autopilot at " << pilot->Current() << ", helicopter at " << at.x << " " << at.y << " " << at.z
+        << " grounded " << g.gm().PlayerEngine()->isGrounded << " on the pad " << g.gm().wantedSpot << " pad live "
+        << g.Live("Missions/Chapter0/Level0_Landing/LandingPad");
+  }
+  EXPECT_FALSE(g.gm().PlayerEngine()->hasCrashed);
+  EXPECT_EQ(g.saved(0, 0).stars, 1);
+  g.hud().OnContinueButton();
+  g.sim.GameSeconds(0.5);
+  g.UntilLoaded();
+  g.sim.Frames(1);
+  EXPECT_TRUE(g.SceneLive("MainMenue"));
+  EXPECT_EQ(g.handler().GetData("cash"), 4000 + RuntimeResources::Instance()->LevelCash(0, 0));
 }
 
 TEST(LevelFlowScenario, EverySavedLevelOfTheGameplaySceneStarts) {
