@@ -1,6 +1,7 @@
 // Boot to the menu, a level and back, headless on the real base, menu and gameplay scenes, as a timeline.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -202,6 +203,26 @@ TEST(LevelFlowScenario, TheAutopilotFliesTheLandingLevelFromTheMenuAndBack) {
   g.sim.Frames(1);
   EXPECT_TRUE(g.SceneLive("MainMenue"));
   EXPECT_EQ(g.handler().GetData("cash"), 4000 + RuntimeResources::Instance()->LevelCash(0, 0));
+}
+
+TEST(LevelFlowScenario, ExitsPaceTheFullScreenAds) {
+  Game g;
+  BaseScene::Load(g.sim.engine());
+  g.sim.GameSeconds(6.05);
+  g.UntilLoaded();
+  auto* ads = g.sim.Get<AdsStandIn>("Ads");
+  std::vector<std::string> shown;
+  for (int exit = 0; exit < 4; ++exit) {
+    g.PressPlay();
+    int inter = ads->interstitialsShown, rewarded = ads->rewardedShown;
+    g.hud().OnHomeButton();
+    g.sim.GameSeconds(0.5);
+    shown.push_back(ads->interstitialsShown > inter ? "interstitial" : ads->rewardedShown > rewarded ? "rewarded" : "none");
+    g.UntilLoaded();
+  }
+  // interstitial, interstitial, then a rewarded video of type normal that grants nothing, and round again
+  EXPECT_EQ(shown, (std::vector<std::string>{"interstitial", "interstitial", "rewarded", "interstitial"}));
+  EXPECT_EQ(ads->rewardType, RewardType::normal);
 }
 
 TEST(LevelFlowScenario, EverySavedLevelOfTheGameplaySceneStarts) {
