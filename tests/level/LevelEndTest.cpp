@@ -317,6 +317,15 @@ TEST(Mission, CutsceneEndStartsTheMissionAgain) {
   EXPECT_FLOAT_EQ(s.TimeScale(), 0.2f);
 }
 
+TEST(Mission, AnAirborneStartSwitchesTheEngineOn) {
+  for (bool airborne : {false, true}) {
+    LevelSetup setup;
+    setup.airborne = airborne;
+    LevelSim s(setup);
+    EXPECT_EQ(s.gm().PlayerEngine()->isEngine, airborne);
+  }
+}
+
 TEST(Mission, CollectStarNeverPassesThree) {
   struct Row {
     int before, star, after;

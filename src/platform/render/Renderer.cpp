@@ -674,7 +674,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
 
   // Image effects, each from the last one's picture.
   PostContext& fx = im.effects;
-  fx.SetSceneDepth(scene);
+  fx.SetSceneDepth(scene, nearPlane, farPlane);
   const RenderTarget* current = scene;
   RenderTarget* owned = nullptr;
   for (PostEffect* effect : list.effects) {
