@@ -218,6 +218,12 @@ class Engine {
   std::vector<Scene*> unloadRequests_;
 
   std::vector<std::pair<TypeKey, std::unique_ptr<EngineSystem>>> systems_;
+  // Calls fn on every system by index: a hook may create a system (from a trigger hook, say), which grows the list
+  // under the walk; the newcomer joins the same pass.
+  template <class Fn>
+  void ForEachSystem(Fn&& fn) {
+    for (std::size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i].second);
+  }
   std::vector<std::function<void()>> instanceSlots_;
   std::mutex postMutex_;
   std::vector<std::function<void()>> posted_;

@@ -113,7 +113,7 @@ void Engine::ProcessLoads() {
   auto unloads = std::move(unloadRequests_);
   unloadRequests_.clear();
   for (Scene* s : unloads)
-    for (auto& [key, sys] : systems_) sys->OnSceneUnloading(*s);
+    ForEachSystem([&](EngineSystem& sys) { sys.OnSceneUnloading(*s); });
   FreeDestroyed();
   for (Scene* s : unloads) {
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [s](auto& p) { return p.get() == s; });
