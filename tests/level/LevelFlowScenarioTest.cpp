@@ -133,6 +133,9 @@ TEST(LevelFlowScenario, BootMenuLandingLevelAndBack) {
   EXPECT_FALSE(g.SceneLive("Envoirnment_b"));
   EXPECT_EQ(GameManager::instance.Get(), nullptr);
   EXPECT_EQ(CustomSceneManager::CurrentSession(), GameSession::MainMenu);
+  // the menu released the catalogue; the next use reads it again with the same content
+  ASSERT_NE(RuntimeResources::Instance(), nullptr);
+  EXPECT_EQ(RuntimeResources::Instance()->LevelCash(0, 0), cash);
   EXPECT_FLOAT_EQ(g.sim.time().TimeScale(), 1.0f);
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
