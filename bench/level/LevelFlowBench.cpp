@@ -14,7 +14,10 @@
 #include "platform/anim/RegisterAnimTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/cameras/RegisterCameraTypes.h"
+#include "platform/input/InputTypes.h"
+#include "objectives/RegisterObjectiveTypes.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/ui/RegisterUiTypes.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
@@ -29,6 +32,8 @@ std::unique_ptr<Engine> MakeEngine() {
   o.contentDir = SKYHOOK_CONTENT_DIR;  // no data folder: the saved state stays in memory
   auto engine = std::make_unique<Engine>(std::move(o));
   RegisterPhysicsTypes(engine->Types());
+  RegisterInputTypes(engine->Types());
+  RegisterRenderTypes(engine->Types());
   RegisterUiTypes(engine->Types());
   RegisterAnimTypes(engine->Types());
   RegisterAudioTypes(engine->Types());
@@ -38,6 +43,7 @@ std::unique_ptr<Engine> MakeEngine() {
   RegisterCoreTypes(engine->Types());
   RegisterCoreFlowTypes(engine->Types());
   RegisterLevelTypes(engine->Types());
+  RegisterObjectiveTypes(engine->Types());
   return engine;
 }
 

@@ -4,7 +4,14 @@
 
 #include <cmath>
 
+#include "platform/base/Log.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RegisterPhysicsTypes.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SpringJoint.h"
+#include "platform/physics/TerrainCollider.h"
+#include "platform/scene/Engine.h"
 
 namespace sky {
 namespace {
@@ -90,6 +97,69 @@ void BM_GroundRay(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(level.world.Raycast({1000, 60, 1000}, {0, -1, 0}, 3000, f));
 }
 BENCHMARK(BM_GroundRay)->Unit(benchmark::kMicrosecond);
+
+// The same world as scene nodes with physics components, one physics step of the frame loop each iteration:
+// what the physics system adds (transform syncing, hook delivery) on top of the world's step.
+void BM_LevelPhysicsStepWithComponents(benchmark::State& state) {
+  Log::SetPrinting(false);
+  Engine engine;
+  RegisterPhysicsTypes(engine.Types());
+  Scene& scene = engine.CreateScene("Level");
+  Node& terrain = engine.CreateNode("Terrain", nullptr, &scene);
+  terrain.SetActive(false);
+  auto* field = terrain.Add<TerrainCollider>();
+  field->columns = field->rows = 513;
+  field->spacingX = field->spacingZ = 4;
+  field->heights.resize(size_t(513) * 513);
+  for (int r = 0; r < 513; ++r)
+    for (int c = 0; c < 513; ++c)
+      field->heights[size_t(r) * 513 + c] = 20.0f * std::sin(c * 0.05f) * std::cos(r * 0.04f);
+  terrain.SetActive(true);
+  for (int i = 0; i < 300; ++i) {
+    Node& box = engine.CreateNode("Box", nullptr, &scene);
+    box.GetTransform().SetPosition({40.0f + (i % 20) * 90.0f, 30.0f, 40.0f + (i / 20) * 120.0f});
+    box.Add<BoxCollider>()->size = {8, 20, 8};
+  }
+  for (int i = 0; i < 40; ++i) {
+    Node& gate = engine.CreateNode("Gate", nullptr, &scene);
+    gate.SetActive(false);
+    gate.GetTransform().SetPosition({100.0f + i * 45.0f, 60.0f, 1000.0f});
+    auto* volume = gate.Add<BoxCollider>();
+    volume->size = {20, 20, 4};
+    volume->isTrigger = true;
+    gate.SetActive(true);
+  }
+  Node& heli = engine.CreateNode("Heli", nullptr, &scene);
+  heli.GetTransform().SetPosition({1000, 60, 1000});
+  heli.SetActive(false);
+  auto* body = heli.Add<RigidBody>();
+  body->mass = 900;
+  body->useGravity = false;
+  body->drag = 0.5f;
+  heli.Add<BoxCollider>()->size = {2.4f, 2.4f, 8};
+  heli.SetActive(true);
+  Node& load = engine.CreateNode("Load", nullptr, &scene);
+  load.GetTransform().SetPosition({1000, 50, 1000});
+  load.SetActive(false);
+  load.Add<RigidBody>()->mass = 100;
+  load.Add<BoxCollider>();
+  auto* line = load.Add<SpringJoint>();
+  line->connectedBody = body;
+  line->spring = 5000;
+  line->damper = 200;
+  line->maxDistance = 8;
+  load.SetActive(true);
+  // One physics step per frame: a frame of exactly the step.
+  engine.GetTime().SetMaximumDeltaTime(1);
+  for (int i = 0; i < 100; ++i) engine.RunFrame(0.02);
+  int i = 0;
+  for (auto _ : state) {
+    body->AddForce({std::sin(i * 0.01f) * 2.0f, 0, std::cos(i * 0.01f) * 2.0f}, ForceMode::Acceleration);
+    engine.RunFrame(0.02);
+    ++i;
+  }
+}
+BENCHMARK(BM_LevelPhysicsStepWithComponents)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sky

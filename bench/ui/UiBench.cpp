@@ -1,5 +1,5 @@
-// A 300-widget screen: 100 cards in a 10 x 10 grid, each a sliced frame with an icon and a two-word label,
-// under one canvas. Measures the layout pass, the hit test, and layout plus draw list plus sprite batch (what
+// A 300-widget screen: 100 card buttons in a 10 x 10 grid, each a sliced frame with an icon and a two-word
+// label, under one canvas. Measures the layout pass, the hit test, and layout plus draw list plus sprite batch (what
 // a rendered frame costs the UI on the CPU). Goal: layout and draw under 1 ms per frame.
 #include <benchmark/benchmark.h>
 
@@ -26,7 +26,7 @@ std::string ScreenJson() {
     if (!cards.empty()) cards += ",";
     cards += R"({"name": "Card)" + std::to_string(i) + R"(", "components": [
       {"type": "UiRect", "anchoredPosition": [)" + std::to_string(x) + ", " + std::to_string(y) + R"(], "sizeDelta": [180, 88]},
-      {"type": "Image", "sprite": "frame_panel", "imageType": "Sliced"}], "children": [
+      {"type": "Image", "sprite": "frame_panel", "imageType": "Sliced"}, {"type": "Button"}], "children": [
       {"name": "Icon", "components": [{"type": "UiRect", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5],
         "anchoredPosition": [8, 0], "sizeDelta": [60, 60]}, {"type": "Image", "sprite": "coin"}]},
       {"name": "Label", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-80, -10],
@@ -95,6 +95,20 @@ void BM_UiFrameWithChanges300(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_UiFrameWithChanges300)->Unit(benchmark::kMicrosecond);
+
+// A whole headless frame of the engine with the screen live (the buttons' look refresh runs late in it),
+// then the draw list as a rendered frame would build it.
+void BM_UiEngineFrame300(benchmark::State& state) {
+  Screen s;
+  for (auto _ : state) {
+    s.runner.Frame();
+    s.ui.BuildDrawList(s.list);
+    s.batch.Clear();
+    ToSpriteBatch(s.list, s.batch);
+    benchmark::DoNotOptimize(s.batch.Sprites().data());
+  }
+}
+BENCHMARK(BM_UiEngineFrame300)->Unit(benchmark::kMicrosecond);
 
 void BM_UiHitTest300(benchmark::State& state) {
   Screen s;

@@ -2,6 +2,7 @@
 
 #include "core/AdvertisingFacade.h"
 #include "core/CustomSceneManager.h"
+#include "core/DataHandler.h"
 #include "core/ServiceSlot.h"
 #include "core/SoundManager.h"
 #include "level/GameManager.h"
@@ -126,7 +127,22 @@ Sequence LevelHudStandIn::ExitSequence(Exit exit) {
       scenes->LoadSceneAsync("MainMenue", GameSession::MainMenu);
       break;
   }
-  if (AdvertisingFacade* ads = ServiceSlot<AdvertisingFacade>::Get()) ads->ShowInterstitial();
+  ShowIns();
+}
+
+void LevelHudStandIn::ShowIns() {
+  // Exits pace the full-screen ads: interstitial, interstitial, then a rewarded video that grants nothing.
+  AdvertisingFacade* ads = ServiceSlot<AdvertisingFacade>::Get();
+  DataHandler* dh = DataHandler::Instance();
+  if (!ads || !dh) return;
+  if (dh->interstitialCount < 2) {
+    ++dh->interstitialCount;
+    ads->ShowInterstitial();
+  } else {
+    dh->interstitialCount = 0;
+    ads->SetRewardType(RewardType::normal);
+    ads->ShowRewardedAd();
+  }
 }
 
 }  // namespace sky

@@ -77,6 +77,7 @@ class LevelHudStandIn final : public Component, public LevelHud {
   Sequence ExitSequence(Exit exit);
   void StartExit(Exit exit);
   void SetTime(float scale, float step);
+  void ShowIns();
   bool leaving_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "objectives/CheckPoints.h"
 
+#include "level/Mission.h"
 #include "objectives/ObjectiveWorld.h"
 #include "objectives/StarFlags.h"
 #include "objectives/StarLedger.h"
@@ -41,7 +42,24 @@ void CheckPoints::OnWake() {
 
 void CheckPoints::OnFirstActivated() {
   if (setCheckPoint != CheckPointType::Star) return;
+  CheckStarNamesOfLevel();
   if (GetEngine().GetPrefs().GetInt(StarKey(), 0) == 1) GetNode().SetActive(false);
+}
+
+void CheckPoints::CheckStarNamesOfLevel() const {
+  // The level is the mission this star belongs to; its first star speaks for all of them.
+  Node* level = &GetNode();
+  while (level && !level->Get<Mission>()) level = level->Parent();
+  if (!level) return;
+  std::vector<std::string> names;
+  const CheckPoints* first = nullptr;
+  for (CheckPoints* cp : level->GetAllInChildren<CheckPoints>(true)) {
+    if (cp->setCheckPoint != CheckPointType::Star) continue;
+    if (!first) first = cp;
+    names.push_back(cp->GetNode().Name());
+  }
+  if (first != this) return;
+  for (const std::string& problem : CheckStarNames(names)) Log::Error("{}: {}", level->Path(), problem);
 }
 
 void CheckPoints::OnEnterVolume(Collider& other) {

@@ -81,6 +81,8 @@ class CheckPoints : public Component {
 
  private:
   void EnterByKind(Node& heliCollider, ObjectiveWorld& world);
+  // Logs every clash of star names in this star's level (names share one flag key space).
+  void CheckStarNamesOfLevel() const;
   void CloseVolume();
   // Slow motion for a camera shot, unless the level has ended (then the end owns the time scale).
   void SetShotTimeScale(float scale);

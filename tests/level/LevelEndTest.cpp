@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "LevelSim.h"
+#include "core/AdsStandIn.h"
+#include "level/MissionTimer.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/base/Log.h"
 
@@ -315,6 +317,15 @@ TEST(Mission, CutsceneEndStartsTheMissionAgain) {
   EXPECT_FLOAT_EQ(s.TimeScale(), 0.2f);
 }
 
+TEST(Mission, AnAirborneStartSwitchesTheEngineOn) {
+  for (bool airborne : {false, true}) {
+    LevelSetup setup;
+    setup.airborne = airborne;
+    LevelSim s(setup);
+    EXPECT_EQ(s.gm().PlayerEngine()->isEngine, airborne);
+  }
+}
+
 TEST(Mission, CollectStarNeverPassesThree) {
   struct Row {
     int before, star, after;
@@ -341,6 +352,33 @@ TEST(Mission, RescueGateOpensWithTheLastCivilian) {
   s.hud().pickUpCount = 2;
   s.sim.Frames(1);
   EXPECT_TRUE(trigger.ActiveSelf());
+}
+
+TEST(MissionTimer, RunsOutAndFailsTheLevelKeepingThePhysicsStep) {
+  LevelSim s;
+  s.Confirm();
+  LogCapture log;
+  Node& holder = s.sim.engine().CreateNode("Timer", nullptr, s.sim.engine().FindScene("Envoirnment_b"));
+  auto* timer = holder.Add<MissionTimer>();
+  timer->missionDuration = 2;
+  s.sim.Frames(1);  // first activated: the countdown starts
+  EXPECT_EQ(s.hud().timerText, "00:02");
+  s.sim.GameSeconds(2.05);
+  EXPECT_EQ(s.gm().GetOutcome(), GameManager::Outcome::Failed);
+  EXPECT_EQ(s.hud().timerText, "Tim Up");
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "Time's ---UP----!"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "Mission Failed!"));
+  s.sim.Frames(1);
+  EXPECT_FLOAT_EQ(s.TimeScale(), 0.2f);
+  EXPECT_FLOAT_EQ(s.sim.time().FixedDeltaTime(), 0.02f);  // unlike the mission's, this time-out keeps the step
+}
+
+TEST(GameManagerAds, DoubleCashAsksForARewardedVideoOfTypeCashX2) {
+  LevelSim s;
+  s.gm().ShowRewardedCashX2();
+  auto* ads = s.sim.Get<AdsStandIn>("Ads");
+  EXPECT_EQ(ads->rewardType, RewardType::cashX2);
+  EXPECT_EQ(ads->rewardedShown, 1);
 }
 
 TEST(GameManagerCameras, ThreePressesReturnToTheFirstRig) {

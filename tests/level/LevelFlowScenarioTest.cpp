@@ -1,6 +1,7 @@
 // Boot to the menu, a level and back, headless on the real base, menu and gameplay scenes, as a timeline.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "core/BaseScene.h"
 #include "core/CustomSceneManager.h"
 #include "LevelSim.h"
+#include "heli/Autopilot.h"
 #include "level/PlayLevelButton.h"
 #include "platform/cameras/FreeLookCamera.h"
 #include "platform/cameras/VirtualCamera.h"
@@ -131,6 +133,9 @@ TEST(LevelFlowScenario, BootMenuLandingLevelAndBack) {
   EXPECT_FALSE(g.SceneLive("Envoirnment_b"));
   EXPECT_EQ(GameManager::instance.Get(), nullptr);
   EXPECT_EQ(CustomSceneManager::CurrentSession(), GameSession::MainMenu);
+  // the menu released the catalogue; the next use reads it again with the same content
+  ASSERT_NE(RuntimeResources::Instance(), nullptr);
+  EXPECT_EQ(RuntimeResources::Instance()->LevelCash(0, 0), cash);
   EXPECT_FLOAT_EQ(g.sim.time().TimeScale(), 1.0f);
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
@@ -171,6 +176,82 @@ TEST(LevelFlowScenario, TimedLevelRunsOutAndGoesHome) {
   EXPECT_TRUE(g.SceneLive("MainMenue"));
   EXPECT_EQ(g.handler().GetData("cash"), 4000);
   EXPECT_FLOAT_EQ(g.sim.time().TimeScale(), 1.0f);
+}
+
+TEST(LevelFlowScenario, TheAutopilotFliesTheLandingLevelFromTheMenuAndBack) {
+  Game g;
+  BaseScene::Load(g.sim.engine());
+  g.sim.GameSeconds(6.05);
+  g.UntilLoaded();
+  g.PressPlay();
+  g.hud().OnConfirmBreafing();
+  // the pad of level 0 stands 150 m south; fly there as a player would, through the axes and the engine switch
+  auto* pilot = g.gm().playerHeli->Add<Autopilot>();
+  pilot->TakeOff();
+  pilot->FlyTo(Vec3(0, 0, -150));
+  pilot->Land(Vec3(0, 0, -150));
+  for (int i = 0; i < 60 * 240 && g.gm().GetOutcome() == GameManager::Outcome::Playing; ++i) g.sim.Frames(1);
+  {
+    Vec3 at = g.gm().playerHeli->GetTransform().Position();
+    ASSERT_EQ(g.gm().GetOutcome(), GameManager::Outcome::Completed)
+        << "autopilot at " << pilot->Current() << ", helicopter at " << at.x << " " << at.y << " " << at.z
+        << " grounded " << g.gm().PlayerEngine()->isGrounded << " on the pad " << g.gm().wantedSpot << " pad live "
+        << g.Live("Missions/Chapter0/Level0_Landing/LandingPad");
+  }
+  EXPECT_FALSE(g.gm().PlayerEngine()->hasCrashed);
+  EXPECT_EQ(g.saved(0, 0).stars, 1);
+  g.hud().OnContinueButton();
+  g.sim.GameSeconds(0.5);
+  g.UntilLoaded();
+  g.sim.Frames(1);
+  EXPECT_TRUE(g.SceneLive("MainMenue"));
+  EXPECT_EQ(g.handler().GetData("cash"), 4000 + RuntimeResources::Instance()->LevelCash(0, 0));
+}
+
+TEST(LevelFlowScenario, ExitsPaceTheFullScreenAds) {
+  Game g;
+  BaseScene::Load(g.sim.engine());
+  g.sim.GameSeconds(6.05);
+  g.UntilLoaded();
+  auto* ads = g.sim.Get<AdsStandIn>("Ads");
+  std::vector<std::string> shown;
+  for (int exit = 0; exit < 4; ++exit) {
+    g.PressPlay();
+    int inter = ads->interstitialsShown, rewarded = ads->rewardedShown;
+    g.hud().OnHomeButton();
+    g.sim.GameSeconds(0.5);
+    shown.push_back(ads->interstitialsShown > inter ? "interstitial" : ads->rewardedShown > rewarded ? "rewarded" : "none");
+    g.UntilLoaded();
+  }
+  // interstitial, interstitial, then a rewarded video of type normal that grants nothing, and round again
+  EXPECT_EQ(shown, (std::vector<std::string>{"interstitial", "interstitial", "rewarded", "interstitial"}));
+  EXPECT_EQ(ads->rewardType, RewardType::normal);
+}
+
+TEST(LevelFlowScenario, EverySavedLevelOfTheGameplaySceneStarts) {
+  Game g;
+  BaseScene::Load(g.sim.engine());
+  g.sim.GameSeconds(6.05);
+  g.UntilLoaded();
+  const int chapters = 2, levels = 5;  // the gameplay scene's chapters so far, as many levels as the saved state
+  for (int c = 0; c < chapters; ++c)
+    for (int l = 0; l < levels; ++l) {
+      SCOPED_TRACE("chapter " + std::to_string(c) + " level " + std::to_string(l));
+      LogCapture log;
+      g.handler().data.selectedChapterIndex = c;
+      g.handler().data.selectedLevelIndex = l;
+      g.scenes().LoadSceneAsync("Envoirnment_b", GameSession::Story);
+      g.UntilLoaded();
+      g.sim.Frames(3);
+      EXPECT_EQ(log.Count(LogLevel::Error), 0);
+      ASSERT_NE(GameManager::instance.Get(), nullptr);
+      ASSERT_NE(g.gm().TheMission(), nullptr);
+      EXPECT_EQ(g.gm().selectedChapter, c);
+      EXPECT_EQ(g.gm().selectedLevel, l);
+      EXPECT_TRUE(g.Live("HUD/Briefing"));
+      g.scenes().LoadSceneAsync("MainMenue", GameSession::MainMenu);
+      g.UntilLoaded();
+    }
 }
 
 }  // namespace

@@ -17,7 +17,10 @@
 #include "platform/anim/RegisterAnimTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/cameras/RegisterCameraTypes.h"
+#include "platform/input/InputTypes.h"
+#include "objectives/RegisterObjectiveTypes.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/ui/RegisterUiTypes.h"
 #include "support/Sim.h"
 #include "LevelTestScene.h"
@@ -26,6 +29,8 @@ namespace sky::test {
 
 inline void RegisterFlowTypes(TypeRegistry& r) {
   RegisterPhysicsTypes(r);
+  RegisterInputTypes(r);
+  RegisterRenderTypes(r);
   RegisterUiTypes(r);
   RegisterAnimTypes(r);
   RegisterAudioTypes(r);
@@ -35,6 +40,7 @@ inline void RegisterFlowTypes(TypeRegistry& r) {
   RegisterCoreTypes(r);
   RegisterCoreFlowTypes(r);
   RegisterLevelTypes(r);
+  RegisterObjectiveTypes(r);
 }
 
 struct LevelSim {

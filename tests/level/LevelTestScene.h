@@ -20,6 +20,7 @@ struct LevelSetup {
   int selectedHeli = 0;
   float duration = 0;  // > 0: every mission has a countdown of this length
   bool cutscene = false;  // every mission opens with a cutscene (a director under "Cutscene")
+  bool airborne = false;  // every mission starts in the air with the engine on
 };
 
 // The saved state itself is the data handler's default (content/assets/DefaultGameData.json, in memory);
@@ -30,6 +31,7 @@ inline std::string BaseJson() {
     {"name": "Sounds", "components": [{"type": "SoundManager", "sounds": [
       {"name": "MM", "voleume": 1, "pitch": 1}, {"name": "complete", "voleume": 1, "pitch": 1},
       {"name": "fail", "voleume": 1, "pitch": 1}, {"name": "button", "voleume": 1, "pitch": 1}]}]},
+    {"name": "Ads", "components": [{"type": "AdsStandIn"}]},
     {"name": "DataHandler", "components": [{"type": "DataHandler"}]}
   ]})";
 }
@@ -45,7 +47,7 @@ inline std::string LevelJson(const LevelSetup& s) {
           R"({}{{"id": {}, "name": "M{}", "active": false, "components": [{{"type": "Mission",
               "startPosition": {{"ref": 300}}, "breafingText": "Mission {}", "hasATimer": {}, "missionDuration": {}{}}}]}})",
           l ? "," : "", id, l, l, s.duration > 0 ? "true" : "false", s.duration,
-          s.cutscene ? R"(, "_director": {"ref": 400})" : "");
+          std::string(s.cutscene ? R"(, "_director": {"ref": 400})" : "") + (s.airborne ? R"(, "startAirborn": true)" : ""));
     }
     chapterRefs += fmt::format(R"({}{{"ref": {}}})", c ? "," : "", 100 + c);
     chapterNodes += fmt::format(

@@ -6,7 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "level/RegisterLevelTypes.h"
 #include "objectives/CheckPoints.h"
+#include "platform/base/Log.h"
 #include "objectives/RegisterObjectiveTypes.h"
 #include "objectives/StarLedger.h"
 #include "platform/cameras/RegisterCameraTypes.h"
@@ -242,6 +244,24 @@ TEST(CheckPoints, StarsAreStoredWhenTheLevelCompletesAndStayHiddenInLaterRuns) {
     sim.Frames(2);
     EXPECT_FALSE(sim.Find("Gate")->ActiveSelf());
   }
+}
+
+TEST(CheckPoints, StarNamesOfALevelAreCheckedWhenItStarts) {
+  Sim sim([](TypeRegistry& r) {
+    RegisterAll(r);
+    RegisterLevelTypes(r);
+  });
+  LogCapture log;
+  sim.LoadJson(R"({"nodes": [{"name": "Level3", "components": [{"type": "Mission"}], "children": [
+    {"name": "StarA", "components": [{"type": "CheckPoints", "setCheckPoint": "Star"}]},
+    {"name": "Stars", "children": [
+      {"name": "StarA", "components": [{"type": "CheckPoints", "setCheckPoint": "Star"}]},
+      {"name": "Star2", "components": [{"type": "CheckPoints", "setCheckPoint": "Star"}]}]},
+    {"name": "Gate", "components": [{"type": "CheckPoints", "setCheckPoint": "Flag"}]}]}]})");
+  sim.Frames(2);
+  EXPECT_EQ(log.Count(LogLevel::Error), 2);  // one duplicate, one trailing digit, reported once
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"StarA\" is used more than once"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"Star2\" ends in a digit"));
 }
 
 }  // namespace

@@ -189,5 +189,28 @@ TEST(ObjectiveLevels, TheBlastClearsTreesInTheWoodAndTheSpawnerPlacesTheCrate) {
   EXPECT_GT(rig.At("Chapter/Level4_RescueInTheWood/SupplyCrate").y, -1.0f);
 }
 
+TEST(ObjectiveLevels, TheLevelCamerasFollowTheHelicopterAndTheCameraButtonCyclesThem) {
+  Sim sim(RegisterAll);
+  sim.LoadJson(R"({"nodes": [
+    {"name": "Level", "components": [{"type": "GameManager", "_Helicopters": [{"ref": 5}],
+      "mainCam": {"path": "Cameras/MainRig"},
+      "cams": [{"path": "Cameras/MainRig"}, {"path": "Cameras/ChaseRig"}, {"path": "Cameras/SideRig"}]}]},
+    {"id": 5, "name": "Heli", "tag": "Player", "transform": {"position": [50, 20, 50]},
+     "components": [{"type": "TestHeli"}]},
+    {"template": "objectives/LevelCameras"}
+  ]})");
+  sim.Frames(3);
+  Transform& screen = sim.Find("Cameras/Screen")->GetTransform();
+  const glm::vec3 heli(50, 20, 50);
+  // The orbit camera: behind the helicopter, looking at it.
+  EXPECT_NEAR(glm::dot(glm::normalize(heli - screen.Position()), screen.Forward()), 1.0f, 1e-3f);
+  EXPECT_LT(screen.Position().z, heli.z);
+
+  GameManager::instance->SwitchCamera();  // the chase rig: 12 m behind, 4 m up
+  sim.Frames(60);
+  EXPECT_NEAR(glm::distance(screen.Position(), heli + glm::vec3(0, 4, -12)), 0.0f, 1e-2f);
+  EXPECT_NEAR(glm::dot(glm::normalize(heli - screen.Position()), screen.Forward()), 1.0f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace sky

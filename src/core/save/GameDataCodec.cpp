@@ -25,7 +25,20 @@ using nrbf::Value;
 
 class FromGraph {
  public:
-  explicit FromGraph(const Graph& g) : g_(g) {}
+  explicit FromGraph(const Graph& g) : g_(g), refs_(g.objects.size(), 0) {
+    // How often each object is referred to (up to 2): only those met twice need remembering.
+    for (const nrbf::Object& o : g.objects) {
+      const std::vector<Value>* values = nullptr;
+      if (const auto* c = std::get_if<ClassObject>(&o.body)) values = &c->members;
+      if (const auto* a = std::get_if<nrbf::ArrayObject>(&o.body); a && a->element.kind != nrbf::BinaryType::Primitive) {
+        values = &a->elements;
+      }
+      if (values == nullptr) continue;
+      for (const Value& v : *values) {
+        if (const auto* r = std::get_if<ObjectRef>(&v); r && refs_[r->index] < 2) ++refs_[r->index];
+      }
+    }
+  }
 
   GameData Root() {
     const ClassObject* c = g_.AsClass(g_.root);
@@ -157,10 +170,13 @@ class FromGraph {
       Fail(parent, name, fmt::format("expected a {}, found {}", className, Describe(index)));
     }
     // A record the file refers to twice becomes one shared object.
-    if (made_.empty()) made_.resize(g_.objects.size());
-    if (made_[index]) return std::static_pointer_cast<T>(made_[index]);
+    const bool shared = refs_[index] > 1;
+    if (shared) {
+      if (made_.empty()) made_.resize(g_.objects.size());
+      if (made_[index]) return std::static_pointer_cast<T>(made_[index]);
+    }
     auto out = std::make_shared<T>();
-    made_[index] = out;
+    if (shared) made_[index] = out;
     (this->*build)(Ctx{index, c, 0}, *out);
     return out;
   }
@@ -255,7 +271,8 @@ class FromGraph {
   }
 
   const Graph& g_;
-  std::vector<std::shared_ptr<void>> made_;  // by object index
+  std::vector<std::uint8_t> refs_;
+  std::vector<std::shared_ptr<void>> made_;  // by object index, for objects referred to twice
 };
 
 // ---- GameData -> graph ------------------------------------------------------------------------------------

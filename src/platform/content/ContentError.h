@@ -4,21 +4,26 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace sky {
 
 class ContentError : public std::runtime_error {
  public:
-  ContentError(std::string file, std::string nodePath, std::string field, int line, const std::string& problem);
+  ContentError(std::string file, std::string nodePath, std::string field, int line, const std::string& problem)
+      : ContentError(std::move(file), std::move(nodePath), std::move(field), line, 0, problem) {}
+  ContentError(std::string file, std::string nodePath, std::string field, int line, int column,
+               const std::string& problem);
   const std::string& File() const { return file_; }
   const std::string& NodePath() const { return nodePath_; }
   const std::string& Field() const { return field_; }
-  int Line() const { return line_; }  // 0 when unknown
+  int Line() const { return line_; }      // 1-based; 0 when unknown
+  int Column() const { return column_; }  // 1-based, in bytes; 0 when unknown
   const std::string& Problem() const { return problem_; }
 
  private:
   std::string file_, nodePath_, field_, problem_;
-  int line_;
+  int line_, column_;
 };
 
 }  // namespace sky

@@ -9,6 +9,7 @@
 
 #include "platform/content/ContentError.h"
 #include "platform/content/HandlerList.h"
+#include "platform/content/JsonLocator.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/EulerAngles.h"
 
@@ -20,7 +21,7 @@ using Json = nlohmann::json;
 struct Fixup {
   const FieldType* type;
   void* address;
-  Json value;
+  const Json* value;  // inside the parsed document, which outlives the resolve
   std::string node, field;
 };
 
@@ -28,81 +29,107 @@ class Loader {
  public:
   Loader(Engine& engine, std::string source) : engine_(engine), source_(std::move(source)) {}
 
-  Json Parse(std::string_view text) {
+  // The document stays with the loader: errors found later point back into it for their line.
+  const Json& Parse(std::string_view text) {
+    text_ = text;
     try {
-      return Json::parse(text.begin(), text.end());
+      document_ = Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
-      int line = 1;
-      for (size_t i = 0; i < e.byte && i < text.size(); ++i)
-        if (text[i] == '\n') ++line;
+      // The parser reports the byte after the offending token.
+      TextPosition at = JsonLocator(text).At(e.byte > 0 ? e.byte - 1 : 0);
       std::string what = e.what();
-      if (auto at = what.find("syntax error"); at != std::string::npos) what = what.substr(at);
-      throw ContentError(source_, "", "", line, "not valid JSON: " + what);
+      if (auto cut = what.find("syntax error"); cut != std::string::npos) what = what.substr(cut);
+      throw ContentError(source_, "", "", at.line, at.column, "not valid JSON: " + what);
     }
+    return document_;
   }
 
-  [[noreturn]] void Fail(const std::string& node, const std::string& field, const std::string& problem) const {
-    throw ContentError(source_, node, field, 0, problem);
+  // Names the line and column of `at`, a value inside the parsed document.
+  [[noreturn]] void Fail(const Json& at, const std::string& node, const std::string& field,
+                         const std::string& problem) const {
+    std::vector<JsonStep> steps;
+    TextPosition p;
+    if (StepsTo(document_, &at, steps)) p = JsonLocator(text_).Find(steps);
+    throw ContentError(source_, node, field, p.line, p.column, problem);
+  }
+
+  // The path from `from` down to the value at address `target`; only walked once a load has failed.
+  static bool StepsTo(const Json& from, const Json* target, std::vector<JsonStep>& steps) {
+    if (&from == target) return true;
+    if (from.is_object()) {
+      for (auto it = from.begin(); it != from.end(); ++it) {
+        steps.emplace_back(it.key());
+        if (StepsTo(it.value(), target, steps)) return true;
+        steps.pop_back();
+      }
+    } else if (from.is_array()) {
+      for (size_t i = 0; i < from.size(); ++i) {
+        steps.emplace_back(i);
+        if (StepsTo(from[i], target, steps)) return true;
+        steps.pop_back();
+      }
+    }
+    return false;
   }
 
   // ---- nodes ----------------------------------------------------------------------------------------
   Node* BuildNode(const Json& j, Node* parent, Scene& scene, const std::string& parentPath) {
-    if (!j.is_object()) Fail(parentPath, "", "a node must be a JSON object");
+    if (!j.is_object()) Fail(j, parentPath, "", "a node must be a JSON object");
     std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     for (auto& [key, v] : j.items()) {
       static const char* known[] = {"id", "name", "tag", "layer", "active", "transform", "components",
                                     "children", "template", "overrides", "comment"};
       if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) == std::end(known))
-        Fail(path, key, "unknown node key");
+        Fail(v, path, key, "unknown node key");
     }
     Node* n = nullptr;
     if (j.contains("template")) {
-      if (!j["template"].is_string()) Fail(path, "template", "must be a template name");
+      if (!j["template"].is_string()) Fail(j["template"], path, "template", "must be a template name");
       std::string tname = j["template"].get<std::string>();
       Template* t = nullptr;
       try {
         t = &engine_.GetTemplate(tname);
       } catch (const ContentError& e) {
-        Fail(path, "template", std::string("template '") + tname + "' failed: " + e.what());
+        Fail(j["template"], path, "template", std::string("template '") + tname + "' failed: " + e.what());
       }
       n = engine_.CloneInto(t->Root(), parent, scene);
       if (!name.empty()) n->SetName(name);
       else path = parentPath.empty() ? n->Name() : parentPath + "/" + n->Name();
     } else {
-      if (name.empty()) Fail(path, "name", "a node needs a name");
+      if (name.empty()) Fail(j.contains("name") ? j["name"] : j, path, "name", "a node needs a name");
       n = &engine_.CreateNode(name, parent, &scene);
     }
     if (j.contains("id")) {
-      if (!j["id"].is_number_integer()) Fail(path, "id", "must be an integer");
+      if (!j["id"].is_number_integer()) Fail(j["id"], path, "id", "must be an integer");
       int64_t id = j["id"].get<int64_t>();
-      if (!ids_.emplace(id, n).second) Fail(path, "id", "id " + std::to_string(id) + " is used twice in this file");
+      if (!ids_.emplace(id, n).second) Fail(j["id"], path, "id", "id " + std::to_string(id) + " is used twice in this file");
     }
     if (j.contains("tag")) n->SetTag(String(j["tag"], path, "tag"));
     if (j.contains("layer")) {
       int64_t layer = Integer(j["layer"], path, "layer");
-      if (layer < 0 || layer > 31) Fail(path, "layer", "must be 0..31");
+      if (layer < 0 || layer > 31) Fail(j["layer"], path, "layer", "must be 0..31");
       n->SetLayer(static_cast<int>(layer));
     }
     if (j.contains("active")) {
-      if (!j["active"].is_boolean()) Fail(path, "active", "must be true or false");
+      if (!j["active"].is_boolean()) Fail(j["active"], path, "active", "must be true or false");
       n->SetActive(j["active"].get<bool>());
     }
     if (j.contains("transform")) ReadTransform(j["transform"], *n, path);
     if (j.contains("components")) {
-      if (!j["components"].is_array()) Fail(path, "components", "must be an array");
+      if (!j["components"].is_array()) Fail(j["components"], path, "components", "must be an array");
       for (auto& c : j["components"]) ReadComponent(c, *n, path);
     }
     if (j.contains("overrides")) ApplyOverrides(j["overrides"], *n, path);
     if (j.contains("children")) {
-      if (!j["children"].is_array()) Fail(path, "children", "must be an array");
+      if (!j["children"].is_array()) Fail(j["children"], path, "children", "must be an array");
       for (auto& c : j["children"]) BuildNode(c, n, scene, path);
     }
     return n;
   }
 
   void ReadTransform(const Json& t, Node& n, const std::string& path) {
-    if (!t.is_object()) Fail(path, "transform", "must be an object");
+    if (!t.is_object()) Fail(t, path, "transform", "must be an object");
     Vec3 p{0}, e{0}, s{1, 1, 1};
     Transform& tr = n.GetTransform();
     p = tr.LocalPosition();
@@ -112,64 +139,65 @@ class Loader {
       if (key == "position") p = Vector<3>(v, path, "transform.position");
       else if (key == "rotation") { e = Vector<3>(v, path, "transform.rotation"); q = QuatFromEuler(e); }
       else if (key == "scale") s = Vector<3>(v, path, "transform.scale");
-      else Fail(path, "transform." + key, "unknown transform key (position, rotation, scale)");
+      else Fail(v, path, "transform." + key, "unknown transform key (position, rotation, scale)");
     }
     tr.SetLocal(p, q, s);
   }
 
   void ReadComponent(const Json& j, Node& n, const std::string& path) {
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
-      Fail(path, "components", "each component needs a \"type\" name");
+      Fail(j, path, "components", "each component needs a \"type\" name");
     std::string tname = j["type"].get<std::string>();
     const TypeInfo* type = engine_.Types().Find(tname);
-    if (!type) Fail(path, tname, "unknown component type '" + tname + "' (not registered)");
+    if (!type) Fail(j["type"], path, tname, "unknown component type '" + tname + "' (not registered)");
     Component* c = n.AddByType(*type);
-    if (!c) Fail(path, tname, "component type '" + tname + "' cannot be created");
+    if (!c) Fail(j["type"], path, tname, "component type '" + tname + "' cannot be created");
     for (auto& [key, v] : j.items()) {
       if (key == "type" || key == "comment") continue;
       if (key == "enabled") {
-        if (!v.is_boolean()) Fail(path, tname + ".enabled", "must be true or false");
+        if (!v.is_boolean()) Fail(v, path, tname + ".enabled", "must be true or false");
         c->SetEnabled(v.get<bool>());
         continue;
       }
       const FieldInfo* f = type->fields->FindField(key);
-      if (!f) Fail(path, tname + "." + key, "unknown field of " + tname);
+      if (!f) Fail(v, path, tname + "." + key, "unknown field of " + tname);
       ReadValue(*f->type, f, f->In(type->self(c)), v, path, tname + "." + key);
     }
   }
 
   void ApplyOverrides(const Json& list, Node& root, const std::string& path) {
-    if (!list.is_array()) Fail(path, "overrides", "must be an array");
+    if (!list.is_array()) Fail(list, path, "overrides", "must be an array");
     for (auto& o : list) {
-      if (!o.is_object()) Fail(path, "overrides", "each override must be an object");
+      if (!o.is_object()) Fail(o, path, "overrides", "each override must be an object");
       std::string at = o.contains("node") ? String(o["node"], path, "overrides.node") : "";
       Node* target = at.empty() ? &root : root.FindChild(at);
-      if (!target) Fail(path, "overrides.node", "no node '" + at + "' in the template");
+      if (!target) Fail(o["node"], path, "overrides.node", "no node '" + at + "' in the template");
       std::string tpath = at.empty() ? path : path + "/" + at;
       if (!o.contains("component")) {
         // Node-level overrides: name, tag, layer, active, transform.
-        if (!o.contains("field")) Fail(tpath, "overrides", "an override needs \"component\" or \"field\"");
+        if (!o.contains("field")) Fail(o, tpath, "overrides", "an override needs \"component\" or \"field\"");
         std::string field = String(o["field"], tpath, "overrides.field");
-        if (!o.contains("value")) Fail(tpath, field, "override has no value");
+        if (!o.contains("value")) Fail(o, tpath, field, "override has no value");
         ApplyNodeOverride(*target, field, o["value"], tpath);
         continue;
       }
       std::string cname = String(o["component"], tpath, "overrides.component");
       const TypeInfo* type = engine_.Types().Find(cname);
-      if (!type) Fail(tpath, cname, "unknown component type '" + cname + "'");
+      if (!type) Fail(o["component"], tpath, cname, "unknown component type '" + cname + "'");
       Component* c = nullptr;
       for (auto& comp : target->Components())
         if (&comp->Type() == type) { c = comp.get(); break; }
-      if (!c) Fail(tpath, cname, "the node has no " + cname);
+      if (!c) Fail(o["component"], tpath, cname, "the node has no " + cname);
+      if (!o.contains("field")) Fail(o, tpath, cname, "an override needs a \"field\"");
       std::string field = String(o["field"], tpath, cname + ".field");
-      if (!o.contains("value")) Fail(tpath, cname + "." + field, "override has no value");
+      if (!o.contains("value")) Fail(o, tpath, cname + "." + field, "override has no value");
       if (field == "enabled") {
-        if (!o["value"].is_boolean()) Fail(tpath, cname + ".enabled", "must be true or false");
+        if (!o["value"].is_boolean()) Fail(o["value"], tpath, cname + ".enabled", "must be true or false");
         c->SetEnabled(o["value"].get<bool>());
         continue;
       }
       const FieldInfo* f = type->fields->FindField(field);
-      if (!f) Fail(tpath, cname + "." + field, "unknown field of " + cname);
+      if (!f) Fail(o["field"], tpath, cname + "." + field, "unknown field of " + cname);
       ReadValue(*f->type, f, f->In(type->self(c)), o["value"], tpath, cname + "." + field);
     }
   }
@@ -177,41 +205,45 @@ class Loader {
   void ApplyNodeOverride(Node& n, const std::string& field, const Json& v, const std::string& path) {
     if (field == "name") n.SetName(String(v, path, field));
     else if (field == "tag") n.SetTag(String(v, path, field));
-    else if (field == "layer") n.SetLayer(static_cast<int>(Integer(v, path, field)));
+    else if (field == "layer") {
+      int64_t layer = Integer(v, path, field);
+      if (layer < 0 || layer > 31) Fail(v, path, field, "must be 0..31");
+      n.SetLayer(static_cast<int>(layer));
+    }
     else if (field == "active") {
-      if (!v.is_boolean()) Fail(path, field, "must be true or false");
+      if (!v.is_boolean()) Fail(v, path, field, "must be true or false");
       n.SetActive(v.get<bool>());
     } else if (field == "transform") ReadTransform(v, n, path);
-    else Fail(path, field, "unknown node field (name, tag, layer, active, transform)");
+    else Fail(v, path, field, "unknown node field (name, tag, layer, active, transform)");
   }
 
   // ---- values ---------------------------------------------------------------------------------------
   std::string String(const Json& v, const std::string& node, const std::string& field) const {
-    if (!v.is_string()) Fail(node, field, "must be a string");
+    if (!v.is_string()) Fail(v, node, field, "must be a string");
     return v.get<std::string>();
   }
   int64_t Integer(const Json& v, const std::string& node, const std::string& field) const {
-    if (!v.is_number_integer()) Fail(node, field, "must be an integer");
+    if (!v.is_number_integer()) Fail(v, node, field, "must be an integer");
     return v.get<int64_t>();
   }
   double Number(const Json& v, const std::string& node, const std::string& field) const {
-    if (!v.is_number()) Fail(node, field, "must be a number");
+    if (!v.is_number()) Fail(v, node, field, "must be a number");
     return v.get<double>();
   }
   template <int N>
   glm::vec<N, float> Vector(const Json& v, const std::string& node, const std::string& field) const {
-    if (!v.is_array() || v.size() != N) Fail(node, field, "must be an array of " + std::to_string(N) + " numbers");
+    if (!v.is_array() || v.size() != N) Fail(v, node, field, "must be an array of " + std::to_string(N) + " numbers");
     glm::vec<N, float> out;
     for (int i = 0; i < N; ++i) out[i] = static_cast<float>(Number(v[static_cast<size_t>(i)], node, field));
     return out;
   }
-  void CheckRange(const FieldInfo* f, double x, const std::string& node, const std::string& field) const {
+  void CheckRange(const FieldInfo* f, double x, const Json& v, const std::string& node, const std::string& field) const {
     if (!f) return;
     if ((f->min && x < *f->min) || (f->max && x > *f->max)) {
       std::ostringstream os;
       os << "value " << x << " is outside " << (f->min ? std::to_string(*f->min) : "-inf") << ".."
          << (f->max ? std::to_string(*f->max) : "inf");
-      Fail(node, field, os.str());
+      Fail(v, node, field, os.str());
     }
   }
 
@@ -219,24 +251,24 @@ class Loader {
                  const std::string& field) {
     switch (t.kind) {
       case FieldKind::Bool:
-        if (!v.is_boolean()) Fail(node, field, "must be true or false");
+        if (!v.is_boolean()) Fail(v, node, field, "must be true or false");
         *static_cast<bool*>(addr) = v.get<bool>();
         break;
       case FieldKind::Int: {
         int64_t x = Integer(v, node, field);
-        CheckRange(f, static_cast<double>(x), node, field);
+        CheckRange(f, static_cast<double>(x), v, node, field);
         t.setInt(addr, x);
         break;
       }
       case FieldKind::Float: {
         double x = Number(v, node, field);
-        CheckRange(f, x, node, field);
+        CheckRange(f, x, v, node, field);
         *static_cast<float*>(addr) = static_cast<float>(x);
         break;
       }
       case FieldKind::Double: {
         double x = Number(v, node, field);
-        CheckRange(f, x, node, field);
+        CheckRange(f, x, v, node, field);
         *static_cast<double*>(addr) = x;
         break;
       }
@@ -249,12 +281,12 @@ class Loader {
       case FieldKind::Enum: {
         std::string name = String(v, node, field);
         const std::vector<std::string>* names = f ? &f->enumNames : nullptr;
-        if (!names || names->empty()) Fail(node, field, "enum field has no value names (use .Enum or EnumNames)");
+        if (!names || names->empty()) Fail(v, node, field, "enum field has no value names (use .Enum or EnumNames)");
         auto it = std::find(names->begin(), names->end(), name);
         if (it == names->end()) {
           std::string all;
           for (auto& n : *names) all += (all.empty() ? "" : ", ") + n;
-          Fail(node, field, "'" + name + "' is not one of: " + all);
+          Fail(v, node, field, "'" + name + "' is not one of: " + all);
         }
         t.setInt(addr, it - names->begin());
         break;
@@ -263,8 +295,8 @@ class Loader {
       case FieldKind::ComponentRef:
         if (v.is_null()) { t.setRef(addr, nullptr); break; }
         if (!v.is_object() || !(v.contains("ref") || v.contains("path")))
-          Fail(node, field, "a reference is {\"ref\": id}, {\"path\": \"A/B\"} or null");
-        fixups_.push_back({&t, addr, v, node, field});
+          Fail(v, node, field, "a reference is {\"ref\": id}, {\"path\": \"A/B\"} or null");
+        fixups_.push_back({&t, addr, &v, node, field});
         break;
       case FieldKind::TemplateRef: {
         if (v.is_null()) { t.setRef(addr, nullptr); break; }
@@ -272,23 +304,23 @@ class Loader {
         try {
           t.setRef(addr, &engine_.GetTemplate(name));
         } catch (const ContentError& e) {
-          Fail(node, field, "template '" + name + "' failed: " + e.what());
+          Fail(v, node, field, "template '" + name + "' failed: " + e.what());
         }
         break;
       }
       case FieldKind::Struct: {
-        if (!v.is_object()) Fail(node, field, "must be an object");
+        if (!v.is_object()) Fail(v, node, field, "must be an object");
         const StructInfo* s = t.structInfo();
         for (auto& [key, sub] : v.items()) {
           if (key == "comment") continue;
           const FieldInfo* sf = s->FindField(key);
-          if (!sf) Fail(node, field + "." + key, "unknown field");
+          if (!sf) Fail(sub, node, field + "." + key, "unknown field");
           ReadValue(*sf->type, sf, sf->In(addr), sub, node, field + "." + key);
         }
         break;
       }
       case FieldKind::Vector: {
-        if (!v.is_array()) Fail(node, field, "must be an array");
+        if (!v.is_array()) Fail(v, node, field, "must be an array");
         t.resize(addr, v.size());
         const FieldType* e = t.element();
         for (size_t i = 0; i < v.size(); ++i)
@@ -296,17 +328,17 @@ class Loader {
         break;
       }
       case FieldKind::Handlers: {
-        if (!v.is_array()) Fail(node, field, "bound calls are an array of {node, component, op, arg}");
+        if (!v.is_array()) Fail(v, node, field, "bound calls are an array of {node, component, op, arg}");
         auto& list = static_cast<HandlerList*>(addr)->Bound();
         list.clear();
         list.resize(v.size());
         for (size_t i = 0; i < v.size(); ++i)
-          handlerFixups_.push_back({addr, i, v[i], node, field + "[" + std::to_string(i) + "]"});
+          handlerFixups_.push_back({addr, i, &v[i], node, field + "[" + std::to_string(i) + "]"});
         break;
       }
       case FieldKind::Named: {
         std::string s = String(v, node, field), err;
-        if (!t.fromString(addr, s, err)) Fail(node, field, err.empty() ? "bad value '" + s + "'" : err);
+        if (!t.fromString(addr, s, err)) Fail(v, node, field, err.empty() ? "bad value '" + s + "'" : err);
         break;
       }
     }
@@ -323,14 +355,14 @@ class Loader {
             if (used != 2) throw std::invalid_argument("hex");
             return static_cast<float>(x) / 255.0f;
           } catch (const std::exception&) {
-            Fail(node, field, "bad colour '" + s + "'");
+            Fail(v, node, field, "bad colour '" + s + "'");
           }
         };
         return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
       }
-      Fail(node, field, "a colour is \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)]");
+      Fail(v, node, field, "a colour is \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)]");
     }
-    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) Fail(node, field, "a colour is [r, g, b] or [r, g, b, a]");
+    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) Fail(v, node, field, "a colour is [r, g, b] or [r, g, b, a]");
     Color c;
     c.r = static_cast<float>(Number(v[0], node, field));
     c.g = static_cast<float>(Number(v[1], node, field));
@@ -342,16 +374,16 @@ class Loader {
   // ---- resolving ------------------------------------------------------------------------------------
   Node* ResolveNode(const Json& v, const std::string& node, const std::string& field) {
     if (v.contains("ref")) {
-      if (!v["ref"].is_number_integer()) Fail(node, field, "\"ref\" must be an integer id");
+      if (!v["ref"].is_number_integer()) Fail(v["ref"], node, field, "\"ref\" must be an integer id");
       auto it = ids_.find(v["ref"].get<int64_t>());
-      if (it == ids_.end()) Fail(node, field, "no node with id " + std::to_string(v["ref"].get<int64_t>()) + " in this file");
+      if (it == ids_.end()) Fail(v["ref"], node, field, "no node with id " + std::to_string(v["ref"].get<int64_t>()) + " in this file");
       return it->second;
     }
     std::string p = String(v["path"], node, field);
     Node* n = nullptr;
     if (templateRoot_) n = p.empty() ? templateRoot_ : templateRoot_->FindChild(p);
     else if (scene_) n = FindInRoots(p);
-    if (!n) Fail(node, field, "no node at path '" + p + "'");
+    if (!n) Fail(v["path"], node, field, "no node at path '" + p + "'");
     return n;
   }
 
@@ -368,7 +400,7 @@ class Loader {
 
   void Resolve() {
     for (auto& fx : fixups_) {
-      Node* n = ResolveNode(fx.value, fx.node, fx.field);
+      Node* n = ResolveNode(*fx.value, fx.node, fx.field);
       if (fx.type->kind == FieldKind::NodeRef) {
         fx.type->setRef(fx.address, n);
         continue;
@@ -376,19 +408,19 @@ class Loader {
       bool set = false;
       for (auto& c : n->Components())
         if (fx.type->setRef(fx.address, c.get())) { set = true; break; }
-      if (!set) Fail(fx.node, fx.field, "node '" + n->Path() + "' has no component of the referenced type");
+      if (!set) Fail(*fx.value, fx.node, fx.field, "node '" + n->Path() + "' has no component of the referenced type");
     }
     for (auto& h : handlerFixups_) {
-      const Json& v = h.value;
-      if (!v.is_object()) Fail(h.node, h.field, "a bound call is {\"node\": ref, \"component\": type, \"op\": name}");
-      if (!v.contains("node") || !v["node"].is_object()) Fail(h.node, h.field + ".node", "needs a node reference");
+      const Json& v = *h.value;
+      if (!v.is_object()) Fail(v, h.node, h.field, "a bound call is {\"node\": ref, \"component\": type, \"op\": name}");
+      if (!v.contains("node") || !v["node"].is_object()) Fail(v, h.node, h.field + ".node", "needs a node reference");
       Node* target = ResolveNode(v["node"], h.node, h.field + ".node");
       std::string cname = v.contains("component") ? String(v["component"], h.node, h.field + ".component") : "";
       const TypeInfo* type = engine_.Types().Find(cname);
-      if (!type) Fail(h.node, h.field + ".component", "unknown component type '" + cname + "'");
+      if (!type) Fail(v.contains("component") ? v["component"] : v, h.node, h.field + ".component", "unknown component type '" + cname + "'");
       std::string op = v.contains("op") ? String(v["op"], h.node, h.field + ".op") : "";
       const OpInfo* info = type->fields->FindOp(op);
-      if (!info) Fail(h.node, h.field + ".op", "operation '" + op + "' does not exist on " + cname);
+      if (!info) Fail(v.contains("op") ? v["op"] : v, h.node, h.field + ".op", "operation '" + op + "' does not exist on " + cname);
       BoundHandler& b = static_cast<HandlerList*>(h.list)->Bound()[h.index];
       b.node = target;
       b.type = type;
@@ -399,11 +431,11 @@ class Loader {
 
   OpValue ReadArg(const Json& a, OpArg kind, const std::string& node, const std::string& field) const {
     switch (kind) {
-      case OpArg::None: Fail(node, field, "this operation takes no argument");
+      case OpArg::None: Fail(a, node, field, "this operation takes no argument");
       case OpArg::Int: return static_cast<int>(Integer(a, node, field));
       case OpArg::Float: return static_cast<float>(Number(a, node, field));
       case OpArg::Bool:
-        if (!a.is_boolean()) Fail(node, field, "must be true or false");
+        if (!a.is_boolean()) Fail(a, node, field, "must be true or false");
         return a.get<bool>();
       case OpArg::String: return String(a, node, field);
     }
@@ -412,12 +444,14 @@ class Loader {
 
   Engine& engine_;
   std::string source_;
+  std::string_view text_;
+  Json document_;
   std::map<int64_t, Node*> ids_;
   std::vector<Fixup> fixups_;
   struct HandlerFixup {
     void* list;
     size_t index;
-    Json value;
+    const Json* value;
     std::string node, field;
   };
   std::vector<HandlerFixup> handlerFixups_;
@@ -441,11 +475,12 @@ std::string ReadFile(const std::filesystem::path& path, const std::string& displ
 
 void BuildScene(Engine& engine, Scene& scene, std::string_view text, const std::string& source) {
   Loader l(engine, source);
-  Json j = l.Parse(text);
-  if (!j.is_object()) l.Fail("", "", "a scene file is an object with \"nodes\"");
+  const Json& j = l.Parse(text);
+  if (!j.is_object()) l.Fail(j, "", "", "a scene file is an object with \"nodes\"");
   for (auto& [key, v] : j.items())
-    if (key != "nodes" && key != "name" && key != "comment") l.Fail("", key, "unknown scene key");
-  if (!j.contains("nodes") || !j["nodes"].is_array()) l.Fail("", "nodes", "a scene needs a \"nodes\" array");
+    if (key != "nodes" && key != "name" && key != "comment") l.Fail(v, "", key, "unknown scene key");
+  if (!j.contains("nodes") || !j["nodes"].is_array())
+    l.Fail(j.contains("nodes") ? j["nodes"] : j, "", "nodes", "a scene needs a \"nodes\" array");
   l.scene_ = &scene;
   // On failure the caller drops the unlisted scene, which frees what was built.
   for (auto& n : j["nodes"]) l.roots_.push_back(l.BuildNode(n, nullptr, scene, ""));
@@ -454,11 +489,12 @@ void BuildScene(Engine& engine, Scene& scene, std::string_view text, const std::
 
 Node* BuildTemplate(Engine& engine, std::string_view text, const std::string& source) {
   Loader l(engine, source);
-  Json j = l.Parse(text);
+  const Json& j = l.Parse(text);
   if (!j.is_object() || !j.contains("root") || !j["root"].is_object())
-    l.Fail("", "root", "a template file is an object with one \"root\" node");
+    l.Fail(j.is_object() && j.contains("root") ? j["root"] : j, "", "root",
+           "a template file is an object with one \"root\" node");
   for (auto& [key, v] : j.items())
-    if (key != "root" && key != "comment") l.Fail("", key, "unknown template key");
+    if (key != "root" && key != "comment") l.Fail(v, "", key, "unknown template key");
   Scene& holder = engine.TemplateScene();
   Node* root = l.BuildNode(j["root"], nullptr, holder, "");
   l.templateRoot_ = root;
@@ -473,12 +509,12 @@ Node* BuildTemplate(Engine& engine, std::string_view text, const std::string& so
 
 void ReadStruct(Engine& engine, const StructInfo& info, void* object, std::string_view text, const std::string& source) {
   Loader l(engine, source);
-  Json j = l.Parse(text);
-  if (!j.is_object()) l.Fail("", "", "a data asset is a JSON object");
+  const Json& j = l.Parse(text);
+  if (!j.is_object()) l.Fail(j, "", "", "a data asset is a JSON object");
   for (auto& [key, v] : j.items()) {
     if (key == "comment") continue;
     const FieldInfo* f = info.FindField(key);
-    if (!f) l.Fail("", key, "unknown field");
+    if (!f) l.Fail(v, "", key, "unknown field");
     l.ReadValue(*f->type, f, f->In(object), v, "", key);
   }
   l.Resolve();

@@ -92,6 +92,7 @@ void PostContext::Blit(const RenderTarget& source, RenderTarget& destination, co
     glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(GL_TEXTURE_2D, sceneDepth_->DepthTexture());
     glUniform1i(program->Location("_CameraDepthTexture"), unit++);
+    glUniform4f(program->Location("_CameraClipPlanes"), clipPlanes_.x, clipPlanes_.y, 0, 0);
   }
   if (material) {
     for (const EffectMaterial::Property& p : material->Properties()) {

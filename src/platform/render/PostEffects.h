@@ -66,9 +66,13 @@ class PostContext {
   // Draws `source` over all of `destination` through `material`'s pass (a plain copy when material is null).
   void Blit(const RenderTarget& source, RenderTarget& destination, const EffectMaterial* material, int pass = 0);
 
-  // The scene's depth, for effects that need it (null when the camera drew none).
+  // The scene's depth, for effects that need it (null when the camera drew none). Shaders read it as
+  // `_CameraDepthTexture` (0..1, not linear) with `_CameraClipPlanes` = (near, far, 0, 0) in metres.
   const RenderTarget* SceneDepth() const { return sceneDepth_; }
-  void SetSceneDepth(const RenderTarget* target) { sceneDepth_ = target; }
+  void SetSceneDepth(const RenderTarget* target, float nearPlane = 0.3f, float farPlane = 1000) {
+    sceneDepth_ = target;
+    clipPlanes_ = glm::vec2(nearPlane, farPlane);
+  }
   void EndFrame();  // returns temporaries an effect forgot, and frees ones unused for a while
 
  private:
@@ -81,6 +85,7 @@ class PostContext {
   std::uint32_t vao_;
   std::vector<Pooled> pool_;
   const RenderTarget* sceneDepth_ = nullptr;
+  glm::vec2 clipPlanes_{0.3f, 1000.0f};
 };
 
 class PostEffect {

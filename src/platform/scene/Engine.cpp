@@ -48,8 +48,8 @@ Engine::~Engine() {
   for (Node* r : std::vector<Node*>(persistent_->roots_)) Destroy(*r);
   // As in a normal unload: systems drop per-scene state while the nodes still exist, then they are freed.
   for (auto& s : scenes_)
-    for (auto& [key, sys] : systems_) sys->OnSceneUnloading(*s);
-  for (auto& [key, sys] : systems_) sys->OnSceneUnloading(*persistent_);
+    ForEachSystem([&](EngineSystem& sys) { sys.OnSceneUnloading(*s); });
+  ForEachSystem([&](EngineSystem& sys) { sys.OnSceneUnloading(*persistent_); });
   FreeDestroyed();
   scenes_.clear();
   persistent_.reset();
@@ -246,7 +246,7 @@ void Engine::KeepAcrossLoads(Node& node) {
 void Engine::SetFocus(bool focused) {
   focused_ = focused;
   focusHooks_.Run([&](auto& e) { CallHook(*e.component, e.fn, "OnFocus", focused); });
-  for (auto& [key, sys] : systems_) sys->OnFocus(focused);
+  ForEachSystem([&](EngineSystem& sys) { sys.OnFocus(focused); });
 }
 
 void Engine::Post(std::function<void()> fn) {

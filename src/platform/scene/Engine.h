@@ -151,7 +151,8 @@ class Engine {
     instanceSlots_.push_back([&slot] { slot.Reset(); });
   }
 
-  // Hash of every live node's transform and reflected fields (determinism tests).
+  // Hash of every live node's transform and reflected fields, then each system's own state such as the
+  // rigid bodies' poses and velocities (determinism tests).
   uint64_t StateHash() const;
   size_t PendingFirstActivations() const { return startQueue_.size(); }
   size_t LiveNodeCount() const;
@@ -218,6 +219,12 @@ class Engine {
   std::vector<Scene*> unloadRequests_;
 
   std::vector<std::pair<TypeKey, std::unique_ptr<EngineSystem>>> systems_;
+  // Calls fn on every system by index: a hook may create a system (from a trigger hook, say), which grows the list
+  // under the walk; the newcomer joins the same pass.
+  template <class Fn>
+  void ForEachSystem(Fn&& fn) {
+    for (std::size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i].second);
+  }
   std::vector<std::function<void()>> instanceSlots_;
   std::mutex postMutex_;
   std::vector<std::function<void()>> posted_;

@@ -113,7 +113,7 @@ void Engine::ProcessLoads() {
   auto unloads = std::move(unloadRequests_);
   unloadRequests_.clear();
   for (Scene* s : unloads)
-    for (auto& [key, sys] : systems_) sys->OnSceneUnloading(*s);
+    ForEachSystem([&](EngineSystem& sys) { sys.OnSceneUnloading(*s); });
   FreeDestroyed();
   for (Scene* s : unloads) {
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [s](auto& p) { return p.get() == s; });
@@ -264,6 +264,7 @@ uint64_t Engine::StateHash() const {
     }
     return true;
   }, false);
+  for (auto& [key, system] : systems_) system->HashState(h);
   h.F32(static_cast<float>(time_.GameTime()));
   return h.Value();
 }

@@ -31,7 +31,7 @@ void Engine::RunFrame(double realDelta) {
   time_.realtime_ = clock_.Now();
 
   // 1. input, and work handed over from other threads
-  for (auto& [key, sys] : systems_) sys->OnInputPhase();
+  ForEachSystem([&](EngineSystem& sys) { sys.OnInputPhase(); });
   std::vector<std::function<void()>> posted;
   {
     std::lock_guard lock(postMutex_);
@@ -41,7 +41,7 @@ void Engine::RunFrame(double realDelta) {
 
   // 2. first activations, then pointer routing
   RunFirstActivations();
-  for (auto& [key, sys] : systems_) sys->OnPointerPhase();
+  ForEachSystem([&](EngineSystem& sys) { sys.OnPointerPhase(); });
 
   // 3. physics
   RunPhysics();
@@ -58,7 +58,7 @@ void Engine::RunFrame(double realDelta) {
 
   // 7. rendering
   if (renderEnabled_)
-    for (auto& [key, sys] : systems_) sys->OnRender();
+    ForEachSystem([&](EngineSystem& sys) { sys.OnRender(); });
 
   // 8. end of frame
   EndOfFrame();
@@ -103,9 +103,9 @@ void Engine::RunPhysics() {
       time_.latchedStep_ = step;
       time_.fixedTime_ += step;
       physicsHooks_.Run([](auto& e) { CallHook(*e.component, e.fn, "OnPhysicsStep"); });
-      for (auto& [key, sys] : systems_) sys->BeforePhysicsStep(step);
-      for (auto& [key, sys] : systems_) sys->StepPhysics(step);
-      for (auto& [key, sys] : systems_) sys->AfterPhysicsStep(step);
+      ForEachSystem([&](EngineSystem& sys) { sys.BeforePhysicsStep(step); });
+      ForEachSystem([&](EngineSystem& sys) { sys.StepPhysics(step); });
+      ForEachSystem([&](EngineSystem& sys) { sys.AfterPhysicsStep(step); });
       time_.inPhysics_ = false;
       time_.accumulator_ -= step;
       ++steps;
@@ -113,7 +113,7 @@ void Engine::RunPhysics() {
     if (time_.accumulator_ < 0) time_.accumulator_ = 0;
   }
   float alpha = step > 0 ? static_cast<float>(time_.accumulator_ / step) : 0.0f;
-  for (auto& [key, sys] : systems_) sys->AfterPhysicsPhase(alpha);
+  ForEachSystem([&](EngineSystem& sys) { sys.AfterPhysicsPhase(alpha); });
 }
 
 void Engine::EndOfFrame() {
@@ -127,7 +127,7 @@ void Engine::EndOfFrame() {
   }
   ProcessLoads();
   FreeDestroyed();
-  for (auto& [key, sys] : systems_) sys->OnEndOfFrame();
+  ForEachSystem([&](EngineSystem& sys) { sys.OnEndOfFrame(); });
   if (prefs_.Dirty() && options_.dataDir) prefs_.Save();
 }
 

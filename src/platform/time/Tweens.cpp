@@ -1,5 +1,6 @@
 #include "platform/time/Tweens.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/scene/Engine.h"
@@ -40,13 +41,39 @@ struct ShakePath {
   }
 };
 
-ShakePath MakeShake(Random& rng, float seconds, Vec3 strength, int vibrato) {
-  int beats = std::max(2, static_cast<int>(std::ceil(static_cast<float>(std::max(1, vibrato)) * std::max(seconds, 0.05f))));
+struct ShakeSettings {
+  int vibrato = 10;
+  float randomness = 90;  // degrees, 0..180
+  bool snapping = false;  // applied by the position shake when it writes
+  bool fadeOut = true;
+  ShakeRandomness mode = ShakeRandomness::Full;
+};
+
+// `dir` turned by `degrees` about an axis at right angles to it: about Z in the plane, else a random one.
+Vec3 Turn(Random& rng, Vec3 dir, float degrees, bool planar) {
+  float a = glm::radians(degrees);
+  if (planar) return {dir.x * std::cos(a) - dir.y * std::sin(a), dir.x * std::sin(a) + dir.y * std::cos(a), 0};
+  Vec3 axis{0};
+  for (int tries = 0; tries < 8 && glm::dot(axis, axis) < 1e-6f; ++tries) axis = glm::cross(dir, rng.OnUnitSphere());
+  if (glm::dot(axis, axis) < 1e-6f) return dir;
+  return glm::angleAxis(a, glm::normalize(axis)) * dir;
+}
+
+ShakePath MakeShake(Random& rng, float seconds, Vec3 strength, const ShakeSettings& o) {
+  int beats = std::max(2, static_cast<int>(std::ceil(static_cast<float>(std::max(1, o.vibrato)) * std::max(seconds, 0.05f))));
+  bool planar = strength.z == 0;
+  float spread = std::clamp(o.randomness, 0.0f, 180.0f) * (o.mode == ShakeRandomness::Harmonic ? 0.5f : 1.0f);
   ShakePath path;
   path.points.push_back(Vec3{0});
+  Vec3 dir{0};
   for (int i = 1; i < beats; ++i) {
-    float fade = 1.0f - static_cast<float>(i) / static_cast<float>(beats);
-    Vec3 dir = rng.OnUnitSphere();
+    if (i == 1) {
+      Vec2 c = rng.InsideUnitCircle();
+      dir = planar ? (glm::dot(c, c) > 1e-8f ? Vec3{glm::normalize(c), 0} : Vec3{1, 0, 0}) : rng.OnUnitSphere();
+    } else {
+      dir = Turn(rng, -dir, rng.Range(-spread, spread), planar);
+    }
+    float fade = o.fadeOut ? 1.0f - static_cast<float>(i) / static_cast<float>(beats) : 1.0f;
     path.points.push_back(dir * strength * fade);
   }
   path.points.push_back(Vec3{0});
@@ -167,23 +194,29 @@ Tween Tweens::Scale(Node& node, Vec3 to, float seconds) {
   });
 }
 
-Tween Tweens::ShakePosition(Node& node, float seconds, Vec3 strength, int vibrato) {
+Tween Tweens::ShakePosition(Node& node, float seconds, Vec3 strength, int vibrato, float randomness, bool snapping,
+                            bool fadeOut, ShakeRandomness mode) {
   Ref<Node> ref(&node);
-  Tween tw = Custom(node, seconds, [ref, seconds, strength, vibrato](TweenState& s) {
+  ShakeSettings o{vibrato, randomness, snapping, fadeOut, mode};
+  Tween tw = Custom(node, seconds, [ref, seconds, strength, o](TweenState& s) {
     Vec3 base = ref->GetTransform().LocalPosition();
-    auto path = MakeShake(ref->GetEngine().Cosmetic(), seconds, strength, vibrato);
-    s.apply = [ref, base, path](float, float t) {
-      if (Node* n = ref.Get()) n->GetTransform().SetLocalPosition(base + path.At(t));
+    auto path = MakeShake(ref->GetEngine().Cosmetic(), seconds, strength, o);
+    // Snapping rounds what is shown, not the beats, so the in-between frames land on whole units too.
+    s.apply = [ref, base, path, snap = o.snapping](float, float t) {
+      Vec3 offset = snap ? glm::round(path.At(t)) : path.At(t);
+      if (Node* n = ref.Get()) n->GetTransform().SetLocalPosition(base + offset);
     };
   });
   return tw.SetEase(Ease::Linear);
 }
 
-Tween Tweens::ShakeRotation(Node& node, float seconds, Vec3 strength, int vibrato) {
+Tween Tweens::ShakeRotation(Node& node, float seconds, Vec3 strength, int vibrato, float randomness, bool fadeOut,
+                            ShakeRandomness mode) {
   Ref<Node> ref(&node);
-  Tween tw = Custom(node, seconds, [ref, seconds, strength, vibrato](TweenState& s) {
+  ShakeSettings o{vibrato, randomness, false, fadeOut, mode};
+  Tween tw = Custom(node, seconds, [ref, seconds, strength, o](TweenState& s) {
     Quat base = ref->GetTransform().LocalRotation();
-    auto path = MakeShake(ref->GetEngine().Cosmetic(), seconds, strength, vibrato);
+    auto path = MakeShake(ref->GetEngine().Cosmetic(), seconds, strength, o);
     s.apply = [ref, base, path](float, float t) {
       if (Node* n = ref.Get()) n->GetTransform().SetLocalRotation(base * QuatFromEuler(path.At(t)));
     };
@@ -191,11 +224,13 @@ Tween Tweens::ShakeRotation(Node& node, float seconds, Vec3 strength, int vibrat
   return tw.SetEase(Ease::Linear);
 }
 
-Tween Tweens::ShakeScale(Node& node, float seconds, Vec3 strength, int vibrato) {
+Tween Tweens::ShakeScale(Node& node, float seconds, Vec3 strength, int vibrato, float randomness, bool fadeOut,
+                         ShakeRandomness mode) {
   Ref<Node> ref(&node);
-  Tween tw = Custom(node, seconds, [ref, seconds, strength, vibrato](TweenState& s) {
+  ShakeSettings o{vibrato, randomness, false, fadeOut, mode};
+  Tween tw = Custom(node, seconds, [ref, seconds, strength, o](TweenState& s) {
     Vec3 base = ref->GetTransform().LocalScale();
-    auto path = MakeShake(ref->GetEngine().Cosmetic(), seconds, strength, vibrato);
+    auto path = MakeShake(ref->GetEngine().Cosmetic(), seconds, strength, o);
     s.apply = [ref, base, path](float, float t) {
       if (Node* n = ref.Get()) n->GetTransform().SetLocalScale(base + path.At(t));
     };

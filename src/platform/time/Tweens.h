@@ -16,6 +16,10 @@ class Node;
 class Component;
 class Engine;
 
+// How a shake picks each new direction after the first (which is random): Full turns it back by 180 degrees
+// give or take up to `randomness`; Harmonic keeps within half of that, for a steadier back-and-forth.
+enum class ShakeRandomness { Full, Harmonic };
+
 class Tweens {
  public:
   // A float through a setter; the tween dies with `owner`.
@@ -35,10 +39,22 @@ class Tweens {
   static Tween Scale(Node& node, Vec3 to, float seconds);
   static Tween Scale(Node& node, float to, float seconds) { return Scale(node, Vec3{to, to, to}, seconds); }
 
-  // Shakes: random offsets `vibrato` times a second, fading out over the duration.
-  static Tween ShakePosition(Node& node, float seconds, Vec3 strength, int vibrato = 10);
-  static Tween ShakeRotation(Node& node, float seconds, Vec3 strengthDegrees, int vibrato = 10);
-  static Tween ShakeScale(Node& node, float seconds, Vec3 strength, int vibrato = 10);
+  // Shakes: a new offset `vibrato` times a second, each turned back from the last one by 180 degrees give or
+  // take up to `randomness` degrees (0: straight back and forth; 180: anywhere), from the engine's cosmetic
+  // random stream so a seeded run repeats. `snapping` rounds offsets to whole units (pixels); `fadeOut` shrinks
+  // them to nothing over the duration. A strength with z = 0 shakes in the XY plane only. Ends at the start.
+  static Tween ShakePosition(Node& node, float seconds, Vec3 strength, int vibrato = 10, float randomness = 90,
+                             bool snapping = false, bool fadeOut = true,
+                             ShakeRandomness mode = ShakeRandomness::Full);
+  static Tween ShakePosition(Node& node, float seconds, float strength, int vibrato = 10, float randomness = 90,
+                             bool snapping = false, bool fadeOut = true,
+                             ShakeRandomness mode = ShakeRandomness::Full) {
+    return ShakePosition(node, seconds, Vec3{strength}, vibrato, randomness, snapping, fadeOut, mode);
+  }
+  static Tween ShakeRotation(Node& node, float seconds, Vec3 strengthDegrees, int vibrato = 10,
+                             float randomness = 90, bool fadeOut = true, ShakeRandomness mode = ShakeRandomness::Full);
+  static Tween ShakeScale(Node& node, float seconds, Vec3 strength, int vibrato = 10, float randomness = 90,
+                          bool fadeOut = true, ShakeRandomness mode = ShakeRandomness::Full);
   // Punches: a push by `punch` that swings back and settles; elasticity 0..1 is how far it swings past.
   static Tween PunchPosition(Node& node, Vec3 punch, float seconds, int vibrato = 10, float elasticity = 1);
   static Tween PunchRotation(Node& node, Vec3 punchDegrees, float seconds, int vibrato = 10, float elasticity = 1);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/scene/Node.h"
+#include "platform/ui/NodeComponents.h"
 
 namespace sky {
 
@@ -12,12 +13,13 @@ void OpacityGroup::SetOpacity(float a) { alpha = std::isnan(a) ? 0.0f : std::cla
 namespace {
 template <class F>
 void WalkGroups(const Node& node, F&& visit) {
-  for (const Node* n = &node; n; n = n->Parent()) {
-    for (OpacityGroup* g : n->GetAll<OpacityGroup>()) {
-      if (!g->Enabled()) continue;
-      if (!visit(*g)) return;
-      if (g->ignoreParentGroups) return;
-    }
+  bool done = false;
+  for (const Node* n = &node; n && !done; n = n->Parent()) {
+    ForEachComponent<OpacityGroup>(*n, [&](const OpacityGroup& g) {
+      if (!g.Enabled()) return true;
+      done = !visit(g) || g.ignoreParentGroups;
+      return !done;
+    });
   }
 }
 }  // namespace

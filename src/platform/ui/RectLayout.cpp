@@ -7,28 +7,28 @@
 
 namespace sky {
 
-glm::vec2 AnchorReference(const RectSpec& spec, const Rect& parentRect) {
-  const glm::vec2 lo = parentRect.min + parentRect.size * spec.anchorMin;
-  const glm::vec2 hi = parentRect.min + parentRect.size * spec.anchorMax;
-  return lo + (hi - lo) * spec.pivot;
+glm::vec2 AnchorReference(const RectSettings& settings, const Rect& parentRect) {
+  const glm::vec2 lo = parentRect.min + parentRect.size * settings.anchorMin;
+  const glm::vec2 hi = parentRect.min + parentRect.size * settings.anchorMax;
+  return lo + (hi - lo) * settings.pivot;
 }
 
-RectPlacement PlaceRect(const RectSpec& spec, const Rect& parentRect) {
+RectPlacement PlaceRect(const RectSettings& settings, const Rect& parentRect) {
   RectPlacement out;
-  const glm::vec2 span = parentRect.size * (spec.anchorMax - spec.anchorMin);
-  const glm::vec2 size = span + spec.sizeDelta;
-  out.localPosition = AnchorReference(spec, parentRect) + spec.anchoredPosition;
+  const glm::vec2 span = parentRect.size * (settings.anchorMax - settings.anchorMin);
+  const glm::vec2 size = span + settings.sizeDelta;
+  out.localPosition = AnchorReference(settings, parentRect) + settings.anchoredPosition;
   out.rect.size = size;
-  out.rect.min = -spec.pivot * size;
+  out.rect.min = -settings.pivot * size;
   return out;
 }
 
-glm::vec2 AnchoredPositionFor(const RectSpec& spec, const Rect& parentRect, glm::vec2 localPosition) {
-  return localPosition - AnchorReference(spec, parentRect);
+glm::vec2 AnchoredPositionFor(const RectSettings& settings, const Rect& parentRect, glm::vec2 localPosition) {
+  return localPosition - AnchorReference(settings, parentRect);
 }
 
-glm::vec2 SizeDeltaFor(const RectSpec& spec, const Rect& parentRect, glm::vec2 size) {
-  return size - parentRect.size * (spec.anchorMax - spec.anchorMin);
+glm::vec2 SizeDeltaFor(const RectSettings& settings, const Rect& parentRect, glm::vec2 size) {
+  return size - parentRect.size * (settings.anchorMax - settings.anchorMin);
 }
 
 glm::mat4 RectLocalMatrix(glm::vec2 localPosition, float rotationDegrees, glm::vec2 scale) {

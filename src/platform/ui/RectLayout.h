@@ -23,7 +23,7 @@ struct Rect {
 };
 
 // What content sets on a rect; the same names as UiRect's fields.
-struct RectSpec {
+struct RectSettings {
   glm::vec2 anchorMin{0.5f};        // 0..1 of the parent rect, lower-left anchor
   glm::vec2 anchorMax{0.5f};        // 0..1 of the parent rect, upper-right anchor
   glm::vec2 pivot{0.5f};            // 0..1 of this rect: the point placed and rotated about
@@ -38,17 +38,17 @@ struct RectPlacement {
 };
 
 // The anchor point the anchored position is measured from, relative to the parent's pivot.
-glm::vec2 AnchorReference(const RectSpec& spec, const Rect& parentRect);
+glm::vec2 AnchorReference(const RectSettings& settings, const Rect& parentRect);
 
-// Places `spec` inside `parentRect` (the parent's rect in the parent's own coordinates).
-RectPlacement PlaceRect(const RectSpec& spec, const Rect& parentRect);
+// Places `settings` inside `parentRect` (the parent's rect in the parent's own coordinates).
+RectPlacement PlaceRect(const RectSettings& settings, const Rect& parentRect);
 
 // The anchored position that puts the pivot at `localPosition`: used when a node is moved by its transform
 // (tweens of the local position, reparenting that keeps the place on screen).
-glm::vec2 AnchoredPositionFor(const RectSpec& spec, const Rect& parentRect, glm::vec2 localPosition);
+glm::vec2 AnchoredPositionFor(const RectSettings& settings, const Rect& parentRect, glm::vec2 localPosition);
 
 // The size delta that gives the rect `size` with its current anchors.
-glm::vec2 SizeDeltaFor(const RectSpec& spec, const Rect& parentRect, glm::vec2 size);
+glm::vec2 SizeDeltaFor(const RectSettings& settings, const Rect& parentRect, glm::vec2 size);
 
 // Local matrix of a rect: translate to its local position, rotate about z (degrees, counter-clockwise), scale.
 glm::mat4 RectLocalMatrix(glm::vec2 localPosition, float rotationDegrees, glm::vec2 scale);

@@ -14,13 +14,13 @@ void UiRect::WritePosition(Vec2 p) {
 
 void UiRect::SetAnchoredPosition(Vec2 p) {
   anchoredPosition = p;
-  if (laidOut_) WritePosition(PlaceRect(Spec(), parentRect_).localPosition);
+  if (laidOut_) WritePosition(PlaceRect(Settings(), parentRect_).localPosition);
 }
 
 void UiRect::SetSize(Vec2 size) {
-  sizeDelta = SizeDeltaFor(Spec(), parentRect_, size);
+  sizeDelta = SizeDeltaFor(Settings(), parentRect_, size);
   if (laidOut_) {
-    const RectPlacement p = PlaceRect(Spec(), parentRect_);
+    const RectPlacement p = PlaceRect(Settings(), parentRect_);
     rect_ = p.rect;
     WritePosition(p.localPosition);
   }
@@ -30,10 +30,10 @@ void UiRect::LayOut(const Rect& parentRect) {
   if (laidOut_) {
     const Vec3 lp = GetTransform().LocalPosition();
     // Something moved the Transform since our last write: that move is the truth.
-    if (lp.x != written_.x || lp.y != written_.y) anchoredPosition = AnchoredPositionFor(Spec(), parentRect_, {lp.x, lp.y});
+    if (lp.x != written_.x || lp.y != written_.y) anchoredPosition = AnchoredPositionFor(Settings(), parentRect_, {lp.x, lp.y});
   }
   parentRect_ = parentRect;
-  const RectPlacement p = PlaceRect(Spec(), parentRect);
+  const RectPlacement p = PlaceRect(Settings(), parentRect);
   rect_ = p.rect;
   WritePosition(p.localPosition);
   laidOut_ = true;

@@ -54,7 +54,7 @@ class UiRect : public Component {
   void LayOutAsRoot(Vec2 size);
 
  private:
-  RectSpec Spec() const { return RectSpec{anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta}; }
+  RectSettings Settings() const { return RectSettings{anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta}; }
   void WritePosition(Vec2 p);
 
   Rect rect_;

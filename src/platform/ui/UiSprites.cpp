@@ -24,9 +24,14 @@ void UiSprites::EnsureSheet() {
     return;
   }
   SpriteSheet sheet;
-  // A broken sheet is bad content: it fails as loudly as a broken scene.
-  content::ReadStruct(engine_, StructInfoOf<SpriteSheet>(), &sheet, content::ReadFile(file, "sprites/sprites.json"),
-                      "sprites/sprites.json");
+  try {
+    content::ReadStruct(engine_, StructInfoOf<SpriteSheet>(), &sheet, content::ReadFile(file, "sprites/sprites.json"),
+                        "sprites/sprites.json");
+  } catch (const ContentError& e) {
+    // Found while drawing, where throwing would take the frame down: said as an error, images draw nothing.
+    Log::Error("UI: the sprite sheet is broken: {}", e.what());
+    return;
+  }
   for (auto& e : sheet.sprites) {
     Entry entry;
     entry.info = e;

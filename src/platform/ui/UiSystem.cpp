@@ -10,6 +10,7 @@
 #include "platform/scene/Node.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/NodeComponents.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/OpacityGroup.h"
 #include "platform/ui/RectMask.h"
@@ -81,15 +82,15 @@ struct DrawWalk {
 
   void Visit(Node& node, float alpha, Vec4 clip) {
     if (!Visible(node)) return;
-    for (OpacityGroup* g : node.GetAll<OpacityGroup>()) {
-      if (!g->Enabled()) continue;
-      alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-    }
+    ForEachComponent<OpacityGroup>(node, [&](const OpacityGroup& g) {
+      if (g.Enabled()) alpha = g.ignoreParentGroups ? g.alpha : alpha * g.alpha;
+    });
     if (!(alpha > 0.0f)) return;  // a faded-out panel draws nothing below it
     ctx.alpha = alpha;
     ctx.clip = clip;
-    for (Graphic* g : node.GetAll<Graphic>())
-      if (g->IsActiveAndEnabled()) g->Draw(ctx);
+    ForEachComponent<Graphic>(node, [&](Graphic& g) {
+      if (g.IsActiveAndEnabled()) g.Draw(ctx);
+    });
     const Vec4 childClip = ChildClip(node, clip);
     for (Node* child : node.Children()) Visit(*child, alpha, childClip);
   }
@@ -166,18 +167,16 @@ void UiSystem::CollectHits() {
     std::vector<HitEntry>& hits;
     void Visit(Node& node, bool blocks, Vec4 clip) {
       if (!Visible(node)) return;
-      for (OpacityGroup* g : node.GetAll<OpacityGroup>()) {
-        if (!g->Enabled()) continue;
-        blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
-      }
+      ForEachComponent<OpacityGroup>(node, [&](const OpacityGroup& g) {
+        if (g.Enabled()) blocks = g.ignoreParentGroups ? g.blocksRaycasts : blocks && g.blocksRaycasts;
+      });
       if (blocks) {
         if (const UiRect* r = node.Get<UiRect>()) {
-          for (Graphic* g : node.GetAll<Graphic>()) {
-            if (g->IsActiveAndEnabled() && g->raycastTarget) {
-              hits.push_back({&node, r->LocalRect(), clip});
-              break;
-            }
-          }
+          ForEachComponent<Graphic>(node, [&](const Graphic& g) {
+            if (!g.IsActiveAndEnabled() || !g.raycastTarget) return true;
+            hits.push_back({&node, r->LocalRect(), clip});
+            return false;
+          });
         }
       }
       const Vec4 childClip = ChildClip(node, clip);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/AdsStandIn.h"
+#include "core/BaseScene.h"
 #include "core/CustomSceneManager.h"
+#include "core/DataHandler.h"
 #include "core/RegisterCoreFlowTypes.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
@@ -165,6 +167,21 @@ TEST_F(SceneManagerTest, FailedLoadsFallBackToTheMenu) {
     EXPECT_EQ(ContentScenes("MainMenue"), 1);
     EXPECT_FALSE(LoadingShown());
     EXPECT_EQ(CustomSceneManager::CurrentSession(), GameSession::MainMenu);
+  }
+}
+
+TEST(BaseSceneBoot, EveryServiceWakesWhateverTheirOrder) {
+  EngineOptions o;
+  o.contentDir = std::string(SKYHOOK_TEST_DATA) + "/flow";
+  Engine engine(std::move(o));
+  RegisterCoreTypes(engine.Types());
+  RegisterCoreFlowTypes(engine.Types());
+  BaseScene::Load(engine, "BaseOrder");
+  for (const char* name : {"DataHandler", "Ads", "More"}) {
+    Node* n = engine.FindByName(name);
+    ASSERT_NE(n, nullptr) << name;
+    EXPECT_TRUE(n->GetScene().IsPersistent()) << name;
+    EXPECT_TRUE(n->Components()[0]->IsActiveAndEnabled()) << name;
   }
 }
 

@@ -122,34 +122,34 @@ struct BadCase {
 TEST(Loader, BadContentFailsNamingFileNodeAndField) {
   const BadCase cases[] = {
       {"unknown component type", R"({"nodes": [{"name": "A", "components": [{"type": "Nope"}]}]})", "A", "Nope",
-       "unknown component type", 0},
+       "unknown component type", 1},
       {"unknown field", R"({"nodes": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Target", "totl": 1}]}]}]})",
-       "A/B", "Target.totl", "unknown field", 0},
+       "A/B", "Target.totl", "unknown field", 1},
       {"wrong value type", R"({"nodes": [{"name": "A", "components": [{"type": "Everything", "f": "fast"}]}]})", "A",
-       "Everything.f", "must be a number", 0},
+       "Everything.f", "must be a number", 1},
       {"out of range", R"({"nodes": [{"name": "A", "components": [{"type": "Everything", "speed": 11}]}]})", "A",
-       "Everything.speed", "outside", 0},
+       "Everything.speed", "outside", 1},
       {"enum name", R"({"nodes": [{"name": "A", "components": [{"type": "Everything", "mode": "Hover"}]}]})", "A",
-       "Everything.mode", "Idle, Flying, Landed", 0},
+       "Everything.mode", "Idle, Flying, Landed", 1},
       {"nested field", R"({"nodes": [{"name": "A", "components": [{"type": "Everything", "items": [{"price": -1}]}]}]})",
-       "A", "Everything.items[0].price", "outside", 0},
+       "A", "Everything.items[0].price", "outside", 1},
       {"missing id", R"({"nodes": [{"name": "A", "components": [{"type": "Everything", "node": {"ref": 7}}]}]})", "A",
-       "Everything.node", "no node with id 7", 0},
+       "Everything.node", "no node with id 7", 1},
       {"wrong component type behind a ref", R"({"nodes": [{"id": 1, "name": "A", "components": [{"type": "Everything", "target": {"ref": 1}}]}]})",
-       "A", "Everything.target", "no component of the referenced type", 0},
+       "A", "Everything.target", "no component of the referenced type", 1},
       {"bound operation that does not exist",
        R"({"nodes": [{"id": 1, "name": "A", "components": [{"type": "Target"}, {"type": "Everything", "onClick": [{"node": {"ref": 1}, "component": "Target", "op": "Explode"}]}]}]})",
-       "A", "Everything.onClick[0].op", "'Explode' does not exist on Target", 0},
+       "A", "Everything.onClick[0].op", "'Explode' does not exist on Target", 1},
       {"argument of the wrong type",
        R"({"nodes": [{"id": 1, "name": "A", "components": [{"type": "Target"}, {"type": "Everything", "onClick": [{"node": {"ref": 1}, "component": "Target", "op": "Add", "arg": "x"}]}]}]})",
-       "A", "Everything.onClick[0].arg", "must be an integer", 0},
-      {"unknown node key", R"({"nodes": [{"name": "A", "colour": 1}]})", "A", "colour", "unknown node key", 0},
-      {"missing template", R"({"nodes": [{"name": "A", "template": "Nowhere"}]})", "A", "template", "cannot open", 0},
+       "A", "Everything.onClick[0].arg", "must be an integer", 1},
+      {"unknown node key", R"({"nodes": [{"name": "A", "colour": 1}]})", "A", "colour", "unknown node key", 1},
+      {"missing template", R"({"nodes": [{"name": "A", "template": "Nowhere"}]})", "A", "template", "cannot open", 1},
       {"override path", R"({"nodes": [{"template": "Panel", "overrides": [{"node": "Nope", "component": "Target", "field": "total", "value": 1}]}]})",
-       "Panel", "overrides.node", "no node 'Nope'", 0},
+       "Panel", "overrides.node", "no node 'Nope'", 1},
       {"a string field refusing its value", R"({"nodes": [{"name": "A", "components": [{"type": "Everything", "sound": ""}]}]})",
-       "A", "Everything.sound", "cannot be empty", 0},
-      {"layer range", R"({"nodes": [{"name": "A", "layer": 32}]})", "A", "layer", "0..31", 0},
+       "A", "Everything.sound", "cannot be empty", 1},
+      {"layer range", R"({"nodes": [{"name": "A", "layer": 32}]})", "A", "layer", "0..31", 1},
       {"syntax error with its line", "{\"nodes\": [\n  {\"name\": \"A\"},\n  {\"name\": }\n]}", "", "", "not valid JSON", 3},
   };
   for (const BadCase& c : cases) {
@@ -167,6 +167,84 @@ TEST(Loader, BadContentFailsNamingFileNodeAndField) {
       EXPECT_EQ(e.Line(), c.line) << e.what();
     }
     EXPECT_EQ(sim.engine().Scenes().size(), scenesBefore) << "a failed load leaves no scene behind";
+  }
+}
+
+struct PlacedCase {
+  const char* what;
+  const char* json;
+  const char* node;
+  const char* field;
+  int line, column;
+};
+
+// Field errors point at the offending value, however deep, so a long file can be fixed without a hunt.
+TEST(Loader, FieldErrorsNameTheLineAndColumnOfTheValue) {
+  const PlacedCase cases[] = {
+      {"a value deep in the hierarchy",
+       "{\"nodes\": [\n"
+       "  {\"name\": \"Base\", \"children\": [\n"
+       "    {\"name\": \"Hangar\", \"children\": [\n"
+       "      {\"name\": \"Door\", \"components\": [\n"
+       "        {\"type\": \"Everything\", \"s\": \"ok\",\n"
+       "         \"items\": [{\"name\": \"a\"}, {\"name\": \"b\", \"price\": -5}]}]}]}]}]}",
+       "Base/Hangar/Door", "Everything.items[1].price", 6, 58},
+      {"a value in a template override",
+       "{\"nodes\": [\n"
+       "  {\"template\": \"Panel\", \"name\": \"Shop\",\n"
+       "   \"overrides\": [\n"
+       "     {\"node\": \"Button\", \"component\": \"Everything\", \"field\": \"s\", \"value\": \"Buy\"},\n"
+       "     {\"node\": \"Button\", \"component\": \"Everything\", \"field\": \"mode\",\n"
+       "      \"value\": \"Hover\"}]}]}",
+       "Shop/Button", "Everything.mode", 6, 16},
+      {"one element of a vector",
+       "{\"nodes\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\",\n"
+       "  \"v3\": [1,\n"
+       "         \"two\", 3]}]}]}",
+       "A", "Everything.v3", 3, 10},
+      {"a reference resolved after the file is built",
+       "{\"nodes\": [\n"
+       "  {\"name\": \"A\", \"components\": [{\"type\": \"Everything\", \"node\": {\"ref\": 9}}]}]}",
+       "A", "Everything.node", 2, 71},
+      {"a key written twice: the value that counts",
+       "{\"nodes\": [{\"name\": \"A\", \"layer\": 1,\n"
+       "  \"layer\": 40}]}",
+       "A", "layer", 2, 12},
+      {"a key with an escape in it",
+       "{\"nodes\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\", \"\\u0069\": 1,\n"
+       "  \"f\": \"x\"}]}]}",
+       "A", "Everything.f", 2, 8},
+  };
+  for (const PlacedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sim sim(RegisterContentTestTypes, SKYHOOK_TEST_DATA "/content");
+    try {
+      sim.engine().LoadSceneJson(c.json, "Bad", LoadMode::Additive, "scenes/Bad.json");
+      ADD_FAILURE() << "loaded without an error";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.File(), "scenes/Bad.json");
+      EXPECT_EQ(e.NodePath(), c.node) << e.what();
+      EXPECT_EQ(e.Field(), c.field) << e.what();
+      EXPECT_EQ(e.Line(), c.line) << e.what();
+      EXPECT_EQ(e.Column(), c.column) << e.what();
+      std::string where = "scenes/Bad.json:" + std::to_string(c.line) + ":" + std::to_string(c.column) + ":";
+      EXPECT_EQ(std::string(e.what()).rfind(where, 0), 0u) << e.what();
+    }
+  }
+}
+
+TEST(Loader, ABadTemplateNamesItsOwnFileAndLineInsideTheSceneError) {
+  Sim sim(RegisterContentTestTypes, SKYHOOK_TEST_DATA "/content");
+  try {
+    sim.engine().LoadSceneJson("{\"nodes\": [\n  {\"template\": \"Crate\"}]}", "Bad", LoadMode::Additive,
+                               "scenes/Bad.json");
+    ADD_FAILURE() << "loaded without an error";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.Line(), 2) << e.what();
+    EXPECT_EQ(e.Field(), "template");
+    EXPECT_NE(e.Problem().find("templates/Crate.json:6:13: node 'Crate/Lid', field 'Everything.c': bad colour"),
+              std::string::npos)
+        << e.what();
   }
 }
 

@@ -76,8 +76,11 @@ TEST_F(RendererTest, QualityLevelsBoundParticlesAndDrawDistance) {
   list.meshes.push_back(Boxes({{0, 0, 15}}));
   list.meshes.back().lods = {{near}};
   list.meshes.back().instances[0].model = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 900));
+  ParticleSimulation second(ParticleSimulation::Preset(ParticlePreset::Confetti));
+  second.Emit(100);
+  list.particles.push_back(&second);
   const RenderStats s = renderer->Render(list, *target);
-  EXPECT_EQ(s.particlesDrawn, QualityLevel(0).particleBudget);
+  EXPECT_EQ(s.particlesDrawn, QualityLevel(0).particleBudget);  // of 400, shared by both systems
   EXPECT_EQ(s.instancesDrawn, 0);  // 900 m is past Very Low's draw distance
 }
 
@@ -249,6 +252,39 @@ TEST_F(RendererTest, OnlyTheNearestTreesGetTheFullMesh) {
   terrain->settings.treeBillboardDistance = 1;
   s = renderer->Render(list, *target);
   EXPECT_EQ(s.triangles - s.terrainTriangles, 10);
+}
+
+}  // namespace
+}  // namespace sky::render
+
+namespace sky::render {
+namespace {
+
+TEST_F(RendererTest, TransparentMeshesBlendOverTheWorldFarToNear) {
+  list.camera.clearWithSky = false;
+  list.camera.clearColour = {0, 0, 0, 1};
+  MeshDraw wall = Boxes({{0, 0, 10}});
+  wall.instances[0].model = glm::scale(wall.instances[0].model, glm::vec3(20, 20, 1));
+  wall.material.shading = Shading::Lit;  // Lit ignores the box's red vertex colours
+  wall.material.colour = {0, 0, 1, 1};
+  wall.material.emission = 1;            // and full emission shows the colour as it is
+  MeshDraw glass = Boxes({{0, 0, 5}, {0, 0, 4}});  // two panes in front of the wall
+  for (Instance& i : glass.instances) i.model = glm::scale(i.model, glm::vec3(4, 4, 0.1f));
+  glass.material.shading = Shading::Transparent;
+  glass.material.colour = {1, 1, 1, 0.5f};
+  glass.material.emission = 1;
+  list.meshes = {glass, wall};  // listed before the wall: drawing order must not depend on it
+  renderer->SetQuality(5);
+  renderer->Render(list, *target);
+  const Image picture = target->ReadPixels();
+  const std::uint8_t* centre = picture.Pixel(32, 18);
+  const std::uint8_t* edge = picture.Pixel(2, 18);
+  EXPECT_LT(edge[0], 10);   // the blue wall alone
+  EXPECT_GT(edge[2], 200);
+  // Two half-transparent red panes over blue: mostly red, some blue left.
+  EXPECT_GT(centre[0], 150);
+  EXPECT_GT(centre[2], 30);
+  EXPECT_LT(centre[2], 120);
 }
 
 }  // namespace

@@ -34,6 +34,23 @@ struct CountingSystem : EngineSystem {
   void OnSceneUnloading(Scene&) override { ++unloads; }
 };
 
+// A system whose step makes several more systems, as a trigger hook may when it first needs one.
+template <int N>
+struct LateSystem : EngineSystem {
+  explicit LateSystem(Engine&) {}
+  int steps = 0;
+  void StepPhysics(float) override { ++steps; }
+};
+struct GrowingSystem : EngineSystem {
+  explicit GrowingSystem(Engine& e) : engine(e) {}
+  Engine& engine;
+  void StepPhysics(float) override {
+    engine.System<LateSystem<1>>();
+    engine.System<LateSystem<2>>();
+    engine.System<LateSystem<3>>();
+  }
+};
+
 void Register(TypeRegistry& r) { r.Register<Listener>("Listener"); }
 
 TEST(Events, SubscribersFollowEnableAndDisable) {
@@ -93,6 +110,16 @@ TEST(Systems, PlugIntoTheFrameLoopAndHearUnloads) {
   sim.engine().UnloadScene(s);
   sim.Frames(1);
   EXPECT_EQ(sys.unloads, 1);
+}
+
+TEST(Systems, ASystemMadeDuringAPhaseJoinsThatPhase) {
+  Sim sim(Register);
+  sim.engine().System<GrowingSystem>();
+  sim.Frames(2);  // the first physics step happens in frame 2 (0.0333 s >= 0.02 s)
+  // The newcomers were created in the middle of the step walk and stepped in the same pass.
+  EXPECT_EQ(sim.engine().System<LateSystem<3>>().steps, 1);
+  sim.Frames(58);
+  EXPECT_EQ(sim.engine().System<LateSystem<1>>().steps, 50);
 }
 
 }  // namespace

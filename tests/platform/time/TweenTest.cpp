@@ -1,5 +1,5 @@
 // Tweens on game time: easing ends, delay, loops, completion, time-scale changes, death with the target,
-// two tweens on one property, shortest-path rotation, shake and punch returning to the start.
+// two tweens on one property, shortest-path rotation, shake (seeded, randomness, snapping, fade) and punch.
 #include <gtest/gtest.h>
 
 #include "platform/scene/EulerAngles.h"
@@ -126,6 +126,73 @@ TEST(Tweens, ShakeAndPunchReturnToTheStart) {
   EXPECT_GT(f.node->GetTransform().LocalScale().x, 1.0f) << "first pushed the punch's way";
   f.sim.Frames(29);
   EXPECT_NEAR(f.node->GetTransform().LocalScale().x, 1.0f, 1e-5);
+}
+
+struct ShakeRun {
+  std::vector<Vec3> offsets;  // from the start position, one per frame of a one-second shake
+  uint32_t gameplayAfter;     // the next draw of the gameplay stream once it is over
+};
+
+ShakeRun RunShake(uint64_t seed, Vec3 strength, float randomness, bool snapping = false, bool fadeOut = true,
+                  ShakeRandomness mode = ShakeRandomness::Full) {
+  SimOptions options;
+  options.seed = seed;
+  Sim sim(options);
+  sim.LoadJson(R"({"nodes": [{"name": "N", "transform": {"position": [0.5, 2, 0]}}]})");
+  Node* n = sim.Find("N");
+  Tweens::ShakePosition(*n, 1.0f, strength, 10, randomness, snapping, fadeOut, mode);
+  ShakeRun run;
+  for (int i = 0; i < 60; ++i) {
+    sim.Frames(1);
+    run.offsets.push_back(n->GetTransform().LocalPosition() - Vec3{0.5f, 2, 0});
+  }
+  run.gameplayAfter = sim.engine().Gameplay().NextU32();
+  return run;
+}
+
+float LargestIn(const std::vector<Vec3>& v, size_t from, size_t to) {
+  float m = 0;
+  for (size_t i = from; i < to; ++i) m = std::max(m, glm::length(v[i]));
+  return m;
+}
+
+TEST(Tweens, ShakeRepeatsForASeedFromTheCosmeticStreamOnly) {
+  ShakeRun a = RunShake(7, {1, 1, 1}, 90), b = RunShake(7, {1, 1, 1}, 90), c = RunShake(8, {1, 1, 1}, 90);
+  EXPECT_EQ(a.offsets, b.offsets) << "the same seed gives the same shake";
+  EXPECT_NE(a.offsets, c.offsets) << "another seed, another shake";
+  SimOptions options;
+  options.seed = 7;
+  Sim still(options);
+  EXPECT_EQ(a.gameplayAfter, still.engine().Gameplay().NextU32()) << "shaking draws nothing from gameplay";
+  EXPECT_EQ(a.offsets.back(), Vec3{0});
+}
+
+// Offsets of a flat shake (z strength 0) with a given spread: none turns aside, all may.
+TEST(Tweens, ShakeRandomnessBoundsHowFarEachBeatTurnsFromTheLast) {
+  auto sideways = [](const ShakeRun& run) {
+    Vec3 first{0};
+    for (Vec3 o : run.offsets)
+      if (glm::length(o) > 0.05f) { first = glm::normalize(o); break; }
+    float most = 0;
+    for (Vec3 o : run.offsets) {
+      EXPECT_EQ(o.z, 0.0f) << "a flat shake stays in its plane";
+      most = std::max(most, glm::length(glm::cross(first, o)));
+    }
+    return most;
+  };
+  EXPECT_LT(sideways(RunShake(3, {1, 1, 0}, 0)), 1e-4f) << "randomness 0 goes straight back and forth";
+  EXPECT_GT(sideways(RunShake(3, {1, 1, 0}, 180)), 0.2f) << "randomness 180 goes anywhere";
+}
+
+TEST(Tweens, ShakeSnapsToWholeUnitsAndFadesOnlyWhenAsked) {
+  ShakeRun snapped = RunShake(5, {3, 3, 0}, 90, true);
+  for (Vec3 o : snapped.offsets) EXPECT_EQ(o, glm::round(o)) << "whole units, also between beats";
+  EXPECT_GT(LargestIn(snapped.offsets, 0, 60), 0.5f) << "and it still moves";
+  // With the fade, the last quarter is small; without it the beats there are as strong as the first ones.
+  ShakeRun fading = RunShake(5, {1, 1, 0}, 0), steady = RunShake(5, {1, 1, 0}, 0, false, false);
+  EXPECT_LT(LargestIn(fading.offsets, 45, 60), 0.3f);
+  EXPECT_GT(LargestIn(steady.offsets, 45, 60), 0.6f);
+  EXPECT_EQ(steady.offsets.back(), Vec3{0}) << "ends at the start all the same";
 }
 
 TEST(Tweens, IgnoringTheTimeScaleRunsWhilePaused) {

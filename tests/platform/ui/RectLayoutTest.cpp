@@ -35,20 +35,20 @@ SampleLayout LayOut(glm::vec2 screen, float match) {
   const Rect canvas{-scaler.CanvasSizeFor(screen) * 0.5f, scaler.CanvasSizeFor(screen)};
   const glm::mat4 canvasWorld = RectLocalMatrix(screen * 0.5f, 0.0f, glm::vec2(s));
 
-  RectSpec button;
+  RectSettings button;
   button.anchorMin = button.anchorMax = button.pivot = {1, 1};
   button.anchoredPosition = {-20, -20};
   button.sizeDelta = {100, 50};
   const RectPlacement b = PlaceRect(button, canvas);
 
-  RectSpec panel;
+  RectSettings panel;
   panel.anchorMin = {0, 0};
   panel.anchorMax = {1, 1};
   panel.sizeDelta = {-200, -200};
   const RectPlacement p = PlaceRect(panel, canvas);
   const glm::mat4 panelWorld = canvasWorld * RectLocalMatrix(p.localPosition, 0, glm::vec2(1));
 
-  RectSpec child;
+  RectSettings child;
   child.anchorMin = child.anchorMax = child.pivot = {0, 0};
   child.anchoredPosition = {10, 10};
   child.sizeDelta = {200, 80};
@@ -118,10 +118,10 @@ TEST(RectLayout, ConstantPixelSizeAndDegenerateScreens) {
 }
 
 TEST(RectLayout, PivotRotationAndScaleMoveTheCornersAboutThePivot) {
-  RectSpec spec;
-  spec.pivot = {0, 0};
-  spec.sizeDelta = {100, 20};
-  const RectPlacement p = PlaceRect(spec, Rect{{-500, -500}, {1000, 1000}});
+  RectSettings settings;
+  settings.pivot = {0, 0};
+  settings.sizeDelta = {100, 20};
+  const RectPlacement p = PlaceRect(settings, Rect{{-500, -500}, {1000, 1000}});
   EXPECT_EQ(p.localPosition, glm::vec2(0, 0));
   EXPECT_EQ(p.rect, (Rect{{0, 0}, {100, 20}}));
   // a needle turned a quarter turn counter-clockwise about its base, drawn at twice the size
@@ -137,19 +137,19 @@ TEST(RectLayout, PivotRotationAndScaleMoveTheCornersAboutThePivot) {
 
 TEST(RectLayout, MovingByTransformOrResizingKeepsTheAnchors) {
   const Rect parent{{-400, -300}, {800, 600}};
-  RectSpec spec;
-  spec.anchorMin = {0, 1};
-  spec.anchorMax = {1, 1};
-  spec.pivot = {0.5f, 1};
-  spec.anchoredPosition = {0, -10};
-  spec.sizeDelta = {-40, 60};
-  const RectPlacement p = PlaceRect(spec, parent);
+  RectSettings settings;
+  settings.anchorMin = {0, 1};
+  settings.anchorMax = {1, 1};
+  settings.pivot = {0.5f, 1};
+  settings.anchoredPosition = {0, -10};
+  settings.sizeDelta = {-40, 60};
+  const RectPlacement p = PlaceRect(settings, parent);
   EXPECT_EQ(p.localPosition, glm::vec2(0, 290));
   EXPECT_EQ(p.rect.size, glm::vec2(760, 60));
   // a tween moved the node's local position 50 down: the anchored position follows
-  EXPECT_EQ(AnchoredPositionFor(spec, parent, {0, 240}), glm::vec2(0, -60));
+  EXPECT_EQ(AnchoredPositionFor(settings, parent, {0, 240}), glm::vec2(0, -60));
   // asked to be 300 wide with stretched anchors, the size delta absorbs the difference
-  EXPECT_EQ(SizeDeltaFor(spec, parent, {300, 60}), glm::vec2(-500, 60));
+  EXPECT_EQ(SizeDeltaFor(settings, parent, {300, 60}), glm::vec2(-500, 60));
 }
 
 }  // namespace

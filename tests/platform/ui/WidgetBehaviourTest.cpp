@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/base/Log.h"
+#include "platform/content/ContentError.h"
 #include "platform/scene/Node.h"
 #include "platform/time/Tweens.h"
 #include "platform/ui/Button.h"
@@ -212,6 +214,32 @@ TEST(Text, LaysOutWithTheRealFaceAndFitsWhenAsked) {
   EXPECT_EQ(broken.lineCount, 1);
   ASSERT_EQ(broken.glyphs.size(), std::string("Fuel<b>low").size());  // the space draws no glyph
   for (const auto& g : broken.glyphs) EXPECT_EQ(g.color, glm::vec4(1, 0, 0, 1));
+}
+
+}  // namespace
+}  // namespace sky
+
+namespace sky {
+namespace {
+
+TEST(Image, UnknownSpritesAreReportedOnceAndBadNamesFailTheLoad) {
+  Sim sim(uitest::RegisterTypes);
+  LogCapture log;
+  sim.LoadJson(Screen(R"({"name": "Icon", "components": [{"type": "UiRect"}, {"type": "Image", "sprite": "nope"}]},
+    {"name": "Coin", "components": [{"type": "UiRect"}, {"type": "Image", "sprite": "coin"}]})"));
+  UiDrawList list;
+  sim.engine().System<UiSystem>().BuildDrawList(list);
+  sim.engine().System<UiSystem>().BuildDrawList(list);
+  EXPECT_EQ(list.quads.size(), 1u);  // the coin; the unknown sprite draws nothing
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "unknown sprite \"nope\""));
+  try {
+    sim.LoadJson(Screen(R"({"name": "Bad", "components": [{"type": "UiRect"}, {"type": "Image", "sprite": "../coin"}]})"), "Bad");
+    ADD_FAILURE() << "a sprite name with a path in it loaded";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.NodePath(), "Canvas/Bad");
+    EXPECT_NE(std::string(e.what()).find("sprite"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/OpacityGroup.h"
 #include "platform/ui/UiRect.h"
 #include "platform/input/InputSystem.h"
@@ -190,6 +191,38 @@ TEST(WidgetRouting, MaskedContentIsClippedForDrawingAndTaps) {
   sim.engine().System<UiSystem>().BuildDrawList(list);
   ASSERT_EQ(list.quads.size(), 1u);
   EXPECT_EQ(list.quads[0].clip, glm::vec4(860, 440, 200, 200));
+}
+
+}  // namespace
+}  // namespace sky
+
+namespace sky {
+namespace {
+
+// Two canvases over each other: the higher sorting order draws later and takes the tap, whatever the file order.
+TEST(WidgetRouting, CanvasSortingOrderDecidesDrawingAndTaps) {
+  Sim sim(uitest::RegisterTypes);
+  sim.LoadJson(R"({"nodes": [{"id": 9, "name": "Probe", "components": [{"type": "Probe"}]},
+    {"name": "Popup", "components": [{"type": "Canvas", "sortingOrder": 10}, {"type": "UiRect"}], "children": [
+      {"name": "Ok", "components": [{"type": "UiRect"}, {"type": "Image", "color": [1, 0, 0, 1]},
+        {"type": "Button", "onClick": [{"node": {"ref": 9}, "component": "Probe", "op": "Hit", "arg": "popup"}]}]}]},
+    {"name": "Menu", "components": [{"type": "Canvas"}, {"type": "UiRect"}], "children": [
+      {"name": "Play", "components": [{"type": "UiRect"}, {"type": "Image", "color": [0, 1, 0, 1]},
+        {"type": "Button", "onClick": [{"node": {"ref": 9}, "component": "Probe", "op": "Hit", "arg": "menu"}]}]}]}]})");
+  sim.Frames(1);
+  UiSystem& ui = sim.engine().System<UiSystem>();
+  Finger finger(sim.engine());
+  UiDrawList list;
+  ui.BuildDrawList(list);
+  ASSERT_EQ(list.quads.size(), 2u);
+  EXPECT_EQ(list.quads[1].color, glm::vec4(1, 0, 0, 1));  // the popup last, on top
+  finger.Tap({960, 540});
+  EXPECT_EQ(Sim::TakeRecord(), Lines{"hit popup"});
+  sim.Find("Popup")->Get<Canvas>()->sortingOrder = -1;
+  finger.Tap({960, 540});
+  EXPECT_EQ(Sim::TakeRecord(), Lines{"hit menu"});
+  ui.BuildDrawList(list);
+  EXPECT_EQ(list.quads[1].color, glm::vec4(0, 1, 0, 1));
 }
 
 }  // namespace
