@@ -1,5 +1,5 @@
 // Frames per second of the outdoor world (513 × 513 terrain, 2,000 trees, 50 meshes, particles) at 1280x720
-// on Low and High, and the triangle budget of each level. Counters: fps, triangles, terrain triangles, draw
+// on Very Low, Low, Medium and High, and the triangle budget of each level. Counters: fps, triangles, terrain triangles, draw
 // calls and whether the frame stayed within its level's triangle budget (within_budget = 1).
 #include "RenderScenes.h"
 
@@ -62,9 +62,11 @@ void Frame(benchmark::State& state, int quality) {
   state.counters["within_budget"] = stats.triangles <= w->renderer->Quality().triangleBudget ? 1 : 0;
 }
 
+void BM_OutdoorVeryLow(benchmark::State& state) { Frame(state, 0); }
 void BM_OutdoorLow(benchmark::State& state) { Frame(state, 1); }
 void BM_OutdoorMedium(benchmark::State& state) { Frame(state, 2); }
 void BM_OutdoorHigh(benchmark::State& state) { Frame(state, 3); }
+BENCHMARK(BM_OutdoorVeryLow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_OutdoorLow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_OutdoorMedium)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_OutdoorHigh)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

@@ -24,9 +24,11 @@ AirplanePose SteerTowards(const AirplanePose& pose, glm::vec3 target, const Airp
   const float angle = AngleBetween(turned, aim);
   const float bank = std::clamp(angle, 0.0f, params.maxRollAngle);
   const glm::vec3 f = turned * glm::vec3(0.0f, 0.0f, 1.0f);
+  // sign is +1 when the target lies to the right of the nose.
   const float sign = d.x * f.z - d.z * f.x >= 0.0f ? 1.0f : -1.0f;
-  // About the aircraft's own forward axis.
-  out.rotation = glm::normalize(turned * glm::angleAxis(glm::radians(bank * sign), glm::vec3(0.0f, 0.0f, 1.0f)));
+  // About the aircraft's own forward axis, into the turn: a positive angle about +Z lifts the right wing, so a
+  // right turn takes the negative angle and drops the right wing.
+  out.rotation = glm::normalize(turned * glm::angleAxis(glm::radians(-bank * sign), glm::vec3(0.0f, 0.0f, 1.0f)));
   return out;
 }
 

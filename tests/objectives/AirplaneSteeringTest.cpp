@@ -66,10 +66,12 @@ TEST(AirplaneSteering, HeadingConvergesOnTheTargetWhileTheBankFadesOut) {
   }
 }
 
-TEST(AirplaneSteering, OppositeTurnsBankToOppositeSides) {
+TEST(AirplaneSteering, TurnsBankIntoTheTurn) {
+  // A right turn drops the right wing tip, a left turn lifts it.
   const AirplanePose right = SteerTowards({}, {1000, 0, 0}, {}, kFrame);
   const AirplanePose left = SteerTowards({}, {-1000, 0, 0}, {}, kFrame);
-  EXPECT_LT(BankDegrees(right.rotation) * BankDegrees(left.rotation), 0.0f);
+  EXPECT_LT(BankDegrees(right.rotation), -5.0f);
+  EXPECT_GT(BankDegrees(left.rotation), 5.0f);
 }
 
 }  // namespace

@@ -641,15 +641,19 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
       stats.triangles += long(v.size() / 3);
     }
     glDepthMask(GL_FALSE);
-    int budget = std::max(0, q.particleBudget);
+    // Over budget, every system is thinned evenly (every n-th particle) rather than the last ones starved.
+    long total = 0;
+    for (const ParticleSimulation* ps : list.particles) total += ps ? long(ps->Particles().size()) : 0;
+    const long budget = std::min(total, long(std::max(0, q.particleBudget)));
+    long seen = 0;
     for (int pass = 0; pass < 2; ++pass) {  // blended systems first, then the additive ones over them
       v.clear();
       for (const ParticleSimulation* ps : list.particles) {
         if (!ps || ps->settings.additive != (pass == 1)) continue;
         const float shape = ps->settings.square ? 2.0f : 1.0f;
         for (const Particle& p : ps->Particles()) {
-          if (budget <= 0) break;
-          --budget;
+          const long index = seen++;
+          if ((index + 1) * budget / total == index * budget / total) continue;
           ++stats.particlesDrawn;
           if (ps->settings.stretch > 0) {
             segment(p.position - p.velocity * ps->settings.stretch, p.position, p.size, p.shade, 1);

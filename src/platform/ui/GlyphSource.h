@@ -23,6 +23,8 @@ class GlyphSource {
   virtual ~GlyphSource() = default;
   virtual GlyphMetrics Glyph(char32_t codePoint, bool bold) const = 0;
   virtual FontMetrics Font(bool bold) const = 0;
+  // Extra advance between two neighbours of one face (negative: closer), em units.
+  virtual float Kerning(char32_t /*left*/, char32_t /*right*/, bool /*bold*/) const { return 0.0f; }
 };
 
 }  // namespace sky

@@ -31,6 +31,9 @@ std::vector<Char> Flatten(const RichText& text, float baseSize, float scale, con
     for (size_t pos = 0; pos < run.text.size();) {
       const char32_t cp = DecodeUtf8(run.text, pos);
       const float adv = cp == U'\n' ? 0.0f : glyphs.Glyph(cp, run.bold).advance * size;
+      // Kerning pulls a pair together by changing the first one's advance, so wrapping and alignment see it.
+      if (!out.empty() && out.back().run->bold == run.bold && out.back().size == size && out.back().cp != U'\n' && cp != U'\n')
+        out.back().advance += glyphs.Kerning(out.back().cp, cp, run.bold) * size;
       out.push_back(Char{cp, &run, size, adv});
     }
   }

@@ -40,6 +40,11 @@ GlyphMetrics UiFonts::Glyph(char32_t codePoint, bool bold) const {
   return {g.advance / em, {g.offset.x / em, -g.offset.y / em}, {g.size.x / em, g.size.y / em}};
 }
 
+float UiFonts::Kerning(char32_t left, char32_t right, bool bold) const {
+  const render::Font* f = Face(bold);
+  return f ? f->Kerning(left, right) / f->EmSize() : 0.0f;
+}
+
 FontMetrics UiFonts::Font(bool bold) const {
   const render::Font* f = Face(bold);
   if (!f) return {};

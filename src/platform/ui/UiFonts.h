@@ -21,6 +21,7 @@ class UiFonts : public GlyphSource {
 
   GlyphMetrics Glyph(char32_t codePoint, bool bold) const override;
   FontMetrics Font(bool bold) const override;
+  float Kerning(char32_t left, char32_t right, bool bold) const override;
   // The atlas face, or null when it could not be loaded.
   const render::Font* Face(bool bold) const;
 

@@ -76,8 +76,11 @@ TEST_F(RendererTest, QualityLevelsBoundParticlesAndDrawDistance) {
   list.meshes.push_back(Boxes({{0, 0, 15}}));
   list.meshes.back().lods = {{near}};
   list.meshes.back().instances[0].model = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 900));
+  ParticleSimulation second(ParticleSimulation::Preset(ParticlePreset::Confetti));
+  second.Emit(100);
+  list.particles.push_back(&second);
   const RenderStats s = renderer->Render(list, *target);
-  EXPECT_EQ(s.particlesDrawn, QualityLevel(0).particleBudget);
+  EXPECT_EQ(s.particlesDrawn, QualityLevel(0).particleBudget);  // of 400, shared by both systems
   EXPECT_EQ(s.instancesDrawn, 0);  // 900 m is past Very Low's draw distance
 }
 

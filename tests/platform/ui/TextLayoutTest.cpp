@@ -109,6 +109,21 @@ TEST(TextLayout, AutoSizePicksTheLargestSizeThatFits) {
   EXPECT_FALSE(r.fits);
 }
 
+TEST(TextLayout, KerningMovesPairsAndCountsForWidth) {
+  // "AV" sits 0.1 em closer; pairs across a style change are left alone
+  struct Kerned : FixedGlyphs {
+    float Kerning(char32_t l, char32_t r, bool) const override { return l == U'A' && r == U'V' ? -0.1f : 0.0f; }
+  } kerned;
+  TextStyle style;
+  style.fontSize = 10;
+  auto r = LayoutText(RichText::Parse("AVA"), style, Rect{{0, 0}, {100, 50}}, kerned);
+  ASSERT_EQ(r.glyphs.size(), 3u);
+  EXPECT_FLOAT_EQ(r.glyphs[1].quadMin.x, 4.0f);
+  EXPECT_FLOAT_EQ(r.extent.x, 14.0f);
+  r = LayoutText(RichText::Parse("A<b>V</b>"), style, Rect{{0, 0}, {100, 50}}, kerned);
+  EXPECT_FLOAT_EQ(r.glyphs[1].quadMin.x, 5.0f);
+}
+
 TEST(TextLayout, BadUtf8BecomesReplacementCharacters) {
   const std::string text = "a\xC3(\xFF\xE2\x82";
   const auto r = LayoutText(RichText::Parse(text), TextStyle{}, Rect{{0, 0}, {500, 50}}, kGlyphs);
