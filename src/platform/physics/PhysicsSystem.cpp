@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/Log.h"
+#include "platform/content/Reflection.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/FixedJoint.h"
@@ -492,6 +493,18 @@ void PhysicsSystem::AfterPhysicsPhase(float alpha) {
                  glm::slerp(b->previous_.rotation, b->synced_.rotation, alpha)};
       b->shown_ = WritePose(b->GetNode(), blend);
       b->shownValid_ = true;
+    }
+  }
+}
+
+void PhysicsSystem::HashState(StateHasher& h) const {
+  for (const auto& w : worlds_) {
+    for (const RigidBody* body : w->bodies) {
+      if (!body->IsRegistered()) continue;
+      h.Str(body->GetNode().Path());
+      Vec3 p = body->Position(), v = body->Velocity(), spin = body->AngularVelocity();
+      Quat q = body->Rotation();
+      for (float f : {p.x, p.y, p.z, q.w, q.x, q.y, q.z, v.x, v.y, v.z, spin.x, spin.y, spin.z}) h.F32(f);
     }
   }
 }

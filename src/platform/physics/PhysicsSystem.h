@@ -59,6 +59,8 @@ class PhysicsSystem : public EngineSystem {
   void AfterPhysicsStep(float step) override;
   void AfterPhysicsPhase(float alpha) override;
   void OnSceneUnloading(Scene& scene) override;
+  // Every registered body's node path, position, rotation and velocities, world by world in load order.
+  void HashState(StateHasher& hasher) const override;
 
   // Registration, called by the components when they are enabled and disabled.
   void Register(RigidBody& body);

@@ -151,7 +151,8 @@ class Engine {
     instanceSlots_.push_back([&slot] { slot.Reset(); });
   }
 
-  // Hash of every live node's transform and reflected fields (determinism tests).
+  // Hash of every live node's transform and reflected fields, then each system's own state such as the
+  // rigid bodies' poses and velocities (determinism tests).
   uint64_t StateHash() const;
   size_t PendingFirstActivations() const { return startQueue_.size(); }
   size_t LiveNodeCount() const;

@@ -264,6 +264,7 @@ uint64_t Engine::StateHash() const {
     }
     return true;
   }, false);
+  for (auto& [key, system] : systems_) system->HashState(h);
   h.F32(static_cast<float>(time_.GameTime()));
   return h.Value();
 }

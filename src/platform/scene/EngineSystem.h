@@ -6,6 +6,7 @@
 namespace sky {
 
 class Scene;
+class StateHasher;
 
 class EngineSystem {
  public:
@@ -20,6 +21,8 @@ class EngineSystem {
   virtual void OnEndOfFrame() {}                   // 8. after destroys
   virtual void OnSceneUnloading(Scene&) {}         // drop per-scene state (its nodes are freed right after)
   virtual void OnFocus(bool /*focused*/) {}
+  // Adds the state the system keeps outside nodes (body poses, say) to Engine::StateHash, in a stable order.
+  virtual void HashState(StateHasher& /*hasher*/) const {}
 };
 
 }  // namespace sky
