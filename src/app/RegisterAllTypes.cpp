@@ -6,6 +6,7 @@
 #include "heli/RegisterHeliCameraTypes.h"
 #include "heli/RegisterHeliTypes.h"
 #include "level/RegisterLevelTypes.h"
+#include "effects/RegisterEffectTypes.h"
 #include "objectives/RegisterObjectiveTypes.h"
 #include "platform/anim/RegisterAnimTypes.h"
 #include "platform/audio/AudioTypes.h"
@@ -33,6 +34,7 @@ void RegisterAllTypes(TypeRegistry& registry) {
   RegisterCameraTypes(registry);
   RegisterHeliCameraTypes(registry);
   RegisterObjectiveTypes(registry);
+  RegisterEffectTypes(registry);
   // One line per module, e.g. RegisterPhysicsTypes(registry);
 }
 

@@ -1,0 +1,24 @@
+#include "effects/RadialBlur.h"
+
+namespace sky {
+namespace {
+const std::string samplesProperty = "_Samples";
+const std::string blurProperty = "_EffectAmount";
+const std::string grayProperty = "_EffectGrayAmount";
+}  // namespace
+
+const render::EffectMaterial& RadialBlur::Material() {
+  if (material_.Shader() != blurMaterial) material_ = render::EffectMaterial(blurMaterial);
+  material_.SetFloat(grayProperty, grayAmount);
+  material_.SetFloat(blurProperty, blurAmount);
+  material_.SetInt(samplesProperty, sampleAmount);
+  return material_;
+}
+
+void RadialBlur::Render(render::PostContext& context, const render::RenderTarget& source,
+                        render::RenderTarget& destination) {
+  if (blurMaterial.empty()) return PassThrough(context, source, destination);
+  context.Blit(source, destination, &Material());
+}
+
+}  // namespace sky

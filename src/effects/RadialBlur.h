@@ -1,0 +1,42 @@
+// The radial blur with grey-out on the gameplay camera; the level controller's failure sequence turns the
+// picture grey through `grayAmount` (found on the node the controller names as its `radialBlur`).
+// Runs in the camera's effect chain each drawn frame.
+#pragma once
+
+#include <string>
+
+#include "effects/ImageEffect.h"
+#include "level/GrayScreen.h"
+
+namespace sky {
+
+class RadialBlur final : public ImageEffect, public GrayScreen {
+ public:
+  std::string blurMaterial;  // shader of the effect ("radial_blur"); none: the picture passes unchanged
+  float blurAmount = 0.1f;
+  float grayAmount = 0.1f;   // 0 full colour .. 1 fully grey
+  int sampleAmount = 4;
+  Camera::DepthTextureMode depth = Camera::DepthTextureMode::None;
+
+  static void Reflect(auto& r) {
+    r.Field("blurMaterial", &RadialBlur::blurMaterial);
+    r.Field("blurAmount", &RadialBlur::blurAmount);
+    r.Field("grayAmount", &RadialBlur::grayAmount).Range(0, 1);
+    r.Field("sampleAmount", &RadialBlur::sampleAmount).Range(1, 32);
+    r.Field("depth", &RadialBlur::depth).Enum({"None", "Depth"});
+  }
+
+  void Render(render::PostContext& context, const render::RenderTarget& source,
+              render::RenderTarget& destination) override;
+  void SetGrayAmount(float amount) override { grayAmount = amount; }
+  // The values sent with each picture (tests read them without a GL context).
+  const render::EffectMaterial& Material();
+
+ protected:
+  Camera::DepthTextureMode WantedDepth() const override { return depth; }
+
+ private:
+  render::EffectMaterial material_{""};
+};
+
+}  // namespace sky

@@ -1,0 +1,147 @@
+// The single-material effects: glitch, lens dirt, distortion, look-up table, and the three-pass chain.
+#include <glm/glm.hpp>
+
+#include "effects/Distortion.h"
+#include "effects/GlitchEffect.h"
+#include "effects/LenseDirt.h"
+#include "effects/LookUpScript.h"
+#include "effects/PostEffects.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/TypeInfo.h"
+
+namespace sky {
+namespace {
+
+// Keeps a material's shader in step with the component's field (content may change it at run time).
+render::EffectMaterial& Using(render::EffectMaterial& material, const std::string& shader) {
+  if (material.Shader() != shader) material = render::EffectMaterial(shader);
+  return material;
+}
+
+void DisableWithout(ImageEffect& effect, const std::string& shader, const char* field) {
+  if (!shader.empty()) return;
+  Log::Warn("{} on {}: no {}; the effect is switched off", effect.Type().name, effect.GetNode().Path(), field);
+  effect.SetEnabled(false);
+}
+
+}  // namespace
+
+void GlitchEffect::OnWake() { DisableWithout(*this, glitchMat, "glitchMat"); }
+
+void GlitchEffect::Render(render::PostContext& context, const render::RenderTarget& source,
+                          render::RenderTarget& destination) {
+  if (glitchMat.empty()) return PassThrough(context, source, destination);
+  render::EffectMaterial& m = Using(material_, glitchMat);
+  m.SetFloat("_GlitchEffect", glitch);
+  context.Blit(source, destination, &m);
+}
+
+void LenseDirt::OnWake() { DisableWithout(*this, PostProcessMat, "PostProcessMat"); }
+
+void LenseDirt::Render(render::PostContext& context, const render::RenderTarget& source,
+                       render::RenderTarget& destination) {
+  if (PostProcessMat.empty()) return PassThrough(context, source, destination);
+  render::EffectMaterial& m = Using(material_, PostProcessMat);
+  m.SetFloat("_RadialAmount", dirtAmount);
+  context.Blit(source, destination, &m);
+}
+
+void Distortion::Render(render::PostContext& context, const render::RenderTarget& source,
+                        render::RenderTarget& destination) {
+  if (mat.empty()) return PassThrough(context, source, destination);
+  context.Blit(source, destination, &Using(material_, mat));
+}
+
+render::Image LookUpScript::NeutralTable() {
+  render::Image table(256, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 256; ++x) {
+      std::uint8_t* p = table.Pixel(x, y);
+      p[0] = static_cast<std::uint8_t>((x % 16) * 17);
+      p[1] = static_cast<std::uint8_t>(y * 17);
+      p[2] = static_cast<std::uint8_t>((x / 16) * 17);
+      p[3] = 255;
+    }
+  return table;
+}
+
+void LookUpScript::OnWake() {
+  render::Image image;
+  if (!lutTexture.empty()) {
+    std::string error;
+    if (!render::Image::LoadPng(GetEngine().ContentDir() / lutTexture, image, &error)) {
+      Log::Error("LookUpScript on {}: lutTexture: {}; using the neutral table", GetNode().Path(), error);
+      image = render::Image();
+    } else if (image.Width() != 256 || image.Height() != 16) {
+      Log::Error("LookUpScript on {}: lutTexture '{}' is {}x{}, not 256x16; using the neutral table",
+                 GetNode().Path(), lutTexture, image.Width(), image.Height());
+      image = render::Image();
+    }
+  }
+  if (image.Empty()) image = NeutralTable();
+  table_ = std::make_unique<render::Texture>(std::move(image));
+}
+
+void LookUpScript::Render(render::PostContext& context, const render::RenderTarget& source,
+                          render::RenderTarget& destination) {
+  if (lutMaterial.empty() || !table_) return PassThrough(context, source, destination);
+  render::EffectMaterial& m = Using(material_, lutMaterial);
+  m.SetFloat("_Contribution", lutAmount);
+  m.SetTexture("_LUT", table_.get());
+  context.Blit(source, destination, &m);
+}
+
+void PostEffects::OnWake() {
+  if (dirtMaterial.empty() || glitchMat.empty()) {
+    Log::Warn("PostEffects on {}: no {}; the effect is switched off", GetNode().Path(),
+              dirtMaterial.empty() ? "dirtMaterial" : "glitchMat");
+    SetEnabled(false);
+  }
+}
+
+void PostEffects::Render(render::PostContext& context, const render::RenderTarget& source,
+                         render::RenderTarget& destination) {
+  // Each pass reads the last one's result; the final pass writes the destination.
+  struct Pass {
+    render::EffectMaterial* material;
+  };
+  std::vector<Pass> passes;
+  if (!blurMaterial.empty()) {
+    render::EffectMaterial& m = Using(blur_, blurMaterial);
+    m.SetFloat("_EffectAmount", blurAmount);
+    m.SetFloat("_EffectGrayAmount", 0);
+    m.SetInt("_Samples", sampleAmount);
+    passes.push_back({&m});
+  }
+  if (!dirtMaterial.empty()) {
+    render::EffectMaterial& m = Using(dirt_, dirtMaterial);
+    m.SetFloat("_RadialAmount", dirtAmount);
+    passes.push_back({&m});
+  }
+  if (!glitchMat.empty()) {
+    render::EffectMaterial& m = Using(glitch_, glitchMat);
+    m.SetFloat("_GlitchEffect", glitch);
+    passes.push_back({&m});
+  }
+  if (passes.empty()) return PassThrough(context, source, destination);
+
+  const render::RenderTarget* current = &source;
+  render::RenderTarget* held = nullptr;
+  for (size_t i = 0; i < passes.size(); ++i) {
+    const bool last = i + 1 == passes.size();
+    render::RenderTarget* out = last ? &destination : context.Temporary(source.Width(), source.Height());
+    if (!out) {  // the pool could not make a picture: show what has been drawn so far
+      context.Blit(*current, destination, nullptr);
+      break;
+    }
+    context.Blit(*current, *out, passes[i].material);
+    if (held) context.Release(held);
+    held = last ? nullptr : out;
+    current = out;
+  }
+  if (held) context.Release(held);
+}
+
+}  // namespace sky

@@ -1,0 +1,210 @@
+// The camera image effects: the bloom chain's sizes and values, joining the camera's chain, and each effect
+// drawn on the software renderer (grey-out, pass-through without a material, all three passes of PostEffects).
+#include <gtest/gtest.h>
+
+#include "GlTestContext.h"
+#include "effects/BloomEffect.h"
+#include "effects/GlitchEffect.h"
+#include "effects/LenseDirt.h"
+#include "effects/LookUpScript.h"
+#include "effects/PostEffects.h"
+#include "effects/RadialBlur.h"
+#include "effects/RegisterEffectTypes.h"
+#include "platform/render/Camera.h"
+#include "platform/base/Log.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/Renderer.h"
+#include "support/Sim.h"
+
+namespace sky {
+namespace {
+
+using Size = BloomEffect::Size;
+
+TEST(BloomChainTest, HalvesWhileTheHeightStaysAtTwoOrMore) {
+  const struct {
+    int width, height, iterations;
+    std::vector<Size> chain;
+  } cases[] = {
+      {128, 64, 1, {{64, 32}}},                                     // the prefilter picture only
+      {128, 64, 8, {{64, 32}, {32, 16}, {16, 8}, {8, 4}, {4, 2}}},  // stops after height 2
+      {1280, 720, 4, {{640, 360}, {320, 180}, {160, 90}, {80, 45}}},
+      {16, 4, 4, {{8, 2}}},
+      {3, 64, 4, {}},   // under 4 pixels: passes through
+      {64, 3, 4, {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(BloomEffect::ChainSizes(c.width, c.height, c.iterations), c.chain)
+        << c.width << "x" << c.height << " x" << c.iterations;
+  EXPECT_EQ(BloomEffect::ChainSizes(1 << 20, 1 << 20, 99).size(), 16u);  // never more than the slots
+}
+
+TEST(BloomChainTest, ThresholdKneeAndLinearIntensity) {
+  const glm::vec4 f = BloomEffect::Filter(1, 0.5f);
+  EXPECT_FLOAT_EQ(f.x, 1);
+  EXPECT_FLOAT_EQ(f.y, 0.5f);
+  EXPECT_FLOAT_EQ(f.z, 1);
+  EXPECT_NEAR(f.w, 0.25f / 0.50001f, 1e-6);
+  EXPECT_FLOAT_EQ(BloomEffect::GammaToLinear(1), 1);
+  EXPECT_NEAR(BloomEffect::GammaToLinear(0.5f), 0.21404f, 1e-4);
+  EXPECT_FLOAT_EQ(BloomEffect::GammaToLinear(0), 0);
+}
+
+void Types(TypeRegistry& r) {
+  RegisterRenderTypes(r);
+  RegisterEffectTypes(r);
+}
+
+TEST(ImageEffectComponentsTest, EffectsJoinTheirCameraWhileEnabled) {
+  LogCapture log;
+  Sim sim(Types);
+  sim.LoadJson(R"({"nodes": [{"name": "Cam", "components": [
+    {"type": "Camera"},
+    {"type": "RadialBlur", "blurMaterial": "radial_blur", "depth": "Depth"},
+    {"type": "GlitchEffect"},
+    {"type": "PostEffects", "dirtMaterial": "lense_dirt"}]}]})");
+  sim.Frames(1);
+  auto* camera = sim.Get<Camera>("Cam");
+  auto* blur = sim.Get<RadialBlur>("Cam");
+  ASSERT_TRUE(camera && blur);
+  // The glitch without its material and the chain without its glitch switch themselves off.
+  ASSERT_EQ(camera->Effects().size(), 1u);
+  EXPECT_EQ(camera->Effects()[0].Get(), blur);
+  EXPECT_EQ(camera->depthTextureMode, Camera::DepthTextureMode::Depth);
+  EXPECT_FALSE(sim.Get<GlitchEffect>("Cam")->Enabled());
+  EXPECT_FALSE(sim.Get<PostEffects>("Cam")->Enabled());
+  EXPECT_TRUE(log.Contains(LogLevel::Warn, "no glitchMat"));
+
+  blur->SetEnabled(false);
+  EXPECT_TRUE(camera->Effects().empty());
+  blur->SetEnabled(true);
+  EXPECT_EQ(camera->Effects().size(), 1u);
+
+  // The level's failure sequence greys the picture through the seam.
+  static_cast<GrayScreen*>(blur)->SetGrayAmount(1);
+  const render::EffectMaterial& m = blur->Material();
+  EXPECT_EQ(m.Find("_EffectGrayAmount")->f, 1);
+  EXPECT_FLOAT_EQ(m.Find("_EffectAmount")->f, 0.1f);
+  EXPECT_EQ(m.Find("_Samples")->i, 4);
+}
+
+// Drawn effects, on the software renderer.
+class ImageEffectsDrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SKYHOOK_REQUIRE_GL();
+    renderer = std::make_unique<render::Renderer>(std::filesystem::path(SKYHOOK_CONTENT_DIR) / "shaders",
+                                                  [this](const std::string& e) { errors.push_back(e); });
+    source = render::RenderTarget::Create(64, 36, render::RenderTarget::Kind::Colour);
+    output = render::RenderTarget::Create(64, 36, render::RenderTarget::Kind::Colour);
+    list.environment.fog = false;
+    renderer->Render(list, *source);  // the sky: a coloured gradient
+    before = source->ReadPixels();
+  }
+  void TearDown() override {
+    if (!errors.empty()) ADD_FAILURE() << errors.front();
+  }
+  render::Image Draw(render::PostEffect& effect) {
+    effect.Render(renderer->Effects(), *source, *output);
+    EXPECT_EQ(renderer->Effects().TemporariesInUse(), 0);
+    return output->ReadPixels();
+  }
+  static int Delta(const render::Image& a, const render::Image& b) {
+    return render::CompareImages(a, b, 0).maxChannelDelta;
+  }
+
+  std::vector<std::string> errors;
+  std::unique_ptr<render::Renderer> renderer;
+  std::unique_ptr<render::RenderTarget> source, output;
+  render::DrawList list;
+  render::Image before;
+};
+
+TEST_F(ImageEffectsDrawTest, FullGreyTurnsEveryPixelGrey) {
+  RadialBlur blur;
+  blur.blurMaterial = "radial_blur";
+  blur.grayAmount = 1;
+  const render::Image grey = Draw(blur);
+  int coloured = 0;
+  for (int y = 0; y < grey.Height(); ++y)
+    for (int x = 0; x < grey.Width(); ++x) {
+      const std::uint8_t* p = grey.Pixel(x, y);
+      coloured += (std::abs(p[0] - p[1]) > 2 || std::abs(p[1] - p[2]) > 2) ? 1 : 0;
+    }
+  EXPECT_EQ(coloured, 0);
+  EXPECT_GT(Delta(before, grey), 20);  // the sky was coloured
+}
+
+TEST_F(ImageEffectsDrawTest, EffectsWithoutAMaterialPassThePictureThrough) {
+  RadialBlur blur;
+  BloomEffect bloom;
+  LookUpScript lookUp;
+  GlitchEffect glitch;
+  LenseDirt dirt;
+  PostEffects chain;
+  for (render::PostEffect* e : std::initializer_list<render::PostEffect*>{&blur, &bloom, &lookUp, &glitch, &dirt, &chain})
+    EXPECT_EQ(Delta(before, Draw(*e)), 0);
+}
+
+TEST_F(ImageEffectsDrawTest, BloomOnATinyPicturePassesItThrough) {
+  auto tiny = render::RenderTarget::Create(3, 3, render::RenderTarget::Kind::Colour);
+  auto tinyOut = render::RenderTarget::Create(3, 3, render::RenderTarget::Kind::Colour);
+  renderer->Effects().Blit(*source, *tiny, nullptr);
+  BloomEffect bloom;
+  bloom.bloomShader = "bloom";
+  bloom.Render(renderer->Effects(), *tiny, *tinyOut);
+  EXPECT_EQ(render::CompareImages(tiny->ReadPixels(), tinyOut->ReadPixels(), 0).maxChannelDelta, 0);
+  EXPECT_EQ(renderer->Effects().TemporariesInUse(), 0);
+}
+
+TEST_F(ImageEffectsDrawTest, BloomBrightensAndReturnsItsWholeChain) {
+  BloomEffect bloom;
+  bloom.bloomShader = "bloom";
+  bloom.threshold = 0.3f;
+  bloom.iterations = 8;
+  const render::Image bloomed = Draw(bloom);
+  long sumBefore = 0, sumAfter = 0;
+  for (int y = 0; y < 36; ++y)
+    for (int x = 0; x < 64; ++x) {
+      sumBefore += before.Pixel(x, y)[1];
+      sumAfter += bloomed.Pixel(x, y)[1];
+    }
+  EXPECT_GT(sumAfter, sumBefore);
+  bloom.debug = true;
+  EXPECT_GT(Delta(before, Draw(bloom)), 0);
+}
+
+TEST_F(ImageEffectsDrawTest, ThePostEffectsChainShowsEveryPass) {
+  // The chain's result differs from the glitch alone: the blur and the darkened corners show through.
+  PostEffects chain;
+  chain.blurMaterial = "radial_blur";
+  chain.blurAmount = 0.3f;
+  chain.dirtMaterial = "lense_dirt";
+  chain.dirtAmount = 1;
+  chain.glitchMat = "glitch";
+  chain.glitch = 0;  // a clean glitch pass: any change comes from the passes before it
+  const render::Image all = Draw(chain);
+  GlitchEffect glitch;
+  glitch.glitchMat = "glitch";
+  glitch.glitch = 0;
+  const render::Image glitchOnly = Draw(glitch);
+  EXPECT_EQ(Delta(before, glitchOnly), 0);
+  EXPECT_GT(Delta(glitchOnly, all), 10);
+  // Corners darkened by the dirt pass.
+  EXPECT_LT(all.Pixel(0, 0)[2] + 5, before.Pixel(0, 0)[2]);
+}
+
+TEST_F(ImageEffectsDrawTest, NeutralLookUpTableKeepsTheColours) {
+  LookUpScript lookUp;
+  lookUp.lutMaterial = "lookup";
+  // Without a wake the table is missing: pass-through; the neutral table itself grades to the same colours.
+  EXPECT_EQ(Delta(before, Draw(lookUp)), 0);
+  const render::Image table = LookUpScript::NeutralTable();
+  EXPECT_EQ(table.Pixel(15 + 16 * 3, 7)[0], 255);
+  EXPECT_EQ(table.Pixel(15 + 16 * 3, 7)[1], 7 * 17);
+  EXPECT_EQ(table.Pixel(15 + 16 * 3, 7)[2], 3 * 17);
+}
+
+}  // namespace
+}  // namespace sky
