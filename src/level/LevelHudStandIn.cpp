@@ -21,6 +21,9 @@ void ShowChild(const Ref<Node>& n, int index, bool on) {
   if (Node* node = n.Get())
     if (Node* child = node->Child(index)) child->SetActive(on);
 }
+void Write(const Ref<Text>& label, const std::string& text) {
+  if (Text* t = label.Get()) t->text = text;
+}
 void PlaySound(const char* name) {
   if (SoundManager* s = SoundManager::instance.Get()) s->Play(name);
 }
@@ -45,6 +48,12 @@ void LevelHudStandIn::ShowBriefing(const std::string& text) {
   Show(gamePlay_UI, false);
   Show(Breafing_UI, true);
   brefingText = text;
+  Write(brefingLabel, text);
+}
+
+void LevelHudStandIn::SetTimerText(const std::string& text) {
+  timerText = text;
+  Write(timerLabel, text);
 }
 
 void LevelHudStandIn::ShowTimer() { Show(timer_UI, true); }
@@ -53,11 +62,22 @@ void LevelHudStandIn::SwitchEngineOn() {
   // The engine toggle's handler: the helicopter's engine on.
   GameManager* gm = GameManager::instance.Get();
   if (LevelHelicopter* heli = gm ? gm->PlayerHeli() : nullptr) heli->SwitchEngine(true);
+  engineOn_ = true;
+}
+
+void LevelHudStandIn::OnEngineButton() {
+  GameManager* gm = GameManager::instance.Get();
+  LevelHelicopter* heli = gm ? gm->PlayerHeli() : nullptr;
+  if (!heli) return;
+  engineOn_ = !engineOn_;
+  heli->SwitchEngine(engineOn_);
 }
 
 void LevelHudStandIn::ShowEarnedRewards(int cash, int coins) {
   cashEarnedText = std::to_string(cash);
   coinEarnedText = std::to_string(coins);
+  Write(cashEarnedLabel, cashEarnedText);
+  Write(coinEarnedLabel, coinEarnedText);
 }
 
 void LevelHudStandIn::LevelCompleteUI() {

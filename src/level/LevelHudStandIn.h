@@ -11,6 +11,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Ref.h"
+#include "platform/ui/Text.h"
 
 namespace sky {
 
@@ -29,6 +30,11 @@ class LevelHudStandIn final : public Component, public LevelHud {
   std::string cashEarnedText;
   std::string coinEarnedText;
   int pickUpCount = 0;
+  // Where the texts above are shown, when the screens have text widgets.
+  Ref<Text> brefingLabel;
+  Ref<Text> timerLabel;
+  Ref<Text> cashEarnedLabel;
+  Ref<Text> coinEarnedLabel;
 
   void OnEnabled();
   void OnDisabled();
@@ -41,7 +47,7 @@ class LevelHudStandIn final : public Component, public LevelHud {
   void ShowEarnedRewards(int cash, int coins) override;
   void ShowBriefing(const std::string& text) override;
   void ShowTimer() override;
-  void SetTimerText(const std::string& text) override { timerText = text; }
+  void SetTimerText(const std::string& text) override;
   void SwitchEngineOn() override;
   int PickUpCount() const override { return pickUpCount; }
   void TakeCargoOf(Node&) override {}
@@ -53,6 +59,8 @@ class LevelHudStandIn final : public Component, public LevelHud {
   void OnHomeButton();
   void OnPauseButton();
   void OnResumeGame();
+  // The engine switch of the gameplay screen: on when off, off when on.
+  void OnEngineButton();
 
   static void Reflect(auto& r) {
     r.Field("gamePlay_UI", &LevelHudStandIn::gamePlay_UI);
@@ -64,12 +72,17 @@ class LevelHudStandIn final : public Component, public LevelHud {
     r.Field("cashEarnedText", &LevelHudStandIn::cashEarnedText);
     r.Field("coinEarnedText", &LevelHudStandIn::coinEarnedText);
     r.Field("pickUpCount", &LevelHudStandIn::pickUpCount);
+    r.Field("brefingLabel", &LevelHudStandIn::brefingLabel);
+    r.Field("timerLabel", &LevelHudStandIn::timerLabel);
+    r.Field("cashEarnedLabel", &LevelHudStandIn::cashEarnedLabel);
+    r.Field("coinEarnedLabel", &LevelHudStandIn::coinEarnedLabel);
     r.Op("OnConfirmBreafing", &LevelHudStandIn::OnConfirmBreafing);
     r.Op("OnContinueButton", &LevelHudStandIn::OnContinueButton);
     r.Op("RestartMission", &LevelHudStandIn::RestartMission);
     r.Op("OnHomeButton", &LevelHudStandIn::OnHomeButton);
     r.Op("OnPauseButton", &LevelHudStandIn::OnPauseButton);
     r.Op("OnResumeGame", &LevelHudStandIn::OnResumeGame);
+    r.Op("OnEngineButton", &LevelHudStandIn::OnEngineButton);
   }
 
  private:
@@ -79,6 +92,7 @@ class LevelHudStandIn final : public Component, public LevelHud {
   void SetTime(float scale, float step);
   void ShowIns();
   bool leaving_ = false;
+  bool engineOn_ = false;
 };
 
 }  // namespace sky

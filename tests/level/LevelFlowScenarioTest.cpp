@@ -53,6 +53,13 @@ struct Game {
     for (int i = 0; i < 2000 && scenes().IsLoading(); ++i) sim.Frames(1);
     return sim.time().GameTime() - start;
   }
+  // Presses a button of the screens through its click list, as a tap would.
+  void Click(const char* path) {
+    Button* b = sim.Get<Button>(path);
+    ASSERT_NE(b, nullptr) << path;
+    ASSERT_TRUE(b->GetNode().ActiveInHierarchy()) << path << " is not on screen";
+    b->onClick.Invoke();
+  }
   void PressPlay() {
     sim.Get<Button>("Menu/PlayButton")->onClick.Invoke();  // the button's click list calls the play handler
     sim.GameSeconds(0.5);
@@ -106,15 +113,24 @@ TEST(LevelFlowScenario, BootMenuLandingLevelAndBack) {
   EXPECT_FLOAT_EQ(g.sim.time().TimeScale(), 0.2f);
   EXPECT_TRUE(g.Live("HUD/Briefing"));
 
-  // confirm, fly, land on the pad
-  g.hud().OnConfirmBreafing();
+  EXPECT_EQ(g.sim.Get<Text>("HUD/Briefing/BriefingText")->text, g.gm().TheMission()->breafingText);
+
+  // confirm, switch the engine on, land on the pad
+  g.Click("HUD/Briefing/ConfirmButton");
+  g.Click("HUD/GamePlay/EngineButton");
   g.sim.GameSeconds(5);
+  EXPECT_TRUE(g.gm().PlayerEngine()->isEngine);
+  g.Click("HUD/GamePlay/EngineButton");
+  EXPECT_FALSE(g.gm().PlayerEngine()->isEngine);
+  for (int i = 0; i < 60 * 60 && !g.gm().PlayerEngine()->isGrounded; ++i) g.sim.Frames(1);  // sinks back down
+  ASSERT_TRUE(g.gm().PlayerEngine()->isGrounded);
+  EXPECT_FALSE(g.gm().PlayerEngine()->hasCrashed);
   g.gm().wantedSpot = true;
   g.sim.Frames(1);
   EXPECT_EQ(g.gm().GetOutcome(), GameManager::Outcome::Completed);
   const int cash = RuntimeResources::Instance()->LevelCash(0, 0);
   const int gold = RuntimeResources::Instance()->LevelCoins(0, 0);
-  EXPECT_EQ(g.hud().cashEarnedText, std::to_string(cash));
+  EXPECT_EQ(g.sim.Get<Text>("HUD/GameOver/Completed/CashEarned")->text, std::to_string(cash));
   EXPECT_EQ(g.handler().GetData("cash"), 4000);  // the level cash waits for the continue button
   // written and read back: a fresh read of the file holds the stars and the unlock
   g.handler().Load();
@@ -123,7 +139,7 @@ TEST(LevelFlowScenario, BootMenuLandingLevelAndBack) {
   EXPECT_TRUE(g.saved(0, 1).l_unlocked);
 
   // continue: back to the menu, then the reward is credited
-  g.hud().OnContinueButton();
+  g.Click("HUD/GameOver/Completed/ContinueButton");
   g.sim.GameSeconds(0.5);
   EXPECT_EQ(g.handler().GetData("cash"), 4000 + cash);
   EXPECT_EQ(g.handler().GetData("gold"), 10 + gold);
@@ -150,8 +166,8 @@ TEST(LevelFlowScenario, TimedLevelRunsOutAndGoesHome) {
 
   g.PressPlay();
   EXPECT_EQ(g.gm().theLevel.Get(), g.sim.Find("Missions/Chapter0/Level1_Timed"));
-  EXPECT_EQ(g.hud().timerText, "01:30");
-  g.hud().OnConfirmBreafing();
+  EXPECT_EQ(g.sim.Get<Text>("HUD/Timer/TimerText")->text, "01:30");
+  g.Click("HUD/Briefing/ConfirmButton");
   g.sim.GameSeconds(89.5);
   EXPECT_EQ(g.hud().timerText, "00:01");
   g.sim.GameSeconds(0.6);
@@ -161,7 +177,7 @@ TEST(LevelFlowScenario, TimedLevelRunsOutAndGoesHome) {
   EXPECT_FALSE(g.saved(0, 1).l_cleared);
 
   // restart: the same scene again, the same (saved) mission, its countdown from the top
-  g.hud().RestartMission();
+  g.Click("HUD/GameOver/Failed/RestartButton");
   g.sim.GameSeconds(0.5);
   g.UntilLoaded();
   g.sim.Frames(3);

@@ -1,6 +1,7 @@
 // Data assets by name: Assets::Load<RuntimeResources>("RuntimeResources") reads
-// content/assets/RuntimeResources.json into the reflected struct once and keeps it for the engine's life.
-// Bad content throws ContentError (file, field path, line when known).
+// content/assets/RuntimeResources.json into the reflected struct once and keeps it until it is released or
+// the engine goes. Each loaded asset has a slot, so GetRef gives a Ref<Asset<T>> that reads null after that.
+// Bad content throws ContentError (file, field path, line and column of the value).
 #pragma once
 
 #include <filesystem>
@@ -9,7 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/content/Asset.h"
 #include "platform/content/Reflection.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/TypeInfo.h"
 
 namespace sky {
@@ -20,27 +23,40 @@ class Assets {
  public:
   explicit Assets(Engine& engine) : engine_(engine) {}
 
+  // The asset, loaded on first use. The reference is good until the asset is released.
   template <class T>
   T& Get(std::string_view name) {
-    std::string key = std::string(name);
-    auto it = cache_.find({key, TypeKeyOf<T>()});
-    if (it != cache_.end()) return *static_cast<T*>(it->second.get());
-    auto object = std::make_shared<T>();
-    LoadInto(StructInfoOf<T>(), object.get(), name);
-    cache_[{key, TypeKeyOf<T>()}] = object;
-    return *object;
+    return Entry<T>(name).Value();
+  }
+  // A weak handle to the same asset (loaded on first use): null once it is released.
+  template <class T>
+  Ref<Asset<T>> GetRef(std::string_view name) {
+    return Ref<Asset<T>>(&Entry<T>(name));
   }
   // The same through the current engine.
   template <class T>
   static T& Load(std::string_view name);
 
   std::filesystem::path PathOf(std::string_view name) const;
+  // Frees every loaded asset of that name (any type); the next Get reads the file again.
+  void Release(std::string_view name);
   void Clear() { cache_.clear(); }
 
  private:
+  template <class T>
+  Asset<T>& Entry(std::string_view name) {
+    std::pair<std::string, TypeKey> key{std::string(name), TypeKeyOf<T>()};
+    auto it = cache_.find(key);
+    if (it != cache_.end()) return *static_cast<Asset<T>*>(it->second.get());
+    auto asset = std::make_unique<Asset<T>>(key.first);
+    LoadInto(StructInfoOf<T>(), &asset->Value(), name);
+    Asset<T>& out = *asset;
+    cache_.emplace(std::move(key), std::move(asset));
+    return out;
+  }
   void LoadInto(const StructInfo& info, void* object, std::string_view name);
   Engine& engine_;
-  std::map<std::pair<std::string, TypeKey>, std::shared_ptr<void>> cache_;
+  std::map<std::pair<std::string, TypeKey>, std::unique_ptr<Object>> cache_;
 };
 
 }  // namespace sky

@@ -360,7 +360,7 @@ struct PhysicsWorld::Impl {
     return FromBt(rb.getVelocityInLocalPoint(point - rb.getCenterOfMassPosition()));
   }
 
-  void ApplySprings() {
+  void ApplySprings(float step) {
     for (JointRec& j : joints) {
       if (!j.live || j.fixed) continue;
       const SpringJointDesc& d = j.spring;
@@ -379,7 +379,12 @@ struct PhysicsWorld::Impl {
       Vec3 va = PointVelocity(d.a.index, pa);
       Vec3 vb = b ? PointVelocity(d.b.index, pb) : Vec3(0.0f);
       float separating = glm::dot(vb - va, FromBt(n));
-      btVector3 force = n * (d.spring * stretch + d.damper * separating);
+      // The damper is taken implicitly over the step (as the wheels do): an explicit damper overshoots and blows
+      // up once damper x step exceeds twice the effective mass along the line (a light crate on a stiff sling).
+      float inverseMass = EffectiveInverseMass(*a->rb, pa - a->rb->getCenterOfMassPosition(), n) +
+                          (b ? EffectiveInverseMass(*b->rb, pb - b->rb->getCenterOfMassPosition(), n) : 0.0f);
+      float damper = d.damper / (1.0f + d.damper * step * inverseMass);
+      btVector3 force = n * (d.spring * stretch + damper * separating);
       a->rb->activate();
       a->rb->applyForce(force, pa - a->rb->getCenterOfMassPosition());
       if (b) {
@@ -442,9 +447,14 @@ struct PhysicsWorld::Impl {
   std::optional<RayHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, const QueryFilter& f) const;
 
   // Mass felt by a push along `dir` at offset `rel` from the centre of mass.
-  static float EffectiveMass(const btRigidBody& rb, const btVector3& rel, const btVector3& dir) {
+  // How much a unit impulse along dir at rel (from the centre of mass) changes the point's speed along dir.
+  static float EffectiveInverseMass(const btRigidBody& rb, const btVector3& rel, const btVector3& dir) {
     btVector3 arm = rel.cross(dir);
-    float inv = rb.getInvMass() + arm.dot(rb.getInvInertiaTensorWorld() * arm);
+    return rb.getInvMass() + arm.dot(rb.getInvInertiaTensorWorld() * arm);
+  }
+
+  static float EffectiveMass(const btRigidBody& rb, const btVector3& rel, const btVector3& dir) {
+    float inv = EffectiveInverseMass(rb, rel, dir);
     return inv > 0 ? 1.0f / inv : 0.0f;
   }
 
@@ -647,7 +657,7 @@ void PhysicsWorld::Step(float step) {
       b.dampingStep = step;
     }
   }
-  w.ApplySprings();
+  w.ApplySprings(step);
   w.ApplyWheels(step);
   w.world.stepSimulation(step, 0, step);
   for (auto& b : w.bodies) {

@@ -21,21 +21,21 @@ const render::Model* RenderAssets::Model(const std::string& file, std::string* e
   return raw;
 }
 
-std::shared_ptr<const render::Mesh> RenderAssets::Mesh(const std::string& spec, std::string* error) {
-  const size_t hash = spec.find('#');
-  const render::Model* model = Model(spec.substr(0, hash), error);
+std::shared_ptr<const render::Mesh> RenderAssets::Mesh(const std::string& meshName, std::string* error) {
+  const size_t hash = meshName.find('#');
+  const render::Model* model = Model(meshName.substr(0, hash), error);
   if (!model) return nullptr;
   if (hash == std::string::npos) {
     if (model->meshes.empty()) {
-      if (error) *error = "model " + spec + " has no mesh";
+      if (error) *error = "model " + meshName + " has no mesh";
       return nullptr;
     }
     return model->meshes.front();
   }
-  const std::string node = spec.substr(hash + 1);
+  const std::string node = meshName.substr(hash + 1);
   const int index = model->FindNode(node);
   if (index < 0 || model->nodes[size_t(index)].mesh < 0) {
-    if (error) *error = "model " + spec.substr(0, hash) + " has no node \"" + node + "\" with a mesh";
+    if (error) *error = "model " + meshName.substr(0, hash) + " has no node \"" + node + "\" with a mesh";
     return nullptr;
   }
   return model->meshes[size_t(model->nodes[size_t(index)].mesh)];

@@ -18,7 +18,7 @@ class RenderAssets {
 
   // Null with the file and the reason in `error` when the file cannot be read or has no such node.
   const render::Model* Model(const std::string& file, std::string* error);
-  std::shared_ptr<const render::Mesh> Mesh(const std::string& spec, std::string* error);
+  std::shared_ptr<const render::Mesh> Mesh(const std::string& meshName, std::string* error);
 
  private:
   std::filesystem::path folder_;

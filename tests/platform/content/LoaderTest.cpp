@@ -110,6 +110,26 @@ TEST(Loader, DataAssetsLoadByNameOnce) {
   EXPECT_EQ(&Assets::Load<Catalogue>("Catalogue"), &c);
 }
 
+TEST(Loader, AssetRefsReadNullOnceTheAssetIsReleasedOrItsEngineIsGone) {
+  Ref<Asset<Catalogue>> kept;
+  {
+    Sim sim(RegisterContentTestTypes, SKYHOOK_TEST_DATA "/content");
+    Assets& assets = sim.engine().GetAssets();
+    Ref<Asset<Catalogue>> first = assets.GetRef<Catalogue>("Catalogue");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(&first->Value(), &assets.Get<Catalogue>("Catalogue")) << "the handle and Get share one copy";
+    EXPECT_EQ(first->Name(), "Catalogue");
+    EXPECT_EQ(first->Value().title, "Shop");
+    assets.Release("Catalogue");
+    EXPECT_FALSE(first) << "released";
+    kept = assets.GetRef<Catalogue>("Catalogue");
+    ASSERT_TRUE(kept) << "loaded again on the next use";
+    EXPECT_EQ(kept->Value().items.size(), 2u);
+    EXPECT_FALSE(first) << "the old handle does not come back to the new copy";
+  }
+  EXPECT_FALSE(kept) << "the engine is gone";
+}
+
 struct BadCase {
   const char* what;
   const char* json;

@@ -340,6 +340,38 @@ TEST(PhysicsWorld, SpringJointHangsBeyondItsBandByWeightOverStiffness) {
   EXPECT_FALSE(w.Alive(j));
 }
 
+TEST(PhysicsWorld, StiffDampersSettleLightLoadsInsteadOfFlingingThem) {
+  struct Case {
+    float mass, spring, damper;
+  };
+  const Case cases[] = {
+      {1, 700, 200},    // the sling's settings on a light crate: damper x step is four times the mass
+      {0.2f, 700, 200}, // lighter still
+      {50, 700, 200},   // a heavy crate, well inside the explicit limit
+  };
+  for (const Case& c : cases) {
+    PhysicsWorld w;
+    BodyDesc d;
+    d.pose.position = {0, 5, 0};  // 2 m past the band: the spring pulls hard at once
+    d.mass = c.mass;
+    BodyId load = w.AddBody(d);
+    SpringJointDesc s;
+    s.a = load;
+    s.anchorB = {0, 10, 0};
+    s.spring = c.spring;
+    s.damper = c.damper;
+    s.maxDistance = 3;
+    w.AddSpringJoint(s);
+    float highest = 0;
+    for (int i = 0; i < 500; ++i) {
+      Steps(w, 1);
+      highest = std::max(highest, std::abs(w.GetBodyPose(load).position.y));
+    }
+    EXPECT_LT(highest, 20.0f) << c.mass;
+    EXPECT_NEAR(w.GetBodyPose(load).position.y, 10 - (3 + c.mass * kStandardGravity / c.spring), 0.05) << c.mass;
+  }
+}
+
 TEST(PhysicsWorld, FixedJointHoldsBodiesTogether) {
   PhysicsWorld w;
   BodyDesc d;
