@@ -7,6 +7,7 @@
 #include "heli/RegisterHeliTypes.h"
 #include "level/RegisterLevelTypes.h"
 #include "effects/RegisterEffectTypes.h"
+#include "hud/RegisterHudTypes.h"
 #include "objectives/RegisterObjectiveTypes.h"
 #include "platform/anim/RegisterAnimTypes.h"
 #include "platform/audio/AudioTypes.h"
@@ -35,6 +36,7 @@ void RegisterAllTypes(TypeRegistry& registry) {
   RegisterHeliCameraTypes(registry);
   RegisterObjectiveTypes(registry);
   RegisterEffectTypes(registry);
+  RegisterHudTypes(registry);
   // One line per module, e.g. RegisterPhysicsTypes(registry);
 }
 

@@ -72,6 +72,11 @@ void RenderSystem::RemoveOverlayPainter(int id) {
 void RenderSystem::OnRender() {
   if (!renderer_) return;
   BuildDrawList(list_);
+  // Said once each time the scene loses its camera, so a level without one is easy to spot.
+  const bool haveCamera = Camera::Main(engine_) != nullptr;
+  if (!haveCamera && !warnedNoCamera_)
+    Log::Info("render: no enabled Camera in the live scenes; only the screen overlay is drawn");
+  warnedNoCamera_ = !haveCamera;
   stats_ = target_ ? renderer_->Render(list_, *target_) : renderer_->RenderToScreen(list_, width_, height_);
 }
 

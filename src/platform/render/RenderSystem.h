@@ -63,6 +63,7 @@ class RenderSystem : public EngineSystem {
   render::RenderStats stats_;
   std::vector<std::pair<int, OverlayPainter>> painters_;
   int nextPainter_ = 1;
+  bool warnedNoCamera_ = false;
 };
 
 }  // namespace sky

@@ -1,0 +1,294 @@
+#include "hud/UI_Manager.h"
+
+#include <algorithm>
+
+#include "core/AdvertisingFacade.h"
+#include "core/CustomSceneManager.h"
+#include "core/DataHandler.h"
+#include "core/ServiceSlot.h"
+#include "core/SoundManager.h"
+#include "level/GameManager.h"
+#include "level/LevelHelicopter.h"
+#include "level/Mission.h"
+#include "level/ProgressStore.h"
+#include "objectives/CargoAttachment.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiRect.h"
+
+namespace sky {
+namespace {
+
+void Show(const Ref<Node>& n, bool on) {
+  if (Node* node = n.Get()) node->SetActive(on);
+}
+void ShowChild(const Ref<Node>& n, int index, bool on) {
+  if (Node* node = n.Get())
+    if (Node* child = node->Child(index)) child->SetActive(on);
+}
+void SetText(const Ref<Text>& t, const std::string& s) {
+  if (Text* text = t.Get()) text->SetText(s);
+}
+void PlaySound(const char* name) {
+  if (SoundManager* s = SoundManager::instance.Get()) s->Play(name);
+}
+
+}  // namespace
+
+void UI_Manager::OnWake() {
+  if (UI_Manager* live = instance.Get(); live && live != this) {
+    Destroy(GetNode());
+    return;
+  }
+  GetEngine().SetInstance(instance, this);
+}
+
+void UI_Manager::OnEnabled() {
+  if (instance.Get() == this) ServiceSlot<LevelHud>::Set(*this, *this);
+}
+void UI_Manager::OnDisabled() { ServiceSlot<LevelHud>::Clear(*this); }
+
+void UI_Manager::SetTime(float scale, float step) {
+  Time& time = GetEngine().GetTime();
+  time.SetTimeScale(scale);
+  time.SetFixedDeltaTime(step);
+}
+
+void UI_Manager::OnFirstActivated() {
+  Ref<UI_Manager> self(this);
+  if (Toggle* engine = isEngine.Get())
+    engine->AddListener([self](bool on) {
+      if (UI_Manager* hud = self.Get()) hud->OnEngineValue(on);
+    });
+  if (Toggle* soundToggle = sound.Get()) {
+    // Set before the handler is attached, so start-up neither saves nor changes the volume.
+    if (DataHandler* data = DataHandler::Instance()) soundToggle->SetIsOnWithoutNotify(data->data.sound);
+    soundToggle->AddListener([self](bool on) {
+      if (UI_Manager* hud = self.Get()) hud->OnToggleValueChangedSound(on);
+    });
+  }
+  if (Slider* bar = progressSlider.Get()) {
+    bar->AddListener([self](float) {
+      if (UI_Manager* hud = self.Get()) hud->ProgressSliderBehaviour();
+    });
+    bar->SetValueWithoutNotify(0);
+    ProgressSliderBehaviour();
+  }
+  Show(gamePlay_UI, true);
+  Show(gameOver_UI, false);
+  SetTime(kFirstTimeScale, 0.02f * kFirstTimeScale * kFirstTimeScale);
+}
+
+void UI_Manager::OnFrame() {
+  Slider* bar = progressSlider.Get();
+  if (progressBool) {
+    elapsedTime += GetEngine().GetTime().DeltaTime();
+    if (elapsedTime >= 1) {
+      if (bar) bar->SetValue(bar->Value() + incrementAmount);
+      elapsedTime = 0;  // only whole seconds count; the excess is dropped
+    }
+  } else {
+    elapsedTime = 0;
+  }
+  // A level that has already ended (failed, or completed another way) is not completed again by the bar.
+  if (bar && bar->Value() >= kProgressComplete && !isCompleted && outcome_ == Outcome::Playing) {
+    isCompleted = true;
+    GameManager* gm = GameManager::instance.Get();
+    if (gm && !gm->LevelEnded()) gm->LevelCompleteSequence();
+  }
+}
+
+Color UI_Manager::ProgressColour(float value) {
+  if (value < 25) return {1, 0, 0, 1};
+  if (value < 50) return {1, 0.92156863f, 0.015686275f, 1};
+  return {0, 1, 0, 1};
+}
+
+void UI_Manager::ProgressSliderBehaviour() {
+  Slider* bar = progressSlider.Get();
+  UiRect* fill = bar ? bar->fillRect.Get() : nullptr;
+  if (Image* image = fill ? fill->GetNode().Get<Image>() : nullptr) image->color = ProgressColour(bar->Value());
+}
+
+void UI_Manager::OnPauseButton() {
+  Show(gamePlay_UI, false);
+  SetTime(0, 0);
+  Show(pause_UI, true);
+}
+
+void UI_Manager::OnResumeGame() {
+  PlaySound("button");
+  Show(pause_UI, false);
+  SetTime(1, kNormalStep);
+  Show(gamePlay_UI, true);
+}
+
+void UI_Manager::OnConfirmBreafing() {
+  PlaySound("button");
+  SetTime(1, kNormalStep);
+  Show(gamePlay_UI, true);
+  Show(Breafing_UI, false);
+  GameManager* gm = GameManager::instance.Get();
+  if (Mission* mission = gm ? gm->TheMission() : nullptr) {
+    incrementAmount = static_cast<float>(mission->incrimentAmmount);
+    if (mission->hasTutorial) {
+      Show(tutorial_UI, true);
+      Show(mission->theTutorial, true);
+    }
+  }
+}
+
+void UI_Manager::OnSprayButton() {
+  if (Node* tutorial = tutorial_UI.Get(); tutorial && tutorial->ActiveInHierarchy()) tutorial->SetActive(false);
+}
+
+void UI_Manager::OnCargoButton() {
+  // A helicopter without a sling has nothing to hook or drop.
+  if (CargoAttachment* sling = cargo.Get()) sling->ToggleCargoAttachment();
+}
+
+void UI_Manager::TakeCargoOf(Node& helicopter) {
+  cargo = Ref<CargoAttachment>(helicopter.GetInChildren<CargoAttachment>(true));
+}
+
+void UI_Manager::OnEngineValue(bool isOn) {
+  GameManager* gm = GameManager::instance.Get();
+  if (LevelHelicopter* heli = gm ? gm->PlayerHeli() : nullptr) heli->SwitchEngine(isOn);
+}
+
+void UI_Manager::SwitchEngineOn() {
+  if (Toggle* toggle = isEngine.Get()) {
+    if (!toggle->IsOn()) return toggle->SetIsOn(true);  // its listener starts the engine
+  }
+  OnEngineValue(true);
+}
+
+void UI_Manager::OnToggleValueChangedSound(bool isOn) {
+  AudioListener::SetVolume(isOn ? 1.0f : 0.0f);
+  DataHandler* data = DataHandler::Instance();
+  if (!data) return;
+  data->data.sound = isOn;
+  data->Save();
+  data->Load();
+}
+
+void UI_Manager::PlayStarSound() { PlaySound("addreward"); }
+
+void UI_Manager::RotateKnob() {
+  GameManager* gm = GameManager::instance.Get();
+  Node* knob = camKnob.Get();
+  if (!gm || !knob) return;
+  const int index = gm->currentCamIndex;
+  if (index < 0 || index >= static_cast<int>(knobRot.size())) {
+    Log::Warn("UI_Manager on {}: no knobRot entry for camera {}", GetNode().Path(), index);
+    return;
+  }
+  knob->GetTransform().SetEulerAngles(knobRot[static_cast<size_t>(index)]);
+}
+
+void UI_Manager::ShowEarnedRewards(int cash, int coins) {
+  SetText(cashEarnedText, std::to_string(cash));
+  SetText(coinEarnedText, std::to_string(coins));
+}
+
+void UI_Manager::ShowBriefing(const std::string& text) {
+  Show(gamePlay_UI, false);
+  Show(Breafing_UI, true);
+  SetText(brefingText, text);
+}
+
+void UI_Manager::ShowTimer() { Show(timer_UI, true); }
+void UI_Manager::SetTimerText(const std::string& text) { SetText(timerText, text); }
+
+void UI_Manager::LevelCompleteUI() {
+  if (outcome_ != Outcome::Playing) return;  // a failed level shows no completion over its failure
+  outcome_ = Outcome::Completed;
+  Show(gamePlay_UI, false);
+  Show(gameOver_UI, true);
+  ShowChild(gameOver_UI, 1, true);
+  StartSequence(ShowStars());
+}
+
+Sequence UI_Manager::ShowStars() {
+  co_await Seconds(kStarDelay);
+  int count = 0;
+  GameManager* gm = GameManager::instance.Get();
+  if (ProgressStore* progress = ServiceSlot<ProgressStore>::Get(); progress && gm)
+    count = progress->StoredStars(progress->SelectedChapterIndex(), gm->selectedLevel);
+  // Never more stars than the panel has images for.
+  count = std::clamp(count, 0, static_cast<int>(stars.size()));
+  for (int i = 0; i < count; ++i) {
+    co_await Seconds(kStarDelay);
+    Show(stars[static_cast<size_t>(i)], true);
+    PlayStarSound();
+  }
+  co_await Seconds(kStarsHold);
+}
+
+void UI_Manager::LevelFailedUI() {
+  if (outcome_ != Outcome::Playing) return;  // a completed level keeps its completion panel
+  outcome_ = Outcome::Failed;
+  PlaySound("fail");
+  Show(gamePlay_UI, false);
+  Show(gameOver_UI, true);
+  ShowChild(gameOver_UI, 1, false);
+  ShowChild(gameOver_UI, 0, true);
+}
+
+void UI_Manager::OnContinueButton() { StartExit(Exit::Continue); }
+void UI_Manager::RestartMission() { StartExit(Exit::Restart); }
+void UI_Manager::OnHomeButton() { StartExit(Exit::Home); }
+
+void UI_Manager::StartExit(Exit exit) {
+  // The first exit wins: a second press would credit the reward twice or start a second load.
+  if (leaving_) return;
+  leaving_ = true;
+  SetTime(1, kNormalStep);
+  PlaySound("button");
+  StartSequence(ExitSequence(exit));
+}
+
+Sequence UI_Manager::ExitSequence(Exit exit) {
+  co_await Seconds(kExitDelay);
+  // Read the reward before the load is requested, while the level controller is surely still there.
+  int cash = 0, coins = 0;
+  if (GameManager* gm = GameManager::instance.Get()) {
+    cash = gm->lvlRewardCash;
+    coins = gm->lvlRewardCoins;
+  }
+  CustomSceneManager* scenes = CustomSceneManager::instance.Get();
+  if (!scenes) Log::Error("UI_Manager on {}: no scene manager to leave the level with", GetNode().Path());
+  switch (exit) {
+    case Exit::Continue:
+      if (scenes) scenes->LoadSceneAsync("MainMenue", GameSession::MainMenu);
+      if (ProgressStore* progress = ServiceSlot<ProgressStore>::Get()) progress->CreditReward(cash, coins);
+      break;
+    case Exit::Restart:
+      if (scenes) scenes->LoadSceneAsync(scenes->currentScene, GameSession::Story);
+      break;
+    case Exit::Home:
+      if (scenes) scenes->LoadSceneAsync("MainMenue", GameSession::MainMenu);
+      break;
+  }
+  ShowIns();
+}
+
+void UI_Manager::ShowIns() {
+  DataHandler* data = DataHandler::Instance();
+  AdvertisingFacade* ads = ServiceSlot<AdvertisingFacade>::Get();
+  if (!data) return;
+  if (data->interstitialCount < 2) {
+    ++data->interstitialCount;
+    if (ads) ads->ShowInterstitial();
+  } else {
+    data->interstitialCount = 0;
+    if (ads) {
+      ads->SetRewardType(RewardType::normal);
+      ads->ShowRewardedAd();
+    }
+  }
+}
+
+}  // namespace sky
