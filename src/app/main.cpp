@@ -9,6 +9,7 @@
 #include "app/RegisterAllTypes.h"
 #include "app/WindowFrontEnd.h"
 #include "core/BaseScene.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/base/DataFolder.h"
 #include "platform/base/Log.h"
 #include "platform/content/ContentError.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
   bool window = !headless && screenshot.empty() && sky::app::DisplayAvailable();
   if (!headless && !window && screenshot.empty()) sky::Log::Info("no display found: running headless, offscreen");
 
+  // The window plays through the sound card; headless runs and screenshots stay silent.
+  if (window) sky::AudioSystem::SetDefaultOutput(sky::AudioOutput::Device);
   sky::Engine engine({.clock = window ? sky::Clock::Mode::Real : sky::Clock::Mode::Virtual, .seed = seed,
                       .contentDir = contentDir, .dataDir = data});
   sky::RegisterAllTypes(engine.Types());
