@@ -174,6 +174,15 @@ void UI_Manager::OnToggleValueChangedSound(bool isOn) {
   data->Load();
 }
 
+void UI_Manager::OnCameraButton() {
+  if (GameManager* gm = GameManager::instance.Get()) gm->SwitchCamera();
+}
+
+void UI_Manager::OnDoubleCashButton() {
+  PlaySound("button");
+  if (GameManager* gm = GameManager::instance.Get()) gm->ShowRewardedCashX2();
+}
+
 void UI_Manager::PlayStarSound() { PlaySound("addreward"); }
 
 void UI_Manager::RotateKnob() {

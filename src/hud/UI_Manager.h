@@ -96,6 +96,8 @@ class UI_Manager final : public Component, public LevelHud {
     r.Op("PlayStarSound", &UI_Manager::PlayStarSound);
     r.Op("ProgressSliderBehaviour", &UI_Manager::ProgressSliderBehaviour);
     r.Op("RotateKnob", &UI_Manager::RotateKnob);
+    r.Op("OnCameraButton", &UI_Manager::OnCameraButton);
+    r.Op("OnDoubleCashButton", &UI_Manager::OnDoubleCashButton);
     r.Op("LevelCompleteUI", &UI_Manager::LevelCompleteUI);
     r.Op("LevelFailedUI", &UI_Manager::LevelFailedUI);
   }
@@ -119,6 +121,10 @@ class UI_Manager final : public Component, public LevelHud {
   void OnToggleValueChangedSound(bool isOn);
   void PlayStarSound();
   void ProgressSliderBehaviour();
+  // The camera button and the completion panel's double-cash button hand over to the level controller, so
+  // the HUD's screens can be one template without references into the level.
+  void OnCameraButton();
+  void OnDoubleCashButton();
 
   // LevelHud
   void LevelCompleteUI() override;

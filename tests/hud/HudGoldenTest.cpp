@@ -1,0 +1,116 @@
+// Golden pictures of the HUD template (content/templates/UI/Hud.json) over the sky: the gameplay screen at
+// 16:9 and 21:9, the briefing, the completion panel, and the failure panel over the greyed world. Drawn
+// offscreen on the software renderer and compared with stored PNGs within a tolerance; set
+// SKYHOOK_UPDATE_GOLDENS=1 to rewrite them after an intended change (then look at them). Skips without GL.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "GlTestContext.h"
+#include "HudSim.h"
+#include "effects/RadialBlur.h"
+#include "platform/base/Log.h"
+#include "platform/render/Image.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteBatch.h"
+#include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiSystem.h"
+
+namespace sky::test {
+namespace {
+
+const std::filesystem::path kGoldens = std::filesystem::path(SKYHOOK_TEST_DATA) / "golden" / "hud";
+
+struct HudPicture {
+  const char* name;
+  int width, height;
+  std::function<void(UI_Manager&)> setUp;
+  bool grey = false;
+};
+
+class HudGolden : public ::testing::TestWithParam<HudPicture> {};
+
+TEST_P(HudGolden, MatchesStoredPicture) {
+  SKYHOOK_REQUIRE_GL();
+  const HudPicture& c = GetParam();
+  LogCapture quiet;
+  Sim sim(RegisterHudTestTypes);
+  sim.LoadJson(R"({"nodes": [{"template": "UI/Hud", "name": "HUD"}]})", "Hud");
+  UiSystem& ui = sim.engine().System<UiSystem>();
+  ui.SetScreenSize({static_cast<float>(c.width), static_cast<float>(c.height)});
+  sim.Frames(1);
+  UI_Manager* hud = UI_Manager::instance.Get();
+  ASSERT_NE(hud, nullptr);
+  if (c.setUp) c.setUp(*hud);
+  sim.Frames(2);
+
+  UiDrawList list;
+  ui.BuildDrawList(list);
+  render::SpriteBatch batch;
+  ToSpriteBatch(list, batch);
+  std::vector<std::string> errors;
+  render::Renderer renderer(std::filesystem::path(SKYHOOK_CONTENT_DIR) / "shaders",
+                            [&](const std::string& e) { errors.push_back(e); });
+  renderer.SetQuality(5);
+  render::DrawList frame;
+  frame.environment.fog = false;
+  frame.overlay = &batch;
+  RadialBlur blur;  // the failure sequence's grey picture under the screens
+  blur.blurMaterial = "radial_blur";
+  blur.grayAmount = 1;
+  if (c.grey) frame.effects.push_back(&blur);
+  auto target = render::RenderTarget::Create(c.width, c.height, render::RenderTarget::Kind::Colour);
+  ASSERT_TRUE(target);
+  renderer.Render(frame, *target);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  const render::Image actual = target->ReadPixels();
+
+  std::string error;
+  const auto golden = kGoldens / (std::string(c.name) + ".png");
+  if (std::getenv("SKYHOOK_UPDATE_GOLDENS")) {
+    std::filesystem::create_directories(kGoldens);
+    ASSERT_TRUE(actual.SavePng(golden, &error)) << error;
+    GTEST_SKIP() << "rewrote " << golden.filename();
+  }
+  render::Image expected;
+  ASSERT_TRUE(render::Image::LoadPng(golden, expected, &error)) << error;
+  const render::ImageComparison cmp = render::CompareImages(expected, actual, 24);
+  ASSERT_TRUE(cmp.sameSize);
+  if (cmp.differentFraction > 0.01) {
+    const auto out = std::filesystem::path(SKYHOOK_HUD_OUTPUT_DIR);
+    actual.SavePng(out / (std::string(c.name) + ".actual.png"), nullptr);
+    cmp.diff.SavePng(out / (std::string(c.name) + ".diff.png"), nullptr);
+    ADD_FAILURE() << c.name << ": " << cmp.differentPixels << " pixels differ; see " << out;
+  }
+}
+
+void Gameplay(UI_Manager& hud) {
+  hud.ShowTimer();
+  hud.SetTimerText("01:45");
+  if (Node* progress = hud.progressUI.Get()) progress->SetActive(true);
+  if (Slider* bar = hud.progressSlider.Get()) bar->SetValue(40);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, HudGolden,
+    ::testing::Values(
+        HudPicture{"hud_gameplay_16x9", 480, 270, Gameplay},
+        HudPicture{"hud_gameplay_21x9", 630, 270, Gameplay},
+        HudPicture{"hud_briefing", 480, 270,
+                   [](UI_Manager& hud) {
+                     hud.ShowBriefing("Start the engine, take off and land on the marked pad before time runs out.");
+                   }},
+        HudPicture{"hud_completion", 480, 270,
+                   [](UI_Manager& hud) {
+                     hud.ShowEarnedRewards(1500, 5);
+                     hud.LevelCompleteUI();
+                     for (size_t i = 0; i < 2; ++i) hud.stars[i].Get()->SetActive(true);
+                   }},
+        HudPicture{"hud_failure_grey", 480, 270, [](UI_Manager& hud) { hud.LevelFailedUI(); }, true}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace sky::test
