@@ -15,6 +15,7 @@
 #include "platform/audio/AudioTypes.h"
 #include "platform/cameras/RegisterCameraTypes.h"
 #include "platform/input/InputTypes.h"
+#include "effects/RegisterEffectTypes.h"
 #include "objectives/RegisterObjectiveTypes.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
@@ -44,6 +45,7 @@ std::unique_ptr<Engine> MakeEngine() {
   RegisterCoreFlowTypes(engine->Types());
   RegisterLevelTypes(engine->Types());
   RegisterObjectiveTypes(engine->Types());
+  RegisterEffectTypes(engine->Types());
   return engine;
 }
 

@@ -1,10 +1,12 @@
 // Engine core costs: per-frame hook dispatch (10,000 nodes x 2 components; goal under 20 ns a call),
-// spawning a 50-node template (goal under 50 us), loading a 1,000-node scene (goal under 20 ms).
+// spawning a 50-node template (goal under 50 us), loading a 1,000-node scene (goal under 20 ms), and a load
+// that fails at its last node (the error's line lookup runs only then).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "platform/base/Log.h"
+#include "platform/content/ContentError.h"
 #include "platform/content/Template.h"
 #include "platform/scene/Engine.h"
 #include "platform/time/HeadlessRunner.h"
@@ -123,6 +125,27 @@ void BM_Load1000NodeScene(benchmark::State& state) {
   Log::SetPrinting(true);
 }
 BENCHMARK(BM_Load1000NodeScene)->Unit(benchmark::kMillisecond);
+
+// A bad value in the last node of a 1,000-node scene: the whole failed load, with the line and column of the
+// value found from the text afterwards.
+void BM_FailAtTheEndOf1000NodeScene(benchmark::State& state) {
+  Log::SetPrinting(false);
+  Engine engine;
+  Register(engine.Types());
+  std::string json = SceneOf(1000);
+  json.replace(json.rfind("\"speed\": 2.5"), 13, "\"speed\": \"x\"");
+  int line = 0;
+  for (auto _ : state) {
+    try {
+      engine.LoadSceneJson(json, "Bad", LoadMode::Additive, "scenes/Bad.json");
+    } catch (const ContentError& e) {
+      line = e.Line();
+    }
+  }
+  if (line != 1) state.SkipWithError("the error did not name its line");
+  Log::SetPrinting(true);
+}
+BENCHMARK(BM_FailAtTheEndOf1000NodeScene)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sky

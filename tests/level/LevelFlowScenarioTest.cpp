@@ -9,7 +9,10 @@
 #include "core/BaseScene.h"
 #include "core/CustomSceneManager.h"
 #include "LevelSim.h"
+#include "effects/RadialBlur.h"
+#include "effects/RegisterEffectTypes.h"
 #include "heli/Autopilot.h"
+#include "objectives/LineRendrerLine.h"
 #include "level/PlayLevelButton.h"
 #include "platform/cameras/FreeLookCamera.h"
 #include "platform/cameras/VirtualCamera.h"
@@ -22,6 +25,12 @@
 namespace sky::test {
 namespace {
 
+// The real gameplay scene also carries the camera's image effects.
+void RegisterGameTypes(TypeRegistry& r) {
+  RegisterFlowTypes(r);
+  RegisterEffectTypes(r);
+}
+
 // The game's own content, with the save file in a fresh folder.
 struct Game {
   std::filesystem::path folder = std::filesystem::temp_directory_path() /
@@ -31,7 +40,7 @@ struct Game {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     SimOptions o;
-    o.registerTypes = RegisterFlowTypes;
+    o.registerTypes = RegisterGameTypes;
     o.dataDir = folder;
     return o;
   }()};
@@ -100,6 +109,9 @@ TEST(LevelFlowScenario, BootMenuLandingLevelAndBack) {
   EXPECT_EQ(CustomSceneManager::CurrentSession(), GameSession::Story);
   EXPECT_EQ(g.gm().playerHeli.Get(), g.sim.Find("TestHeli"));
   ASSERT_NE(g.gm().PlayerEngine(), nullptr);
+  // the rope hangs between the helicopter's two line points
+  EXPECT_EQ(g.sim.Get<LineRendrerLine>("Rope")->pos1.Get(), g.gm().PlayerEngine()->attachmentPoint_2.Get());
+  EXPECT_EQ(g.sim.Get<LineRendrerLine>("Rope")->pos2.Get(), g.gm().PlayerEngine()->attachmentPoint.Get());
   // the main and chase rigs look at and follow it, the tower rig looks at it
   Node* heli = g.sim.Find("TestHeli");
   EXPECT_EQ(g.sim.Get<FreeLookCamera>("Cameras/MainCam")->lookAt.Get(), heli);
@@ -172,6 +184,7 @@ TEST(LevelFlowScenario, TimedLevelRunsOutAndGoesHome) {
   EXPECT_EQ(g.hud().timerText, "00:01");
   g.sim.GameSeconds(0.6);
   EXPECT_EQ(g.gm().GetOutcome(), GameManager::Outcome::Failed);
+  EXPECT_EQ(g.sim.Get<RadialBlur>("Cameras/ScreenCamera")->grayAmount, 1.0f);  // the picture turns grey
   g.sim.GameSeconds(1.6);
   EXPECT_TRUE(g.Live("HUD/GameOver/Failed"));
   EXPECT_FALSE(g.saved(0, 1).l_cleared);
