@@ -234,3 +234,25 @@ TEST(HudControllerTest, KnobFollowsTheCamera) {
 
 }  // namespace
 }  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+TEST(HudControllerTest, BriefingTakesTheMissionsStepAndTutorial) {
+  HudSim g;
+  Mission* mission = g.gm().TheMission();
+  ASSERT_NE(mission, nullptr);
+  mission->incrimentAmmount = 7;
+  mission->hasTutorial = true;
+  mission->theTutorial = Ref<Node>(g.sim.Find("Cam2"));
+  g.sim.Find("Cam2")->SetActive(false);
+  g.hud().OnConfirmBreafing();
+  EXPECT_FLOAT_EQ(g.hud().incrementAmount, 7);
+  EXPECT_TRUE(g.Active("HUD/Tutorial"));
+  EXPECT_TRUE(g.Active("Cam2"));
+  g.hud().OnSprayButton();  // the first spray closes the tutorial overlay
+  EXPECT_FALSE(g.Active("HUD/Tutorial"));
+}
+
+}  // namespace
+}  // namespace sky::test
