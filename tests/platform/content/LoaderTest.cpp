@@ -170,6 +170,8 @@ TEST(Loader, BadContentFailsNamingFileNodeAndField) {
       {"a string field refusing its value", R"({"nodes": [{"name": "A", "components": [{"type": "Everything", "sound": ""}]}]})",
        "A", "Everything.sound", "cannot be empty", 1},
       {"layer range", R"({"nodes": [{"name": "A", "layer": 32}]})", "A", "layer", "0..31", 1},
+      {"layer range in an override", R"({"nodes": [{"template": "Panel", "overrides": [{"field": "layer", "value": 40}]}]})",
+       "Panel", "layer", "0..31", 1},
       {"syntax error with its line", "{\"nodes\": [\n  {\"name\": \"A\"},\n  {\"name\": }\n]}", "", "", "not valid JSON", 3},
   };
   for (const BadCase& c : cases) {

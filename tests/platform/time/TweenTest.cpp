@@ -167,7 +167,7 @@ TEST(Tweens, ShakeRepeatsForASeedFromTheCosmeticStreamOnly) {
   EXPECT_EQ(a.offsets.back(), Vec3{0});
 }
 
-// Offsets of a flat shake (z strength 0) with a given spread: none turns aside, all may.
+// Offsets of a flat shake (z strength 0) with a given spread: none turns aside, all may, half stays opposed.
 TEST(Tweens, ShakeRandomnessBoundsHowFarEachBeatTurnsFromTheLast) {
   auto sideways = [](const ShakeRun& run) {
     Vec3 first{0};
@@ -182,6 +182,16 @@ TEST(Tweens, ShakeRandomnessBoundsHowFarEachBeatTurnsFromTheLast) {
   };
   EXPECT_LT(sideways(RunShake(3, {1, 1, 0}, 0)), 1e-4f) << "randomness 0 goes straight back and forth";
   EXPECT_GT(sideways(RunShake(3, {1, 1, 0}, 180)), 0.2f) << "randomness 180 goes anywhere";
+  // Ten beats a second land every sixth frame; harmonic keeps each one within 90 degrees of the reverse of
+  // the last, so two beats in a row never point the same way.
+  auto sameWay = [](const ShakeRun& run) {
+    float most = -1;
+    for (size_t i = 5; i + 6 < 59; i += 6)
+      most = std::max(most, glm::dot(glm::normalize(run.offsets[i]), glm::normalize(run.offsets[i + 6])));
+    return most;
+  };
+  EXPECT_LT(sameWay(RunShake(3, {1, 1, 0}, 180, false, true, ShakeRandomness::Harmonic)), 1e-3f);
+  EXPECT_GT(sameWay(RunShake(3, {1, 1, 0}, 180)), 0.0f) << "full randomness may keep going the same way";
 }
 
 TEST(Tweens, ShakeSnapsToWholeUnitsAndFadesOnlyWhenAsked) {
