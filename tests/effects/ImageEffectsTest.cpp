@@ -10,6 +10,7 @@
 #include "effects/PostEffects.h"
 #include "effects/RadialBlur.h"
 #include "effects/RegisterEffectTypes.h"
+#include "level/FindInterface.h"
 #include "platform/render/Camera.h"
 #include "platform/base/Log.h"
 #include "platform/render/RenderTarget.h"
@@ -81,8 +82,10 @@ TEST(ImageEffectComponentsTest, EffectsJoinTheirCameraWhileEnabled) {
   blur->SetEnabled(true);
   EXPECT_EQ(camera->Effects().size(), 1u);
 
-  // The level's failure sequence greys the picture through the seam.
-  static_cast<GrayScreen*>(blur)->SetGrayAmount(1);
+  // The level's failure sequence finds the effect on its node and greys the picture through the seam.
+  GrayScreen* grey = FindInterface<GrayScreen>(sim.Find("Cam"));
+  ASSERT_EQ(grey, static_cast<GrayScreen*>(blur));
+  grey->SetGrayAmount(1);
   const render::EffectMaterial& m = blur->Material();
   EXPECT_EQ(m.Find("_EffectGrayAmount")->f, 1);
   EXPECT_FLOAT_EQ(m.Find("_EffectAmount")->f, 0.1f);

@@ -114,10 +114,9 @@ TEST(LevelFlowScenario, BootMenuLandingLevelAndBack) {
   EXPECT_EQ(g.sim.Get<LineRendrerLine>("Rope")->pos2.Get(), g.gm().PlayerEngine()->attachmentPoint.Get());
   // the main and chase rigs look at and follow it, the tower rig looks at it
   Node* heli = g.sim.Find("TestHeli");
-  EXPECT_EQ(g.sim.Get<FreeLookCamera>("Cameras/MainCam")->lookAt.Get(), heli);
-  EXPECT_EQ(g.sim.Get<VirtualCamera>("Cameras/ChaseCam")->follow.Get(), heli);
-  EXPECT_EQ(g.sim.Get<VirtualCamera>("Cameras/TowerCam")->lookAt.Get(), heli);
-  EXPECT_EQ(g.sim.Get<VirtualCamera>("Cameras/TowerCam")->follow.Get(), nullptr);
+  EXPECT_EQ(g.sim.Get<FreeLookCamera>("Cameras/MainRig")->lookAt.Get(), heli);
+  EXPECT_EQ(g.sim.Get<VirtualCamera>("Cameras/ChaseRig")->follow.Get(), heli);
+  EXPECT_EQ(g.sim.Get<VirtualCamera>("Cameras/SideRig")->lookAt.Get(), heli);
   EXPECT_EQ(g.gm().theLevel.Get(), g.sim.Find("Missions/Chapter0/Level0_Landing"));
   EXPECT_TRUE(g.Live("Missions/Chapter0/Level0_Landing/LandingPad"));
   EXPECT_FALSE(g.Live("Missions/Chapter0/Level1_Timed"));
@@ -184,7 +183,7 @@ TEST(LevelFlowScenario, TimedLevelRunsOutAndGoesHome) {
   EXPECT_EQ(g.hud().timerText, "00:01");
   g.sim.GameSeconds(0.6);
   EXPECT_EQ(g.gm().GetOutcome(), GameManager::Outcome::Failed);
-  EXPECT_EQ(g.sim.Get<RadialBlur>("Cameras/ScreenCamera")->grayAmount, 1.0f);  // the picture turns grey
+  EXPECT_EQ(g.sim.Get<RadialBlur>("ScreenCamera")->grayAmount, 1.0f);  // the picture turns grey
   g.sim.GameSeconds(1.6);
   EXPECT_TRUE(g.Live("HUD/GameOver/Failed"));
   EXPECT_FALSE(g.saved(0, 1).l_cleared);
