@@ -6,6 +6,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
+#include "platform/services/DeviceFacts.h"
 
 #include <SDL.h>
 
@@ -48,7 +49,7 @@ WindowResult RunWindow(Engine& engine, const WindowOptions& options) {
     SDL_Quit();
     return WindowResult::NoWindow;
   }
-  const bool vsync = SDL_GL_SetSwapInterval(1) == 0;
+  SDL_GL_SetSwapInterval(1);
   InputSystem& input = engine.System<InputSystem>();
   input::OpenConnectedGamepads(input.State());
   {
@@ -60,8 +61,11 @@ WindowResult RunWindow(Engine& engine, const WindowOptions& options) {
     SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
     rs.AttachScreen(&renderer, drawableW, drawableH);
     engine.SetRenderEnabled(true);
+    DeviceFacts& device = engine.System<DeviceFacts>();
+    device.SetScreenSize(drawableW, drawableH);
+    device.SetLinkOpener(&DeviceFacts::OpenWithXdgOpen);
+    bool screenSaverOff = !device.NeverSleep();  // SDL starts with the saver off: apply the setting at once
 
-    const double frameSeconds = 1.0 / std::clamp(options.targetFps, 10, 240);
     const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     bool fullscreen = options.fullscreen;
@@ -78,6 +82,7 @@ WindowResult RunWindow(Engine& engine, const WindowOptions& options) {
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
             rs.AttachScreen(&renderer, drawableW, drawableH);
+            device.SetScreenSize(drawableW, drawableH);
           }
         }
         const bool toggle = e.type == SDL_KEYDOWN && !e.key.repeat &&
@@ -88,20 +93,29 @@ WindowResult RunWindow(Engine& engine, const WindowOptions& options) {
           SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         }
       }
+      // The game's sleep setting and frame rate may change at any frame (the data handler sets both on wake).
+      if (device.NeverSleep() != screenSaverOff) {
+        screenSaverOff = device.NeverSleep();
+        if (screenSaverOff) SDL_DisableScreenSaver();
+        else SDL_EnableScreenSaver();
+      }
+      const int fps = device.TargetFrameRate() > 0 ? device.TargetFrameRate() : options.targetFps;
+      const double frameSeconds = 1.0 / std::clamp(fps, 10, 240);
       const Uint64 now = SDL_GetPerformanceCounter();
       const double delta = double(now - last) / double(ticksPerSecond);
       last = now;
       engine.RunFrame(delta);
       SDL_GL_SwapWindow(window);
       ++frames;
-      if (!vsync) {
-        // No vsync here: wait out the rest of the frame ourselves.
+      {
+        // Wait out the rest of the frame ourselves: no vsync here, or a screen faster than the game's rate.
         const double spent = double(SDL_GetPerformanceCounter() - now) / double(ticksPerSecond);
         if (spent < frameSeconds) SDL_Delay(Uint32((frameSeconds - spent) * 1000.0));
       }
     }
     rs.Detach();
     engine.SetRenderEnabled(false);
+    device.SetLinkOpener(nullptr);
   }
   SDL_GL_DeleteContext(gl);
   SDL_DestroyWindow(window);

@@ -15,6 +15,7 @@
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/scene/Engine.h"
+#include "platform/services/DeviceFacts.h"
 #include "platform/time/HeadlessRunner.h"
 
 int main(int argc, char** argv) {
@@ -36,6 +37,9 @@ int main(int argc, char** argv) {
   app.add_option("--size", size, "Window or picture size, WxH (default 1280x720)");
   app.add_option("--quality", quality, "Quality level 0 (Very Low) .. 5 (Ultra); default 2 (Medium)");
   app.add_flag("--fullscreen", fullscreen, "Start the window full screen (F11 or Alt+Enter toggles)");
+  std::int64_t deviceMemory = 0;
+  app.add_option("--device-memory", deviceMemory, "Report this much system memory in MB to the game (tries the low-memory quality)")
+      ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40));
   CLI11_PARSE(app, argc, argv);
   int width = 0, height = 0;
   if (!sky::app::ParseSize(size, width, height)) {
@@ -54,9 +58,12 @@ int main(int argc, char** argv) {
 
   // The window plays through the sound card; headless runs and screenshots stay silent.
   if (window) sky::AudioSystem::SetDefaultOutput(sky::AudioOutput::Device);
+  if (deviceMemory > 0) sky::DeviceFacts::SetDefaultMemoryOverrideMB(deviceMemory);
   sky::Engine engine({.clock = window ? sky::Clock::Mode::Real : sky::Clock::Mode::Virtual, .seed = seed,
                       .contentDir = contentDir, .dataDir = data});
   sky::RegisterAllTypes(engine.Types());
+  // Headless runs and pictures have the asked-for size as their screen; the window reports its own.
+  engine.System<sky::DeviceFacts>().SetScreenSize(width, height);
   try {
     if (scene.empty()) {
       sky::BaseScene::Load(engine);

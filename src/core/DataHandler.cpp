@@ -16,6 +16,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/services/DeviceFacts.h"
 
 namespace sky {
 
@@ -50,6 +51,10 @@ void DataHandler::OnWake() {
   Node* root = &GetNode();
   while (root->Parent() != nullptr) root = root->Parent();
   GetEngine().KeepAcrossLoads(*root);
+  // A flight is steered by touch alone for minutes on end: the screen must not dim, and 60 fps keeps it smooth.
+  DeviceFacts& device = GetEngine().System<DeviceFacts>();
+  device.SetNeverSleep(true);
+  device.SetTargetFrameRate(60);
 
   std::shared_ptr<const Statics> ids = Statics::Instance();
   const Statics fallbackIds;

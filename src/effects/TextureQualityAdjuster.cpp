@@ -1,10 +1,9 @@
 #include "effects/TextureQualityAdjuster.h"
 
-#include <unistd.h>
-
 #include "platform/base/Log.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
+#include "platform/services/DeviceFacts.h"
 
 namespace sky {
 
@@ -14,15 +13,11 @@ int TextureQualityAdjuster::LevelForMemory(std::int64_t memoryMB, int levelCount
   return current;
 }
 
-std::int64_t TextureQualityAdjuster::SystemMemoryMB() {
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  const long pageSize = sysconf(_SC_PAGE_SIZE);
-  if (pages <= 0 || pageSize <= 0) return 0;
-  return static_cast<std::int64_t>(pages) * pageSize / (1024 * 1024);
-}
+std::int64_t TextureQualityAdjuster::SystemMemoryMB() { return DeviceFacts::OsMemoryMB(); }
 
 void TextureQualityAdjuster::OnWake() {
-  const std::int64_t memory = SystemMemoryMB();
+  // The device's figure, so `--device-memory` and tests can stand in for a small phone.
+  const std::int64_t memory = GetEngine().System<DeviceFacts>().SystemMemoryMB();
   Log::Info("System Memory: {} MB", memory);
   RenderSystem& rendering = GetEngine().System<RenderSystem>();
   const int current = rendering.QualityLevel();

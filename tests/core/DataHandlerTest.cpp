@@ -12,6 +12,7 @@
 #include "core/save/GameDataJson.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Log.h"
+#include "platform/services/DeviceFacts.h"
 #include "save/TempFolder.h"
 #include "save/TestFiles.h"
 #include "support/Sim.h"
@@ -211,6 +212,17 @@ TEST_F(DataHandlerTest, LoadedStateIsRepairedAgainstTheCatalogue) {
   EXPECT_EQ(DataHandler::Instance()->GetData("spins"), 0);
   EXPECT_TRUE(log.Contains(LogLevel::Warn, "currency \"gold\" was missing"));
   EXPECT_TRUE(log.Contains(LogLevel::Warn, "selectedHeliIndex 40 is out of range"));
+}
+
+TEST_F(DataHandlerTest, WakingKeepsTheScreenOnAndAsksForSixtyFramesASecond) {
+  // before the handler wakes the device is left as the front end found it
+  Sim bare(SimOptions{});
+  EXPECT_FALSE(bare.engine().System<DeviceFacts>().NeverSleep());
+  EXPECT_EQ(bare.engine().System<DeviceFacts>().TargetFrameRate(), 0);
+  auto sim = Start();
+  const DeviceFacts& device = sim->engine().System<DeviceFacts>();
+  EXPECT_TRUE(device.NeverSleep());
+  EXPECT_EQ(device.TargetFrameRate(), 60);
 }
 
 TEST_F(DataHandlerTest, SecondHandlerDestroysItselfAndLeavesTheFirstAlone) {
