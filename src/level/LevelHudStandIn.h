@@ -1,6 +1,7 @@
-// Stands in for the in-level HUD in the level-flow tests' small scenes: the screens the level flow switches (gameplay controls,
-// briefing, timer, game-over with its failure and completion panels), their texts as plain strings, the
-// time scales of each screen, and the briefing-confirm, continue, restart, home, pause and resume buttons.
+// Stands in for the in-level HUD in the level-flow tests' small scenes: the screens the level flow switches
+// (gameplay controls, briefing, timer, game-over with its failure and completion panels), their texts as plain
+// strings, the time scales of each screen, and the briefing-confirm, continue, restart, home, pause and resume
+// buttons.
 // Registered as the LevelHud while enabled; first activated after the level controller, before the missions.
 #pragma once
 
