@@ -2,6 +2,9 @@
 // the catalogue, and a flight over the world, drawn offscreen and checked for what reached the picture.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <memory>
 #include <string>
 
@@ -40,13 +43,14 @@ struct Game {
   std::unique_ptr<render::Renderer> renderer;
   std::unique_ptr<render::RenderTarget> target;
 
-  explicit Game(std::function<void(TypeRegistry&)> types = RegisterGameTypes)
+  explicit Game(std::function<void(TypeRegistry&)> types = RegisterGameTypes, std::filesystem::path content = {})
       : sim([&] {
           std::filesystem::remove_all(folder);
           std::filesystem::create_directories(folder);
           SimOptions o;
           o.registerTypes = std::move(types);
           o.dataDir = folder;
+          o.contentDir = content;
           return o;
         }()) {
     BaseScene::Load(sim.engine());
@@ -163,8 +167,7 @@ TEST(WorldScenario, TheAutopilotFliesOverTheWorldWithoutTouchingIt) {
   EXPECT_FALSE(g.gm()->PlayerEngine()->hasCrashed);
 }
 
-// Without the objectives' types the gameplay scene cannot be built; the game must go back to the menu and keep
-// running rather than touch the level that never came.
+// Without the objectives' types the gameplay scene cannot be built.
 void RegisterWithoutObjectives(TypeRegistry& r) {
   RegisterPhysicsTypes(r);
   RegisterInputTypes(r);
@@ -181,24 +184,54 @@ void RegisterWithoutObjectives(TypeRegistry& r) {
   RegisterEffectTypes(r);
 }
 
+// A copy of the game's content whose objectives chapter (included by the gameplay scene) names an unknown type.
+std::filesystem::path ContentWithBrokenChapter(const std::filesystem::path& at) {
+  std::filesystem::remove_all(at);
+  std::filesystem::copy(SKYHOOK_CONTENT_DIR, at, std::filesystem::copy_options::recursive);
+  const auto chapter = at / "templates/objectives/ObjectivesChapter.json";
+  std::ifstream in(chapter);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string json = text.str();
+  const std::string mark = "\"type\": \"CheckPoints\"";
+  const size_t at_mark = json.find(mark);
+  if (at_mark != std::string::npos) json.replace(at_mark, mark.size(), "\"type\": \"NoSuchComponent\"");
+  std::ofstream(chapter, std::ios::trunc) << json;
+  return at;
+}
+
+// A gameplay scene that cannot be built sends the game back to the menu, which keeps working; nothing may touch
+// the level that never came.
 TEST(WorldScenario, AGameplaySceneThatFailsToLoadFallsBackToTheMenu) {
-  Game g(RegisterWithoutObjectives);
-  ASSERT_TRUE(g.SceneLive("MainMenue"));
-  LogCapture log;
-  g.sim.Get<Button>("Menu/PlayButton")->onClick.Invoke();
-  g.sim.GameSeconds(0.5);
-  g.UntilLoaded();
-  g.sim.GameSeconds(2);
-  EXPECT_GE(log.Count(LogLevel::Error), 1);
-  EXPECT_FALSE(g.SceneLive("Envoirnment_b"));
-  EXPECT_TRUE(g.SceneLive("MainMenue"));
-  EXPECT_EQ(g.gm(), nullptr);
-  // and the menu still plays: a second try fails the same way, no worse
-  g.sim.Get<Button>("Menu/PlayButton")->onClick.Invoke();
-  g.sim.GameSeconds(0.5);
-  g.UntilLoaded();
-  g.sim.GameSeconds(2);
-  EXPECT_TRUE(g.SceneLive("MainMenue"));
+  const auto brokenContent = std::filesystem::temp_directory_path() /
+                             ("skyhook-world-content-" +
+                              std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  struct Case {
+    const char* what;
+    std::function<void(TypeRegistry&)> types;
+    bool brokenChapter;
+  } cases[] = {
+      {"types missing", RegisterWithoutObjectives, false},
+      {"included chapter broken", RegisterGameTypes, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game g(c.types, c.brokenChapter ? ContentWithBrokenChapter(brokenContent) : std::filesystem::path{});
+    ASSERT_TRUE(g.SceneLive("MainMenue"));
+    for (int attempt = 0; attempt < 2; ++attempt) {  // the second try fails the same way, no worse
+      LogCapture log;
+      g.sim.Get<Button>("Menu/PlayButton")->onClick.Invoke();
+      g.sim.GameSeconds(0.5);
+      g.UntilLoaded();
+      g.sim.GameSeconds(2);
+      EXPECT_GE(log.Count(LogLevel::Error), 1);
+      EXPECT_FALSE(g.SceneLive("Envoirnment_b"));
+      EXPECT_TRUE(g.SceneLive("MainMenue"));
+      EXPECT_EQ(g.gm(), nullptr);
+      ASSERT_NE(g.sim.Get<Button>("Menu/PlayButton"), nullptr);
+    }
+  }
+  std::filesystem::remove_all(brokenContent);
 }
 
 }  // namespace
