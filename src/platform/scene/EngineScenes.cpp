@@ -71,7 +71,11 @@ Scene& Engine::LoadSceneJson(std::string_view json, std::string name, LoadMode m
 
 void Engine::WakeScene(Scene& scene) {
   scene.live_ = true;
-  for (size_t i = 0; i < scene.roots_.size(); ++i) UpdateLive(*scene.roots_[i], true);
+  // Walk a snapshot: a root that moves itself into the persistent scene while it wakes (a service keeping itself
+  // across loads) shifts the list, and an index walk would skip the root after it. Roots made during the walk are
+  // woken as they are made, the scene being live already.
+  const std::vector<Node*> roots(scene.roots_.begin(), scene.roots_.end());
+  for (Node* root : roots) UpdateLive(*root, true);
 }
 
 std::shared_ptr<const SceneLoadRequest> Engine::LoadSceneAsync(std::string_view name, LoadMode mode) {

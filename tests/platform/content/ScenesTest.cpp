@@ -16,9 +16,23 @@ class Loader : public Component {
   }
 };
 
+// A service that keeps its own root across loads as it wakes.
+class SelfKeeper : public Component {
+ public:
+  void OnWake() { KeepAcrossLoads(GetNode()); }
+};
+
+class WakeCounter : public Component {
+ public:
+  int wakes = 0;
+  void OnWake() { ++wakes; }
+};
+
 void Register(TypeRegistry& r) {
   RegisterContentTestTypes(r);
   r.Register<Loader>("Loader");
+  r.Register<SelfKeeper>("SelfKeeper");
+  r.Register<WakeCounter>("WakeCounter");
 }
 
 TEST(Scenes, AdditiveLoadsStackAndUnloadFreesAtTheEndOfTheFrame) {
@@ -52,6 +66,19 @@ TEST(Scenes, KeepAcrossLoadsSurvivesASingleLoad) {
   EXPECT_EQ(temp.Get(), nullptr);
   EXPECT_TRUE(kept->ActiveInHierarchy());
   EXPECT_TRUE(kept->GetScene().IsPersistent());
+}
+
+TEST(Scenes, ARootThatKeepsItselfWhileWakingLeavesNoOtherRootAsleep) {
+  Sim sim(Register);
+  sim.LoadJson(R"({"nodes": [
+    {"name": "Service", "components": [{"type": "SelfKeeper"}]},
+    {"name": "Next", "components": [{"type": "WakeCounter"}]},
+    {"name": "Last", "components": [{"type": "WakeCounter"}]}]})");
+  EXPECT_TRUE(sim.Find("Service")->GetScene().IsPersistent());
+  for (const char* name : {"Next", "Last"}) {
+    EXPECT_TRUE(sim.Find(name)->ActiveInHierarchy()) << name;
+    EXPECT_EQ(sim.Get<WakeCounter>(name)->wakes, 1) << name;
+  }
 }
 
 TEST(Scenes, ALoadAskedForInAFrameHookHappensAtTheEndOfThatFrame) {
