@@ -100,6 +100,15 @@ void UI_Manager::OnFrame() {
   }
 }
 
+void UI_Manager::SetScreenShown(Screen screen, bool shown) {
+  switch (screen) {
+    case Screen::GamePlay: Show(gamePlay_UI, shown); break;
+    case Screen::Tutorial: Show(tutorial_UI, shown); break;
+    case Screen::FireFight: Show(fireFightUI, shown); break;
+    case Screen::Progress: Show(progressUI, shown); break;
+  }
+}
+
 Color UI_Manager::ProgressColour(float value) {
   if (value < 25) return {1, 0, 0, 1};
   if (value < 50) return {1, 0.92156863f, 0.015686275f, 1};

@@ -137,6 +137,10 @@ class UI_Manager final : public Component, public LevelHud {
   void SwitchEngineOn() override;
   int PickUpCount() const override { return pickUpCount; }
   void TakeCargoOf(Node& helicopter) override;
+  void SetScreenShown(Screen screen, bool shown) override;
+  void SetProgressFilling(bool filling) override { progressBool = filling; }
+  void GoHome() override { OnHomeButton(); }
+  void AddPickUp() override { ++pickUpCount; }
 
   // The progress bar's colour for a value: red below 25, yellow below 50, green from 50.
   static Color ProgressColour(float value);

@@ -1,6 +1,7 @@
 // What the level flow asks of the in-level screens (briefing, timer, completion and failure panels, camera
-// knob, engine toggle, rescued count). GameManager and the missions call it; the HUD controller implements it
-// and registers in ServiceSlot<LevelHud> while enabled (LevelHudStandIn until the HUD exists).
+// knob, engine toggle, rescued count, the objectives' screens and progress bar). GameManager, the missions and
+// the objectives call it; UI_Manager implements it in the game (LevelHudStandIn in the level-flow tests) and
+// registers in ServiceSlot<LevelHud> while enabled.
 #pragma once
 
 #include <string>
@@ -30,6 +31,17 @@ class LevelHud {
   virtual int PickUpCount() const = 0;
   // Hands the HUD the player helicopter, whose child cargo sling its cargo button drives.
   virtual void TakeCargoOf(Node& helicopter) = 0;
+
+  // The screens the objectives switch: the gameplay controls (hidden during an air-race intro), the
+  // tutorial overlay, the fire-fight hint and the progress bar's panel.
+  enum class Screen { GamePlay, Tutorial, FireFight, Progress };
+  virtual void SetScreenShown(Screen screen, bool shown) = 0;
+  // The progress bar fills while the helicopter is inside a fill area or chasing.
+  virtual void SetProgressFilling(bool filling) = 0;
+  // Leaves the level for the main menu, as the home button does.
+  virtual void GoHome() = 0;
+  // One more civilian picked up.
+  virtual void AddPickUp() = 0;
 };
 
 }  // namespace sky

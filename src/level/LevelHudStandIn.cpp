@@ -165,4 +165,9 @@ void LevelHudStandIn::ShowIns() {
   }
 }
 
+void LevelHudStandIn::SetScreenShown(Screen screen, bool shown) {
+  if (screen != Screen::GamePlay) return;
+  if (Node* node = gamePlay_UI.Get()) node->SetActive(shown);
+}
+
 }  // namespace sky

@@ -1,6 +1,7 @@
-// Stands in for the in-level HUD until it is built: the screens the level flow switches (gameplay controls,
-// briefing, timer, game-over with its failure and completion panels), their texts as plain strings, the
-// time scales of each screen, and the briefing-confirm, continue, restart, home, pause and resume buttons.
+// Stands in for the in-level HUD in the level-flow tests' small scenes: the screens the level flow switches
+// (gameplay controls, briefing, timer, game-over with its failure and completion panels), their texts as plain
+// strings, the time scales of each screen, and the briefing-confirm, continue, restart, home, pause and resume
+// buttons.
 // Registered as the LevelHud while enabled; first activated after the level controller, before the missions.
 #pragma once
 
@@ -30,6 +31,7 @@ class LevelHudStandIn final : public Component, public LevelHud {
   std::string cashEarnedText;
   std::string coinEarnedText;
   int pickUpCount = 0;
+  bool progressBool = false;  // only recorded: the stand-in has no progress bar
   // Where the texts above are shown, when the screens have text widgets.
   Ref<Text> brefingLabel;
   Ref<Text> timerLabel;
@@ -51,6 +53,11 @@ class LevelHudStandIn final : public Component, public LevelHud {
   void SwitchEngineOn() override;
   int PickUpCount() const override { return pickUpCount; }
   void TakeCargoOf(Node&) override {}
+  // Only the gameplay screen exists here; the objective screens are the real HUD's.
+  void SetScreenShown(Screen screen, bool shown) override;
+  void SetProgressFilling(bool filling) override { progressBool = filling; }
+  void GoHome() override { OnHomeButton(); }
+  void AddPickUp() override { ++pickUpCount; }
 
   // Buttons.
   void OnConfirmBreafing();
@@ -72,6 +79,7 @@ class LevelHudStandIn final : public Component, public LevelHud {
     r.Field("cashEarnedText", &LevelHudStandIn::cashEarnedText);
     r.Field("coinEarnedText", &LevelHudStandIn::coinEarnedText);
     r.Field("pickUpCount", &LevelHudStandIn::pickUpCount);
+    r.Field("progressBool", &LevelHudStandIn::progressBool);
     r.Field("brefingLabel", &LevelHudStandIn::brefingLabel);
     r.Field("timerLabel", &LevelHudStandIn::timerLabel);
     r.Field("cashEarnedLabel", &LevelHudStandIn::cashEarnedLabel);

@@ -8,9 +8,7 @@
 #include "heli/HeliMainEngine.h"
 #include "level/GameManager.h"
 #include "level/LevelHud.h"
-#include "level/LevelHudStandIn.h"
 #include "level/Mission.h"
-#include "objectives/ObjectiveHudStandIn.h"
 #include "platform/anim/Animator.h"
 #include "platform/base/Log.h"
 #include "platform/render/ParticleSystem.h"
@@ -18,10 +16,6 @@
 
 namespace sky {
 namespace {
-
-void Show(const Ref<Node>& node, bool shown) {
-  if (Node* n = node.Get()) n->SetActive(shown);
-}
 
 class GameObjectiveWorld final : public ObjectiveWorld {
  public:
@@ -63,27 +57,23 @@ class GameObjectiveWorld final : public ObjectiveWorld {
   }
 
   void SetHudShown(HudScreen screen, bool shown) override {
-    if (screen == HudScreen::GamePlay) {
-      if (LevelHudStandIn* hud = LevelScreens()) Show(hud->gamePlay_UI, shown);
-      return;
-    }
-    ObjectiveHudStandIn* hud = ObjectiveHudStandIn::instance.Get();
+    LevelHud* hud = Hud();
     if (!hud) return;
     switch (screen) {
-      case HudScreen::Tutorial: Show(hud->tutorial_UI, shown); break;
-      case HudScreen::FireFight: Show(hud->fireFightUI, shown); break;
-      case HudScreen::Progress: Show(hud->progressUI, shown); break;
-      case HudScreen::GamePlay: break;
+      case HudScreen::GamePlay: hud->SetScreenShown(LevelHud::Screen::GamePlay, shown); break;
+      case HudScreen::Tutorial: hud->SetScreenShown(LevelHud::Screen::Tutorial, shown); break;
+      case HudScreen::FireFight: hud->SetScreenShown(LevelHud::Screen::FireFight, shown); break;
+      case HudScreen::Progress: hud->SetScreenShown(LevelHud::Screen::Progress, shown); break;
     }
   }
   void SetProgressFilling(bool filling) override {
-    if (ObjectiveHudStandIn* hud = ObjectiveHudStandIn::instance.Get()) hud->progressBool = filling;
+    if (LevelHud* hud = Hud()) hud->SetProgressFilling(filling);
   }
   void GoHome() override {
-    if (LevelHudStandIn* hud = LevelScreens()) hud->OnHomeButton();
+    if (LevelHud* hud = Hud()) hud->GoHome();
   }
   void AddPickUp() override {
-    if (LevelHudStandIn* hud = LevelScreens()) ++hud->pickUpCount;
+    if (LevelHud* hud = Hud()) hud->AddPickUp();
   }
 
   void PlaySound(std::string_view name) override {
@@ -115,7 +105,8 @@ class GameObjectiveWorld final : public ObjectiveWorld {
 
  private:
   static GameManager* Gm() { return GameManager::instance.Get(); }
-  static LevelHudStandIn* LevelScreens() { return dynamic_cast<LevelHudStandIn*>(ServiceSlot<LevelHud>::Get()); }
+  // Whichever HUD the level registered: the real one in the game, a stand-in in some test levels.
+  static LevelHud* Hud() { return ServiceSlot<LevelHud>::Get(); }
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The objectives' link to the real game: the level controller and mission, the HUD (its stand-ins until
-// the HUD exists), the sound table, the helicopter's flight component, particle effects and animators.
+// The objectives' link to the real game: the level controller and mission, the level's HUD (through its
+// LevelHud interface), the sound table, the helicopter's flight component, particle effects and animators.
 // Made on first use by ObjectiveLinks once RegisterObjectiveTypes has run.
 #pragma once
 

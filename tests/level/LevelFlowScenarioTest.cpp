@@ -11,6 +11,8 @@
 #include "LevelSim.h"
 #include "effects/RadialBlur.h"
 #include "effects/RegisterEffectTypes.h"
+#include "hud/RegisterHudTypes.h"
+#include "hud/UI_Manager.h"
 #include "heli/Autopilot.h"
 #include "objectives/LineRendrerLine.h"
 #include "level/PlayLevelButton.h"
@@ -19,6 +21,7 @@
 #include "platform/base/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -29,6 +32,7 @@ namespace {
 void RegisterGameTypes(TypeRegistry& r) {
   RegisterFlowTypes(r);
   RegisterEffectTypes(r);
+  RegisterHudTypes(r);
 }
 
 // The game's own content, with the save file in a fresh folder.
@@ -49,7 +53,7 @@ struct Game {
   CustomSceneManager& scenes() { return *CustomSceneManager::instance.Get(); }
   DataHandler& handler() { return *DataHandler::Instance(); }
   LevelData& saved(int c, int l) { return *(*(*handler().data.chapters)[static_cast<size_t>(c)]->c_levels)[static_cast<size_t>(l)]; }
-  LevelHudStandIn& hud() { return *sim.Get<LevelHudStandIn>("HUD"); }
+  UI_Manager& hud() { return *sim.Get<UI_Manager>("HUD"); }
   GameManager& gm() { return *GameManager::instance.Get(); }
   bool Live(const char* path) { return sim.Find(path) && sim.Find(path)->ActiveInHierarchy(); }
   bool SceneLive(const char* name) {
@@ -68,6 +72,13 @@ struct Game {
     ASSERT_NE(b, nullptr) << path;
     ASSERT_TRUE(b->GetNode().ActiveInHierarchy()) << path << " is not on screen";
     b->onClick.Invoke();
+  }
+  // Flips a toggle of the screens, as a tap would.
+  void Flip(const char* path) {
+    Toggle* t = sim.Get<Toggle>(path);
+    ASSERT_NE(t, nullptr) << path;
+    ASSERT_TRUE(t->GetNode().ActiveInHierarchy()) << path << " is not on screen";
+    t->SetIsOn(!t->IsOn());
   }
   void PressPlay() {
     sim.Get<Button>("Menu/PlayButton")->onClick.Invoke();  // the button's click list calls the play handler
@@ -124,14 +135,14 @@ TEST(LevelFlowScenario, BootMenuLandingLevelAndBack) {
   EXPECT_FLOAT_EQ(g.sim.time().TimeScale(), 0.2f);
   EXPECT_TRUE(g.Live("HUD/Briefing"));
 
-  EXPECT_EQ(g.sim.Get<Text>("HUD/Briefing/BriefingText")->text, g.gm().TheMission()->breafingText);
+  EXPECT_EQ(g.sim.Get<Text>("HUD/Briefing/Panel/Text")->text, g.gm().TheMission()->breafingText);
 
   // confirm, switch the engine on, land on the pad
-  g.Click("HUD/Briefing/ConfirmButton");
-  g.Click("HUD/GamePlay/EngineButton");
+  g.Click("HUD/Briefing/Panel/Go");
+  g.Flip("HUD/GamePlay/Engine");
   g.sim.GameSeconds(5);
   EXPECT_TRUE(g.gm().PlayerEngine()->isEngine);
-  g.Click("HUD/GamePlay/EngineButton");
+  g.Flip("HUD/GamePlay/Engine");
   EXPECT_FALSE(g.gm().PlayerEngine()->isEngine);
   for (int i = 0; i < 60 * 60 && !g.gm().PlayerEngine()->isGrounded; ++i) g.sim.Frames(1);  // sinks back down
   ASSERT_TRUE(g.gm().PlayerEngine()->isGrounded);
@@ -141,7 +152,7 @@ TEST(LevelFlowScenario, BootMenuLandingLevelAndBack) {
   EXPECT_EQ(g.gm().GetOutcome(), GameManager::Outcome::Completed);
   const int cash = RuntimeResources::Instance()->LevelCash(0, 0);
   const int gold = RuntimeResources::Instance()->LevelCoins(0, 0);
-  EXPECT_EQ(g.sim.Get<Text>("HUD/GameOver/Completed/CashEarned")->text, std::to_string(cash));
+  EXPECT_EQ(g.sim.Get<Text>("HUD/GameOver/Completed/Panel/Cash/Text")->text, std::to_string(cash));
   EXPECT_EQ(g.handler().GetData("cash"), 4000);  // the level cash waits for the continue button
   // written and read back: a fresh read of the file holds the stars and the unlock
   g.handler().Load();
@@ -150,7 +161,7 @@ TEST(LevelFlowScenario, BootMenuLandingLevelAndBack) {
   EXPECT_TRUE(g.saved(0, 1).l_unlocked);
 
   // continue: back to the menu, then the reward is credited
-  g.Click("HUD/GameOver/Completed/ContinueButton");
+  g.Click("HUD/GameOver/Completed/Panel/Continue");
   g.sim.GameSeconds(0.5);
   EXPECT_EQ(g.handler().GetData("cash"), 4000 + cash);
   EXPECT_EQ(g.handler().GetData("gold"), 10 + gold);
@@ -177,10 +188,10 @@ TEST(LevelFlowScenario, TimedLevelRunsOutAndGoesHome) {
 
   g.PressPlay();
   EXPECT_EQ(g.gm().theLevel.Get(), g.sim.Find("Missions/Chapter0/Level1_Timed"));
-  EXPECT_EQ(g.sim.Get<Text>("HUD/Timer/TimerText")->text, "01:30");
-  g.Click("HUD/Briefing/ConfirmButton");
+  EXPECT_EQ(g.sim.Get<Text>("HUD/GamePlay/Timer/Text")->text, "01:30");
+  g.Click("HUD/Briefing/Panel/Go");
   g.sim.GameSeconds(89.5);
-  EXPECT_EQ(g.hud().timerText, "00:01");
+  EXPECT_EQ(g.hud().timerText->text, "00:01");
   g.sim.GameSeconds(0.6);
   EXPECT_EQ(g.gm().GetOutcome(), GameManager::Outcome::Failed);
   EXPECT_EQ(g.sim.Get<RadialBlur>("ScreenCamera")->grayAmount, 1.0f);  // the picture turns grey
@@ -189,13 +200,13 @@ TEST(LevelFlowScenario, TimedLevelRunsOutAndGoesHome) {
   EXPECT_FALSE(g.saved(0, 1).l_cleared);
 
   // restart: the same scene again, the same (saved) mission, its countdown from the top
-  g.Click("HUD/GameOver/Failed/RestartButton");
+  g.Click("HUD/GameOver/Failed/Panel/Restart");
   g.sim.GameSeconds(0.5);
   g.UntilLoaded();
   g.sim.Frames(3);
   EXPECT_EQ(g.gm().GetOutcome(), GameManager::Outcome::Playing);
   EXPECT_EQ(g.gm().theLevel.Get(), g.sim.Find("Missions/Chapter0/Level1_Timed"));
-  EXPECT_EQ(g.hud().timerText, "01:30");
+  EXPECT_EQ(g.hud().timerText->text, "01:30");
 
   g.hud().OnHomeButton();
   g.sim.GameSeconds(0.5);

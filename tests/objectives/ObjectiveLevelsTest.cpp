@@ -9,12 +9,12 @@
 #include "heli/RegisterHeliCameraTypes.h"
 #include "level/GameManager.h"
 #include "level/LevelHelicopter.h"
-#include "level/LevelHudStandIn.h"
+#include "hud/RegisterHudTypes.h"
+#include "hud/UI_Manager.h"
 #include "level/Mission.h"
 #include "level/ProgressStore.h"
 #include "level/RegisterLevelTypes.h"
 #include "objectives/CheckPoints.h"
-#include "objectives/ObjectiveHudStandIn.h"
 #include "objectives/RegisterObjectiveTypes.h"
 #include "objectives/SpawnInArea.h"
 #include "objectives/StarFlags.h"
@@ -26,6 +26,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/TerrainRenderer.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/RegisterUiTypes.h"
 #include "support/Sim.h"
 
 namespace sky {
@@ -68,6 +69,8 @@ void RegisterAll(TypeRegistry& r) {
   RegisterLevelTypes(r);
   RegisterHeliCameraTypes(r);
   RegisterObjectiveTypes(r);
+  RegisterUiTypes(r);
+  RegisterHudTypes(r);
   r.Register<TestProgress>("TestProgress");
   r.Register<TestHeli>("TestHeli");
 }
@@ -76,9 +79,7 @@ std::string LevelScene(int level) {
   return fmt::format(R"({{"nodes": [
     {{"name": "Progress", "components": [{{"type": "TestProgress", "level": {}}}]}},
     {{"name": "Level", "components": [{{"type": "GameManager", "_Helicopters": [{{"ref": 5}}]}}]}},
-    {{"id": 10, "name": "HUD", "components": [{{"type": "LevelHudStandIn", "gamePlay_UI": {{"ref": 11}},
-      "Breafing_UI": {{"ref": 12}}}}], "children": [{{"id": 11, "name": "GamePlay"}},
-      {{"id": 12, "name": "Briefing", "active": false}}]}},
+    {{"name": "HUD", "template": "UI/Hud"}},
     {{"id": 5, "name": "Heli", "tag": "Player", "components": [
       {{"type": "RigidBody", "isKinematic": true, "useGravity": false}}, {{"type": "BoxCollider", "size": [2, 2, 4]}},
       {{"type": "TestHeli"}}]}},
@@ -92,7 +93,7 @@ struct LevelRig {
   explicit LevelRig(int level) {
     sim.LoadJson(LevelScene(level));
     sim.Frames(3);
-    sim.Get<LevelHudStandIn>("HUD")->OnConfirmBreafing();
+    sim.Get<UI_Manager>("HUD")->OnConfirmBreafing();
     sim.Frames(2);
   }
   GameManager* Gm() { return GameManager::instance.Get(); }
@@ -158,7 +159,7 @@ TEST(ObjectiveLevels, FireFightAndChaseFillTheBarToCompletion) {
     LevelRig rig(c.level);
     if (c.level == 2) rig.FlyTo(rig.At("Chapter/Level2_FireFight/FireApproach"));
     rig.FlyTo(rig.At(c.zone));
-    EXPECT_TRUE(ObjectiveHudStandIn::instance->progressBool) << c.zone;
+    EXPECT_TRUE(UI_Manager::instance->progressBool) << c.zone;
     rig.sim.GameSeconds(c.seconds);
     EXPECT_EQ(rig.Gm()->GetOutcome(), GameManager::Outcome::Completed) << c.zone;
   }

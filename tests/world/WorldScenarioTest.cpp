@@ -14,6 +14,8 @@
 #include "core/CustomSceneManager.h"
 #include "core/RuntimeResources.h"
 #include "effects/RegisterEffectTypes.h"
+#include "hud/RegisterHudTypes.h"
+#include "hud/UI_Manager.h"
 #include "heli/Autopilot.h"
 #include "level/LevelSim.h"
 #include "platform/base/Log.h"
@@ -32,6 +34,7 @@ namespace {
 void RegisterGameTypes(TypeRegistry& r) {
   RegisterFlowTypes(r);
   RegisterEffectTypes(r);
+  RegisterHudTypes(r);
 }
 
 // The game's own content and a fresh save folder; `types` may leave some out to make a scene fail to load.
@@ -135,7 +138,7 @@ TEST(WorldScenario, EachHelicopterOfTheCatalogueFliesWithItsModel) {
     EXPECT_EQ(body->Get<MeshRenderer>()->mesh, "helicopter.glb#Helicopter");
     ASSERT_NE(g.gm()->PlayerEngine(), nullptr);
     EXPECT_NE(g.gm()->PlayerEngine()->MainBlade.Get(), nullptr);
-    g.sim.Get<LevelHudStandIn>("HUD")->OnConfirmBreafing();
+    g.sim.Get<UI_Manager>("HUD")->OnConfirmBreafing();
     g.sim.Frames(1);
     EXPECT_GT(g.Draw("heli_" + std::to_string(h)).triangles, 1000);
     g.scenes().LoadSceneAsync("MainMenue", GameSession::MainMenu);
@@ -147,7 +150,7 @@ TEST(WorldScenario, TheAutopilotFliesOverTheWorldWithoutTouchingIt) {
   SKYHOOK_REQUIRE_GL();
   Game g;
   g.StartLevel(0, 0);
-  g.sim.Get<LevelHudStandIn>("HUD")->OnConfirmBreafing();
+  g.sim.Get<UI_Manager>("HUD")->OnConfirmBreafing();
   auto* pilot = g.gm()->playerHeli->Add<Autopilot>();
   pilot->TakeOff();
   pilot->FlyTo(Vec3(0, 0, -150));

@@ -18,6 +18,13 @@ constexpr std::uint32_t kNoLayout = std::numeric_limits<std::uint32_t>::max();
 
 bool IsValidUtf8(std::string_view s) {
   std::size_t i = 0;
+  // Save strings are nearly all ASCII: skip it eight bytes at a time (a byte-wise scan showed in profiles).
+  while (i + 8 <= s.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    if ((word & 0x8080808080808080ull) != 0) break;
+    i += 8;
+  }
   while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
   while (i < s.size()) {
     const auto c = static_cast<unsigned char>(s[i]);
@@ -94,6 +101,7 @@ class Reader {
       FailAt(0, fmt::format("the stream is {} bytes; the limit is {}", data_.size(), limits_.maxBytes));
     }
     graph_.objects.reserve(data_.size() / 16 + 8);
+    graph_.layouts.reserve(16);
     fixups_.reserve(data_.size() / 16 + 8);
     ReadHeader();
     for (;;) {
@@ -270,12 +278,28 @@ class Reader {
       dense_[at] = index;
       return;
     }
+    // Objects written in place get negative ids, as small and dense; they get a flat table of their own.
+    const std::int64_t negated = -static_cast<std::int64_t>(id);
+    if (negated > 0 && static_cast<std::size_t>(negated) <= data_.size()) {
+      const auto at = static_cast<std::size_t>(negated);
+      if (at >= denseNegative_.size()) {
+        denseNegative_.resize(std::min(data_.size() + 1, std::max<std::size_t>({at + 1, denseNegative_.size() * 2, 64})),
+                              kPendingRef);
+      }
+      if (denseNegative_[at] != kPendingRef) Fail(field, fmt::format("object id {} is used twice", id));
+      denseNegative_[at] = index;
+      return;
+    }
     if (!ids_.emplace(id, index).second) Fail(field, fmt::format("object id {} is used twice", id));
   }
 
   // Object index of a stream id, or kPendingRef when no object has it.
   std::uint32_t Lookup(std::int32_t id) const {
     if (id > 0 && static_cast<std::size_t>(id) < dense_.size()) return dense_[static_cast<std::size_t>(id)];
+    const std::int64_t negated = -static_cast<std::int64_t>(id);
+    if (negated > 0 && static_cast<std::size_t>(negated) < denseNegative_.size()) {
+      return denseNegative_[static_cast<std::size_t>(negated)];
+    }
     auto it = ids_.find(id);
     return it == ids_.end() ? kPendingRef : it->second;
   }
@@ -504,7 +528,10 @@ class Reader {
     fieldStart_ = lengthField;
     SpendValues(length, "Length");
 
-    const std::uint32_t index = graph_.AddArray(element, {});
+    const bool primitive = element.kind == BinaryType::Primitive;
+    const PrimitiveType ptype = element.primitive;
+    const bool boxedAllowed = element.kind == BinaryType::Object;
+    const std::uint32_t index = graph_.AddArray(std::move(element), {});
     graph_.objects[index].fileId = id;
     graph_.objects[index].offset = start;
     fieldStart_ = idOffset;
@@ -512,8 +539,6 @@ class Reader {
 
     std::vector<Value> elements;
     elements.reserve(std::min(n, Left() + 1));
-    const bool primitive = element.kind == BinaryType::Primitive;
-    const PrimitiveType ptype = element.primitive;
     while (elements.size() < n) {
       const std::size_t i = elements.size();
       if (primitive) {
@@ -535,8 +560,7 @@ class Reader {
         elements.insert(elements.end(), static_cast<std::size_t>(count), Value{Null{}});
         continue;
       }
-      elements.push_back(ReadRecordValue(depth, index, static_cast<std::uint32_t>(i), kNoLayout,
-                                         element.kind == BinaryType::Object));
+      elements.push_back(ReadRecordValue(depth, index, static_cast<std::uint32_t>(i), kNoLayout, boxedAllowed));
     }
     std::get<ArrayObject>(graph_.objects[index].body).elements = std::move(elements);
     return index;
@@ -682,6 +706,7 @@ class Reader {
   std::vector<std::string_view> names_;
   std::vector<TypeView> types_;
   std::vector<std::uint32_t> dense_;
+  std::vector<std::uint32_t> denseNegative_;
   std::unordered_map<std::int32_t, std::uint32_t> ids_;
   std::unordered_map<std::int32_t, std::string> libraries_;
   std::vector<Fixup> fixups_;

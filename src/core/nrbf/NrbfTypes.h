@@ -62,7 +62,25 @@ enum class PrimitiveType : std::uint8_t {
 
 std::string_view RecordKindName(RecordKind kind);
 std::string_view PrimitiveTypeName(PrimitiveType type);
-// Byte size of a fixed-size primitive, or 0 for the kinds this codec does not carry.
-int PrimitiveSize(PrimitiveType type);
+// Byte size of a fixed-size primitive, or 0 for the kinds this codec does not carry. Inline: the reader asks
+// once per primitive value.
+constexpr int PrimitiveSize(PrimitiveType type) {
+  switch (type) {
+    case PrimitiveType::Boolean:
+    case PrimitiveType::Byte:
+    case PrimitiveType::SByte: return 1;
+    case PrimitiveType::Int16:
+    case PrimitiveType::UInt16: return 2;
+    case PrimitiveType::Int32:
+    case PrimitiveType::UInt32:
+    case PrimitiveType::Single: return 4;
+    case PrimitiveType::Double:
+    case PrimitiveType::Int64:
+    case PrimitiveType::UInt64:
+    case PrimitiveType::TimeSpan:
+    case PrimitiveType::DateTime: return 8;
+    default: return 0;
+  }
+}
 
 }  // namespace sky::nrbf
