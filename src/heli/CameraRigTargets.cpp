@@ -26,4 +26,8 @@ void CameraRigTargets::SetFollow(Node* target) {
   }
 }
 
+void CameraRigTargets::PlaceAtStart() {
+  if (auto* start = GetNode().Get<InitialFreeLookCameraPosition>()) start->Place();
+}
+
 }  // namespace sky

@@ -13,6 +13,7 @@ class CameraRigTargets : public Component, public CameraTargets {
   static void Reflect(auto& /*r*/) {}
   void SetLookAt(Node* target) override;
   void SetFollow(Node* target) override;
+  void PlaceAtStart() override;
 };
 
 }  // namespace sky

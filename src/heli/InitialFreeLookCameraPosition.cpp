@@ -8,7 +8,9 @@
 
 namespace sky {
 
-void InitialFreeLookCameraPosition::OnFirstActivated() {
+void InitialFreeLookCameraPosition::OnFirstActivated() { Place(); }
+
+void InitialFreeLookCameraPosition::Place() {
   FreeLookCamera* cam = freeLookCamera.Get();
   Node* target = desiredLookAtPosition.Get();
   if (!cam || !target) {

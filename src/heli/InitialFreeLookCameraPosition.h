@@ -1,6 +1,7 @@
 // Places the free-look camera for the start of a level: when first activated it gives the camera its
-// look-at target and moves it to a starting position. It runs after the mission has placed the helicopter,
-// so a heading-relative start lands behind whichever way the helicopter faces.
+// look-at target and moves it to a starting position. The level controller places it again through
+// CameraRigTargets once the mission has put the helicopter at its start, so a heading-relative start lands
+// behind whichever way that helicopter faces.
 #pragma once
 
 #include "platform/cameras/FreeLookCamera.h"
@@ -29,6 +30,8 @@ class InitialFreeLookCameraPosition : public Component {
   }
 
   void OnFirstActivated();
+  // The placement itself; logs and changes nothing when the camera or the look-at target is missing.
+  void Place();
 };
 
 }  // namespace sky

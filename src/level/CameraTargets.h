@@ -11,6 +11,9 @@ class CameraTargets {
   virtual ~CameraTargets() = default;
   virtual void SetLookAt(Node* target) = 0;
   virtual void SetFollow(Node* target) = 0;
+  // Puts the rig at its starting view around the target; called once the mission has placed the helicopter.
+  // A rig without a starting view keeps where it is.
+  virtual void PlaceAtStart() {}
 };
 
 }  // namespace sky

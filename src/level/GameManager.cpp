@@ -102,9 +102,21 @@ void GameManager::PlaceHelicopter() {
 }
 
 void GameManager::OnFrame() {
+  PlaceCamerasAtStart();
   if (Node* heli = playerHeli.Get())
     if (Node* clouds = cloudFade.Get()) clouds->GetTransform().SetPosition(heli->GetTransform().Position() + offset);
   CheckComplete();
+}
+
+void GameManager::PlaceCamerasAtStart() {
+  Node* heli = playerHeli.Get();
+  const bool heliLive = heli && heli->ActiveInHierarchy();
+  Node* level = theLevel.Get();
+  if (heliLive && (!heliWasLive_ || level != camerasPlacedFor_.Get())) {
+    camerasPlacedFor_ = level;
+    if (auto* targets = FindInterface<CameraTargets>(mainCam.Get())) targets->PlaceAtStart();
+  }
+  heliWasLive_ = heliLive;
 }
 
 void GameManager::CheckComplete() {

@@ -104,7 +104,13 @@ class GameManager final : public Component, public ILevelEvents {
   Sequence FailureSequence();
   void PlaceHelicopter();
 
+  void PlaceCamerasAtStart();
+
   Outcome outcome_ = Outcome::Playing;
+  // The mission places the helicopter after the cameras were aimed (when it starts, and again when a cutscene
+  // hands the helicopter back), so the main camera's starting view waits for either to be seen.
+  Ref<Node> camerasPlacedFor_;
+  bool heliWasLive_ = false;
 };
 
 }  // namespace sky
