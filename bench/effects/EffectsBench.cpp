@@ -1,12 +1,18 @@
-// The gameplay camera's image effects at 1280x720 on the software renderer: a frame of sky alone, and the same
-// frame with the whole chain (radial blur with grey, bloom, blur-dirt-glitch, look-up table, distortion). The
-// chain's cost is the difference; its budget is 4 ms. Each frame is read back so the GPU work is counted.
+// The gameplay camera's image effects at 1280x720 on the software renderer: a frame of sky alone, the same
+// frame with the whole chain (radial blur with grey, bloom, blur-dirt-glitch, look-up table, distortion), and
+// each effect on its own. The chain's cost is the difference of the first two; its budget is 4 ms of wall time.
+// The rasteriser works on its own threads, so every timing waits for the GPU (glFinish) and is wall time.
 #include <benchmark/benchmark.h>
 
+#include <GLES3/gl3.h>
+
+#include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "effects/BloomEffect.h"
 #include "effects/Distortion.h"
+#include "effects/LookUpScript.h"
 #include "effects/PostEffects.h"
 #include "effects/RadialBlur.h"
 #include "platform/base/Log.h"
@@ -17,44 +23,119 @@
 namespace sky {
 namespace {
 
-void Frame(benchmark::State& state, bool withEffects) {
-  Log::SetPrinting(false);
-  std::string why;
-  auto context = render::GlContext::CreateOffscreen(&why);
-  if (!context) {
-    state.SkipWithError(("no OpenGL ES context: " + why).c_str());
-    return;
-  }
-  render::Renderer renderer(std::filesystem::path(SKYHOOK_CONTENT_DIR) / "shaders");
-  renderer.SetQuality(5);  // full resolution: the chain runs at 1280x720
-  auto target = render::RenderTarget::Create(1280, 720, render::RenderTarget::Kind::Colour);
-  auto probe = render::RenderTarget::Create(1, 1, render::RenderTarget::Kind::Colour);
+constexpr int kWidth = 1280, kHeight = 720;
+
+// The effects as the gameplay camera has them, grey-out fully on (the failure sequence's end).
+struct Effects {
   RadialBlur blur;
-  blur.blurMaterial = "radial_blur";
-  blur.grayAmount = 1;
   BloomEffect bloom;
-  bloom.bloomShader = "bloom";
   PostEffects chain;
-  chain.blurMaterial = "radial_blur";
-  chain.dirtMaterial = "lense_dirt";
-  chain.glitchMat = "glitch";
   Distortion distortion;
-  distortion.mat = "distortion";
+  Effects() {
+    blur.blurMaterial = "radial_blur";
+    blur.grayAmount = 1;
+    bloom.bloomShader = "bloom";
+    chain.blurMaterial = "radial_blur";
+    chain.dirtMaterial = "lense_dirt";
+    chain.glitchMat = "glitch";
+    distortion.mat = "distortion";
+  }
+};
+
+struct Setup {
+  std::unique_ptr<render::GlContext> context;
+  std::unique_ptr<render::Renderer> renderer;
+  bool Make(benchmark::State& state) {
+    Log::SetPrinting(false);
+    std::string why;
+    context = render::GlContext::CreateOffscreen(&why);
+    if (!context) {
+      state.SkipWithError(("no OpenGL ES context: " + why).c_str());
+      return false;
+    }
+    renderer = std::make_unique<render::Renderer>(std::filesystem::path(SKYHOOK_CONTENT_DIR) / "shaders");
+    renderer->SetQuality(5);  // full resolution: the chain runs at 1280x720
+    return true;
+  }
+};
+
+// Times `work` in wall time, waiting for the GPU before and after.
+void TimeWall(benchmark::State& state, const std::function<void()>& work) {
+  work();  // shaders compile and temporaries are made on first use, outside the timing
+  glFinish();
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    glFinish();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+}
+
+void Frame(benchmark::State& state, bool withEffects) {
+  Setup s;
+  if (!s.Make(state)) return;
+  auto target = render::RenderTarget::Create(kWidth, kHeight, render::RenderTarget::Kind::Colour);
+  Effects e;
   render::DrawList list;
   list.environment.fog = false;
-  if (withEffects) list.effects = {&blur, &bloom, &chain, &distortion};
-  renderer.Render(list, *target);  // shaders compile on first use, outside the timing
-  for (auto _ : state) {
-    renderer.Render(list, *target);
-    renderer.Effects().Blit(*target, *probe, nullptr);
-    benchmark::DoNotOptimize(probe->ReadPixels());  // waits for the frame
-  }
+  if (withEffects) list.effects = {&e.blur, &e.bloom, &e.chain, &e.distortion};
+  TimeWall(state, [&] { s.renderer->Render(list, *target); });
+}
+
+// One effect from a sky picture to another picture of the same size.
+void Pass(benchmark::State& state, const std::function<render::PostEffect&(Effects&)>& pick,
+          const std::function<void(Effects&)>& adjust = {}) {
+  Setup s;
+  if (!s.Make(state)) return;
+  auto scene = render::RenderTarget::Create(kWidth, kHeight, render::RenderTarget::Kind::Colour);
+  auto out = render::RenderTarget::Create(kWidth, kHeight, render::RenderTarget::Kind::Colour);
+  render::DrawList list;
+  list.environment.fog = false;
+  s.renderer->Render(list, *scene);
+  Effects e;
+  if (adjust) adjust(e);
+  render::PostEffect& effect = pick(e);
+  render::PostContext& fx = s.renderer->Effects();
+  TimeWall(state, [&] {
+    if (effect.Active()) effect.Render(fx, *scene, *out);
+    fx.EndFrame();
+  });
 }
 
 void BM_SkyOnly(benchmark::State& state) { Frame(state, false); }
 void BM_SkyWithEffectChain(benchmark::State& state) { Frame(state, true); }
-BENCHMARK(BM_SkyOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SkyWithEffectChain)->Unit(benchmark::kMillisecond);
+void BM_RadialBlurGrey(benchmark::State& state) {
+  Pass(state, [](Effects& e) -> render::PostEffect& { return e.blur; });
+}
+void BM_RadialBlurOff(benchmark::State& state) {  // the failure sequence before it starts: nothing to draw
+  Pass(state, [](Effects& e) -> render::PostEffect& { return e.blur; },
+       [](Effects& e) { e.blur.grayAmount = 0, e.blur.blurAmount = 0; });
+}
+void BM_Bloom(benchmark::State& state) {
+  Pass(state, [](Effects& e) -> render::PostEffect& { return e.bloom; });
+}
+void BM_BlurDirtGlitch(benchmark::State& state) {
+  Pass(state, [](Effects& e) -> render::PostEffect& { return e.chain; });
+}
+void BM_Distortion(benchmark::State& state) {
+  Pass(state, [](Effects& e) -> render::PostEffect& { return e.distortion; });
+}
+void BM_Copy(benchmark::State& state) {  // the floor: one full-screen pass that reads one texel per pixel
+  Setup s;
+  if (!s.Make(state)) return;
+  auto scene = render::RenderTarget::Create(kWidth, kHeight, render::RenderTarget::Kind::Colour);
+  auto out = render::RenderTarget::Create(kWidth, kHeight, render::RenderTarget::Kind::Colour);
+  TimeWall(state, [&] { s.renderer->Effects().Blit(*scene, *out, nullptr); });
+}
+
+BENCHMARK(BM_SkyOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkyWithEffectChain)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Copy)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RadialBlurGrey)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RadialBlurOff)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bloom)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlurDirtGlitch)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Distortion)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sky

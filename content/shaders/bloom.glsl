@@ -1,6 +1,8 @@
 // Image effect: progressive bloom. Passes: 0 threshold and box down-sample, 1 box down-sample,
 // 2 box up-sample (drawn additively over the finer level), 3 bloom over the source (_SourceTex) with tint,
-// chromatic fringe and lens dirt, 4 the bloom alone.
+// chromatic fringe and lens dirt, 4 the bloom alone (tinted and fringed), 5 the same at the finest level's size,
+// 6 a picture from pass 5 (_MainTex, upsampled) over the source with lens dirt. 5 then 6 is what the effect draws:
+// at full size the fringe's seven reads a pixel were most of its cost, and the bloom is smooth enough to halve.
 // _Filter = (threshold, threshold - knee, 2 * knee, 0.25 / (knee + 0.00001)); _Intensity is linear.
 uniform vec4 _Filter;
 uniform float _Intensity;
@@ -13,8 +15,9 @@ uniform sampler2D _LenseTex;
 
 vec3 Box(vec2 uv, float spread) {
   vec2 o = _MainTex_TexelSize.xy * spread;
-  return (texture(_MainTex, uv + vec2(-o.x, -o.y)).rgb + texture(_MainTex, uv + vec2(o.x, -o.y)).rgb +
-          texture(_MainTex, uv + vec2(-o.x, o.y)).rgb + texture(_MainTex, uv + vec2(o.x, o.y)).rgb) * 0.25;
+  return (textureLod(_MainTex, uv + vec2(-o.x, -o.y), 0.0).rgb + textureLod(_MainTex, uv + vec2(o.x, -o.y), 0.0).rgb +
+          textureLod(_MainTex, uv + vec2(-o.x, o.y), 0.0).rgb + textureLod(_MainTex, uv + vec2(o.x, o.y), 0.0).rgb) *
+         0.25;
 }
 
 vec3 Threshold(vec3 c) {
@@ -26,6 +29,20 @@ vec3 Threshold(vec3 c) {
   return c * keep;
 }
 
+vec3 Fringed(vec2 uv) {
+  // Colour fringes: red and blue bloom sampled a little towards and away from the centre.
+  vec2 fromCentre = (uv - 0.5) * _Chromatic * 0.01;
+  vec3 bloom = vec3(textureLod(_MainTex, uv + fromCentre, 0.0).r, Box(uv, 0.5).g,
+                    textureLod(_MainTex, uv - fromCentre, 0.0).b);
+  return bloom * _Intensity * _Color.rgb;
+}
+
+vec3 OverSource(vec3 bloom) {
+  float edge = pow(clamp(length(v_uv - 0.5) * 2.0 / max(_Radius, 0.001), 0.0, 1.0), max(_Hardness, 0.001));
+  vec3 dirt = textureLod(_LenseTex, v_uv, 0.0).rgb * edge;
+  return textureLod(_SourceTex, v_uv, 0.0).rgb + bloom * (1.0 + dirt);
+}
+
 void main() {
 #if PASS == 0
   fragColour = vec4(Threshold(Box(v_uv, 1.0)), 1.0);
@@ -33,17 +50,11 @@ void main() {
   fragColour = vec4(Box(v_uv, 1.0), 1.0);
 #elif PASS == 2
   fragColour = vec4(Box(v_uv, 0.5), 1.0);
+#elif PASS == 3
+  fragColour = vec4(OverSource(Fringed(v_uv)), 1.0);
+#elif PASS == 6
+  fragColour = vec4(OverSource(textureLod(_MainTex, v_uv, 0.0).rgb), 1.0);
 #else
-  // Colour fringes: red and blue bloom sampled a little towards and away from the centre.
-  vec2 fromCentre = (v_uv - 0.5) * _Chromatic * 0.01;
-  vec3 bloom = vec3(texture(_MainTex, v_uv + fromCentre).r, Box(v_uv, 0.5).g, texture(_MainTex, v_uv - fromCentre).b);
-  bloom *= _Intensity * _Color.rgb;
-#if PASS == 3
-  float edge = pow(clamp(length(v_uv - 0.5) * 2.0 / max(_Radius, 0.001), 0.0, 1.0), max(_Hardness, 0.001));
-  vec3 dirt = texture(_LenseTex, v_uv).rgb * edge;
-  fragColour = vec4(texture(_SourceTex, v_uv).rgb + bloom * (1.0 + dirt), 1.0);
-#else
-  fragColour = vec4(bloom, 1.0);
-#endif
+  fragColour = vec4(Fringed(v_uv), 1.0);
 #endif
 }

@@ -1,2 +1,2 @@
 // Image effect: a plain copy (scaling with bilinear filtering).
-void main() { fragColour = texture(_MainTex, v_uv); }
+void main() { fragColour = textureLod(_MainTex, v_uv, 0.0); }

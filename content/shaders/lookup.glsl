@@ -7,12 +7,12 @@ vec3 Grade(vec3 c) {
   float blue = clamp(c.b, 0.0, 1.0) * 15.0;
   float lo = floor(blue), hi = min(lo + 1.0, 15.0);
   vec2 inSlice = (clamp(c.rg, 0.0, 1.0) * 15.0 + 0.5) / vec2(256.0, 16.0);
-  vec3 a = texture(_LUT, inSlice + vec2(lo / 16.0, 0.0)).rgb;
-  vec3 b = texture(_LUT, inSlice + vec2(hi / 16.0, 0.0)).rgb;
+  vec3 a = textureLod(_LUT, inSlice + vec2(lo / 16.0, 0.0), 0.0).rgb;
+  vec3 b = textureLod(_LUT, inSlice + vec2(hi / 16.0, 0.0), 0.0).rgb;
   return mix(a, b, blue - lo);
 }
 
 void main() {
-  vec4 c = texture(_MainTex, v_uv);
+  vec4 c = textureLod(_MainTex, v_uv, 0.0);
   fragColour = vec4(mix(c.rgb, Grade(c.rgb), clamp(_Contribution, 0.0, 1.0)), c.a);
 }

@@ -1,18 +1,18 @@
 // Image effect: radial blur towards the centre plus grey-out.
-// _EffectAmount: blur strength (0 = sharp); _Samples: blur taps; _EffectGrayAmount: 0 colour .. 1 grey.
+// _EffectAmount: blur strength (0 = sharp); _EffectGrayAmount: 0 colour .. 1 grey. PASS is the number of blur
+// taps (1 = grey-out alone): a loop of fixed length unrolls, where one bounded by a uniform costs the software
+// rasteriser several times as much.
 uniform float _EffectAmount;
 uniform float _EffectGrayAmount;
-uniform int _Samples;
 void main() {
-  vec2 toCentre = vec2(0.5) - v_uv;
-  int samples = clamp(_Samples, 1, 32);
+#if PASS <= 1
+  vec4 colour = textureLod(_MainTex, v_uv, 0.0);
+#else
+  vec2 stride = (vec2(0.5) - v_uv) * (_EffectAmount / float(PASS - 1));
   vec4 sum = vec4(0.0);
-  for (int i = 0; i < 32; ++i) {
-    if (i >= samples) break;
-    float t = samples > 1 ? float(i) / float(samples - 1) : 0.0;
-    sum += texture(_MainTex, v_uv + toCentre * t * _EffectAmount);
-  }
-  vec4 colour = sum / float(samples);
+  for (int i = 0; i < PASS; ++i) sum += textureLod(_MainTex, v_uv + stride * float(i), 0.0);
+  vec4 colour = sum * (1.0 / float(PASS));
+#endif
   float grey = dot(colour.rgb, vec3(0.299, 0.587, 0.114));
   fragColour = vec4(mix(colour.rgb, vec3(grey), clamp(_EffectGrayAmount, 0.0, 1.0)), colour.a);
 }

@@ -34,6 +34,8 @@ class PostEffects final : public ImageEffect {
               render::RenderTarget& destination) override;
 
  private:
+  static constexpr const char* kFoldableDirt = "lense_dirt";
+  static constexpr const char* kFoldableGlitch = "glitch";
   render::EffectMaterial blur_{""}, dirt_{""}, glitch_{""};
 };
 

@@ -1,5 +1,7 @@
 #include "effects/RadialBlur.h"
 
+#include <algorithm>
+
 namespace sky {
 namespace {
 const std::string samplesProperty = "_Samples";
@@ -15,10 +17,14 @@ const render::EffectMaterial& RadialBlur::Material() {
   return material_;
 }
 
+int RadialBlur::Taps(float blurAmount, int samples) {
+  return blurAmount > 0 ? std::clamp(samples, 1, 32) : 1;
+}
+
 void RadialBlur::Render(render::PostContext& context, const render::RenderTarget& source,
                         render::RenderTarget& destination) {
   if (blurMaterial.empty()) return PassThrough(context, source, destination);
-  context.Blit(source, destination, &Material());
+  context.Blit(source, destination, &Material(), Taps(blurAmount, sampleAmount));
 }
 
 }  // namespace sky

@@ -26,8 +26,13 @@ class RadialBlur final : public ImageEffect, public GrayScreen {
     r.Field("depth", &RadialBlur::depth).Enum({"None", "Depth"});
   }
 
+  // Nothing to draw at no grey and no blur: the chain skips the effect, so the failure sequence costs nothing
+  // until it starts.
+  bool Active() const override { return Enabled() && (grayAmount > 0 || blurAmount > 0); }
   void Render(render::PostContext& context, const render::RenderTarget& source,
               render::RenderTarget& destination) override;
+  // The shader pass for a blur: its number of taps, 1 (one read, grey-out alone) when there is no blur.
+  static int Taps(float blurAmount, int samples);
   void SetGrayAmount(float amount) override { grayAmount = amount; }
   // The values sent with each picture (tests read them without a GL context).
   const render::EffectMaterial& Material();

@@ -6,6 +6,7 @@
 #include "effects/LenseDirt.h"
 #include "effects/LookUpScript.h"
 #include "effects/PostEffects.h"
+#include "effects/RadialBlur.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
@@ -106,16 +107,19 @@ void PostEffects::Render(render::PostContext& context, const render::RenderTarge
   // Each pass reads the last one's result; the final pass writes the destination.
   struct Pass {
     render::EffectMaterial* material;
+    int pass = 0;
   };
   std::vector<Pass> passes;
-  if (!blurMaterial.empty()) {
+  if (!blurMaterial.empty() && blurAmount > 0) {  // a blur of no strength would only copy the picture
     render::EffectMaterial& m = Using(blur_, blurMaterial);
     m.SetFloat("_EffectAmount", blurAmount);
     m.SetFloat("_EffectGrayAmount", 0);
     m.SetInt("_Samples", sampleAmount);
-    passes.push_back({&m});
+    passes.push_back({&m, RadialBlur::Taps(blurAmount, sampleAmount)});
   }
-  if (!dirtMaterial.empty()) {
+  // The stock glitch shader can fold the stock dirt into its reads (its pass 1): one full-screen pass for two.
+  const bool foldDirt = dirtMaterial == kFoldableDirt && glitchMat == kFoldableGlitch;
+  if (!dirtMaterial.empty() && !foldDirt) {
     render::EffectMaterial& m = Using(dirt_, dirtMaterial);
     m.SetFloat("_RadialAmount", dirtAmount);
     passes.push_back({&m});
@@ -123,7 +127,8 @@ void PostEffects::Render(render::PostContext& context, const render::RenderTarge
   if (!glitchMat.empty()) {
     render::EffectMaterial& m = Using(glitch_, glitchMat);
     m.SetFloat("_GlitchEffect", glitch);
-    passes.push_back({&m});
+    m.SetFloat("_RadialAmount", dirtAmount);
+    passes.push_back({&m, foldDirt ? 1 : 0});
   }
   if (passes.empty()) return PassThrough(context, source, destination);
 
@@ -136,7 +141,7 @@ void PostEffects::Render(render::PostContext& context, const render::RenderTarge
       context.Blit(*current, destination, nullptr);
       break;
     }
-    context.Blit(*current, *out, passes[i].material);
+    context.Blit(*current, *out, passes[i].material, passes[i].pass);
     if (held) context.Release(held);
     held = last ? nullptr : out;
     current = out;

@@ -6,6 +6,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+
 namespace sky::render {
 
 EffectMaterial::Property& EffectMaterial::Slot(const std::string& name, Type type) {
@@ -130,7 +132,8 @@ void GreyscaleEffect::Render(PostContext& context, const RenderTarget& source, R
   material_.SetFloat("_EffectGrayAmount", amount);
   material_.SetFloat("_EffectAmount", blurAmount);
   material_.SetInt("_Samples", samples);
-  context.Blit(source, destination, &material_);
+  // The shader's pass is its number of blur taps; without blur one read does.
+  context.Blit(source, destination, &material_, blurAmount > 0 ? std::clamp(samples, 1, 32) : 1);
 }
 
 }  // namespace sky::render
