@@ -1,5 +1,6 @@
 #include "heli/CameraRigTargets.h"
 
+#include "heli/InitialFreeLookCameraPosition.h"
 #include "platform/base/Log.h"
 #include "platform/cameras/VirtualCamera.h"
 #include "platform/scene/Node.h"
@@ -7,6 +8,9 @@
 namespace sky {
 
 void CameraRigTargets::SetLookAt(Node* target) {
+  // The starting placement looks at the same helicopter the level chose, unless the scene named another.
+  if (auto* start = GetNode().Get<InitialFreeLookCameraPosition>(); start && !start->desiredLookAtPosition.Get())
+    start->desiredLookAtPosition = target;
   if (auto* cam = GetNode().Get<VirtualCamera>()) {
     cam->SetLookAt(target);
   } else {

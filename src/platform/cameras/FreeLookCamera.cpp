@@ -36,6 +36,14 @@ void FreeLookCamera::ForcePosition(Vec3 world) {
   ApplyForcedPosition(world, target->GetTransform().Position());
 }
 
+float FreeLookCamera::TargetHeadingDegrees() const {
+  Node* target = follow.Get();
+  if (!target) return 0.0f;
+  const Vec3 f = target->GetTransform().Forward();
+  if (std::abs(f.x) < 1e-6f && std::abs(f.z) < 1e-6f) return 0.0f;
+  return glm::degrees(std::atan2(f.x, f.z));
+}
+
 void FreeLookCamera::ApplyForcedPosition(Vec3 world, Vec3 targetPosition) {
   forcedPosition_.reset();
   const Vec3 d = world - targetPosition;

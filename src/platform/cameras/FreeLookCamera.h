@@ -29,6 +29,9 @@ class FreeLookCamera : public VirtualCamera {
   // from its direction round the target, height from the ring heights). Without a follow target yet, the
   // node moves there and the axis values follow once a target is set.
   void ForcePosition(Vec3 world);
+  // Heading of the follow target in degrees on the horizontal axis's scale: the value that puts the camera
+  // straight behind it. 0 without a target or when the target points straight up or down.
+  float TargetHeadingDegrees() const;
 
  private:
   void ApplyForcedPosition(Vec3 world, Vec3 targetPosition);

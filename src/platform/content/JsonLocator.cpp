@@ -1,27 +1,11 @@
 #include "platform/content/JsonLocator.h"
 
+#include "platform/base/Utf8.h"
+
 namespace sky::content {
 namespace {
 // Deeper than any content we write; guards the recursion against hostile files.
 constexpr int kMaxDepth = 512;
-
-void AppendUtf8(std::string& out, unsigned cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -79,7 +63,7 @@ bool JsonLocator::ReadString(size_t& i, std::string* out) const {
       if (hex4(low) && low >= 0xDC00 && low < 0xE000) cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
       else i = back;
     }
-    if (out) AppendUtf8(*out, cp);
+    if (out) AppendUtf8(*out, static_cast<char32_t>(cp));
   }
   return false;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/Utf8.h"
+#include "platform/base/Utf8.h"
 
 namespace sky {
 namespace {

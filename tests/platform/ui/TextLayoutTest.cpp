@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/Utf8.h"
+#include "platform/base/Utf8.h"
 
 namespace sky {
 namespace {

@@ -1,5 +1,5 @@
-// UTF-8 decoding for text layout: labels come from content files and the save, so bad bytes must never crash
-// or stall the layout; each bad sequence becomes one replacement character.
+// UTF-8 decoding and encoding for text layout and the content loader: labels come from content files and the
+// save, so bad bytes must never crash or stall the layout; each bad sequence becomes one replacement character.
 #pragma once
 
 #include <string>
