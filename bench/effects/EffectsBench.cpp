@@ -71,14 +71,17 @@ void TimeWall(benchmark::State& state, const std::function<void()>& work) {
   }
 }
 
-void Frame(benchmark::State& state, bool withEffects) {
+// A frame of sky with the effects `state.range(0)` picks (bit 0 blur, 1 bloom, 2 blur-dirt-glitch, 3 distortion).
+void Frame(benchmark::State& state, int which) {
   Setup s;
   if (!s.Make(state)) return;
   auto target = render::RenderTarget::Create(kWidth, kHeight, render::RenderTarget::Kind::Colour);
   Effects e;
   render::DrawList list;
   list.environment.fog = false;
-  if (withEffects) list.effects = {&e.blur, &e.bloom, &e.chain, &e.distortion};
+  render::PostEffect* all[] = {&e.blur, &e.bloom, &e.chain, &e.distortion};
+  for (int i = 0; i < 4; ++i)
+    if (which & (1 << i)) list.effects.push_back(all[i]);
   TimeWall(state, [&] { s.renderer->Render(list, *target); });
 }
 
@@ -102,8 +105,8 @@ void Pass(benchmark::State& state, const std::function<render::PostEffect&(Effec
   });
 }
 
-void BM_SkyOnly(benchmark::State& state) { Frame(state, false); }
-void BM_SkyWithEffectChain(benchmark::State& state) { Frame(state, true); }
+void BM_SkyOnly(benchmark::State& state) { Frame(state, 0); }
+void BM_SkyWithEffectChain(benchmark::State& state) { Frame(state, int(state.range(0))); }
 void BM_RadialBlurGrey(benchmark::State& state) {
   Pass(state, [](Effects& e) -> render::PostEffect& { return e.blur; });
 }
@@ -129,7 +132,7 @@ void BM_Copy(benchmark::State& state) {  // the floor: one full-screen pass that
 }
 
 BENCHMARK(BM_SkyOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SkyWithEffectChain)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkyWithEffectChain)->Arg(15)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Copy)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RadialBlurGrey)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RadialBlurOff)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,8 +1,7 @@
 // Image effect: progressive bloom. Passes: 0 threshold and box down-sample, 1 box down-sample,
 // 2 box up-sample (drawn additively over the finer level), 3 bloom over the source (_SourceTex) with tint,
-// chromatic fringe and lens dirt, 4 the bloom alone (tinted and fringed), 5 the same at the finest level's size,
-// 6 a picture from pass 5 (_MainTex, upsampled) over the source with lens dirt. 5 then 6 is what the effect draws:
-// at full size the fringe's seven reads a pixel were most of its cost, and the bloom is smooth enough to halve.
+// chromatic fringe and lens dirt, 4 the bloom alone. Reads take level 0 (textureLod): the pictures have no
+// mipmaps, and the software rasteriser skips the level-of-detail work.
 // _Filter = (threshold, threshold - knee, 2 * knee, 0.25 / (knee + 0.00001)); _Intensity is linear.
 uniform vec4 _Filter;
 uniform float _Intensity;
@@ -52,8 +51,6 @@ void main() {
   fragColour = vec4(Box(v_uv, 0.5), 1.0);
 #elif PASS == 3
   fragColour = vec4(OverSource(Fringed(v_uv)), 1.0);
-#elif PASS == 6
-  fragColour = vec4(OverSource(textureLod(_MainTex, v_uv, 0.0).rgb), 1.0);
 #else
   fragColour = vec4(Fringed(v_uv), 1.0);
 #endif

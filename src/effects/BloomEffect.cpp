@@ -85,15 +85,10 @@ void BloomEffect::Render(render::PostContext& context, const render::RenderTarge
 
   if (debug) {
     context.Blit(*current, destination, &bloom_, DebugBloomPass);
-  } else if (render::RenderTarget* fringed = context.Temporary(current->Width(), current->Height())) {
-    // Tint and fringe at the finest level's size; the full-size pass then reads the bloom once.
-    context.Blit(*current, *fringed, &bloom_, FringePass);
+  } else {
     bloom_.SetTexture("_LenseTex", dirt_.get());
     bloom_.SetImage("_SourceTex", &source);
-    context.Blit(*fringed, destination, &bloom_, ApplyFringedPass);
-    context.Release(fringed);
-  } else {
-    PassThrough(context, source, destination);
+    context.Blit(*current, destination, &bloom_, ApplyBloomPass);
   }
   context.Release(current);
 }

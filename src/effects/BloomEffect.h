@@ -1,5 +1,5 @@
 // A progressive bloom on a camera's picture: bright parts are cut out at half size, blurred down a chain of
-// halving pictures and back up, tinted and fringed at half size, then laid over the source with lens dirt.
+// halving pictures and back up, then laid over the source with a tint, colour fringes and lens dirt.
 // Runs in the camera's effect chain each drawn frame; every temporary picture goes back in the same frame.
 #pragma once
 
@@ -20,8 +20,6 @@ class BloomEffect final : public ImageEffect {
   static constexpr int BoxUpPass = 2;
   static constexpr int ApplyBloomPass = 3;
   static constexpr int DebugBloomPass = 4;
-  static constexpr int FringePass = 5;
-  static constexpr int ApplyFringedPass = 6;
   static constexpr int kMaxIterations = 16;
 
   std::string lenseDirt;    // PNG path inside content; none: no dirt

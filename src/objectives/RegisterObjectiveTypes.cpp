@@ -7,7 +7,6 @@
 #include "objectives/Civillian.h"
 #include "objectives/FireFightTutorial.h"
 #include "objectives/GameObjectiveWorld.h"
-#include "objectives/ObjectiveHudStandIn.h"
 #include "objectives/ObjectiveWorld.h"
 #include "objectives/LandingGearTutorial.h"
 #include "objectives/LineRendrerLine.h"
@@ -30,7 +29,6 @@ void RegisterObjectiveTypes(TypeRegistry& registry) {
   registry.Register<LineRendrerLine>("LineRendrerLine");
   registry.Register<SpawnInArea>("SpawnInArea");
   registry.Register<TreeExplosion>("TreeExplosion");
-  registry.Register<ObjectiveHudStandIn>("ObjectiveHudStandIn");
   registry.Register<TutorialManager>("TutorialManager");
   registry.Register<TakeOffTutorial>("TakeOffTutorial");
   registry.Register<SpeedTutorial>("SpeedTutorial");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "HudSim.h"
+#include "objectives/ObjectiveWorld.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Image.h"
@@ -252,6 +253,44 @@ TEST(HudControllerTest, BriefingTakesTheMissionsStepAndTutorial) {
   EXPECT_TRUE(g.Active("Cam2"));
   g.hud().OnSprayButton();  // the first spray closes the tutorial overlay
   EXPECT_FALSE(g.Active("HUD/Tutorial"));
+}
+
+// The objectives reach the HUD through the level's seam: their screens, the bar's filling, rescues, going home.
+TEST(HudControllerTest, TheObjectivesDriveTheirScreensTheBarAndTheRescueCount) {
+  HudSim g;
+  g.hud().OnConfirmBreafing();
+  ObjectiveWorld& world = g.sim.engine().System<ObjectiveLinks>().World();
+  const struct {
+    HudScreen screen;
+    const char* path;
+  } screens[] = {{HudScreen::Tutorial, "HUD/Tutorial"},
+                 {HudScreen::FireFight, "HUD/FireFight"},
+                 {HudScreen::Progress, "HUD/ProgressPanel"},
+                 {HudScreen::GamePlay, "HUD/GamePlay"}};
+  for (const auto& row : screens) {
+    world.SetHudShown(row.screen, false);
+    EXPECT_FALSE(g.Active(row.path)) << row.path;
+    world.SetHudShown(row.screen, true);
+    EXPECT_TRUE(g.Active(row.path)) << row.path;
+  }
+
+  g.hud().incrementAmount = 40;
+  world.SetProgressFilling(true);
+  g.sim.GameSeconds(1.05);
+  EXPECT_FLOAT_EQ(g.bar().Value(), 40);
+  world.SetProgressFilling(false);
+  g.sim.GameSeconds(2);
+  EXPECT_FLOAT_EQ(g.bar().Value(), 40);
+
+  world.AddPickUp();
+  world.AddPickUp();
+  EXPECT_EQ(g.hud().PickUpCount(), 2);
+
+  EXPECT_FALSE(g.hud().Leaving());
+  const int clicks = g.Played("button");
+  world.GoHome();
+  EXPECT_TRUE(g.hud().Leaving());
+  EXPECT_EQ(g.Played("button"), clicks + 1);  // as the home button sounds
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The level-flow test scenes with the real HUD in place of the level's stand-in: widgets for every screen
-// (engine and sound toggles, progress bar with its fill, three stars, camera knob, pause and tutorial), and
-// the gauges on the gameplay screen. Three frames start the level as in the level tests.
+// (engine and sound toggles, progress bar with its fill and panel, three stars, camera knob, pause, tutorial and
+// fire-fight hint), and the gauges on the gameplay screen. Three frames start the level as in the level tests.
 #pragma once
 
 #include <string>
@@ -25,6 +25,7 @@ inline std::string HudNode() {
       {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}, {"type": "UiRect"},
       {"type": "UI_Manager", "gamePlay_UI": {"ref": 11}, "Breafing_UI": {"ref": 12}, "timer_UI": {"ref": 13},
        "gameOver_UI": {"ref": 14}, "pause_UI": {"ref": 15}, "tutorial_UI": {"ref": 16},
+       "fireFightUI": {"ref": 17}, "progressUI": {"ref": 18},
        "isEngine": {"ref": 601}, "sound": {"ref": 602}, "progressSlider": {"ref": 603},
        "brefingText": {"ref": 605}, "timerText": {"ref": 606}, "cashEarnedText": {"ref": 607},
        "coinEarnedText": {"ref": 608}, "camKnob": {"ref": 609}, "knobRot": [[0, 0, 0], [0, 0, 90], [0, 0, 180]],
@@ -52,6 +53,8 @@ inline std::string HudNode() {
          {"id": 606, "name": "Text", "components": [{"type": "UiRect"}, {"type": "Text"}]}]},
        {"id": 15, "name": "Pause", "active": false, "components": [{"type": "UiRect"}]},
        {"id": 16, "name": "Tutorial", "active": false, "components": [{"type": "UiRect"}]},
+       {"id": 17, "name": "FireFight", "active": false, "components": [{"type": "UiRect"}]},
+       {"id": 18, "name": "ProgressPanel", "active": false, "components": [{"type": "UiRect"}]},
        {"id": 14, "name": "GameOver", "active": false, "components": [{"type": "UiRect"}], "children": [
          {"name": "Failed", "active": false, "components": [{"type": "UiRect"}]},
          {"name": "Completed", "active": false, "components": [{"type": "UiRect"}], "children": [

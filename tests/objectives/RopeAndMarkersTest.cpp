@@ -2,7 +2,6 @@
 
 #include "objectives/CivilianJet.h"
 #include "objectives/LineRendrerLine.h"
-#include "objectives/ObjectiveHudStandIn.h"
 #include "objectives/RegisterObjectiveTypes.h"
 #include "platform/cameras/RegisterCameraTypes.h"
 #include "platform/render/LineRenderer.h"
@@ -49,20 +48,6 @@ TEST(CivilianJet, FindsTheCartItRidesOnItsNodeOrAParent) {
   sim.Frames(1);
   EXPECT_EQ(sim.Get<CivilianJet>("Cart/Jet")->cart.Get(), sim.Get<TrackCart>("Cart"));
   EXPECT_EQ(sim.Get<CivilianJet>("Loose")->cart.Get(), nullptr);
-}
-
-TEST(ObjectiveHudStandIn, FillsByTheStepOncePerFullSecondAndKeepsNoExcess) {
-  Sim sim(RegisterAll);
-  sim.LoadJson(R"({"nodes": [{"name": "Hud", "components": [{"type": "ObjectiveHudStandIn", "incrementAmount": 10}]}]})");
-  auto* hud = sim.Get<ObjectiveHudStandIn>("Hud");
-  hud->progressBool = true;
-  sim.GameSeconds(3.05);
-  EXPECT_FLOAT_EQ(hud->progress, 30.0f);
-  hud->progressBool = false;  // leaving the area resets the running second
-  sim.GameSeconds(0.9);
-  hud->progressBool = true;
-  sim.GameSeconds(0.5);
-  EXPECT_FLOAT_EQ(hud->progress, 30.0f);
 }
 
 }  // namespace
