@@ -48,26 +48,26 @@ constexpr float kHillX = 0, kHillZ = 150, kHillRadius = 120, kHillHeight = 15;
 
 }  // namespace
 
-float WorldHeight(const HeightFieldSpec& spec, float x, float z) {
+float WorldHeight(const HeightFieldSettings& field, float x, float z) {
   const float ex = (x - kValleyX) / kValleyRadiusX, ez = (z - kValleyZ) / kValleyRadiusZ;
   const float valley = std::sqrt(ex * ex + ez * ez);  // 1 at the valley's rim
   const float rise = SmoothStep(1.0f, 1.9f, valley);
-  const float hills = Fbm(x / 260.0f, z / 260.0f, spec.seed);
+  const float hills = Fbm(x / 260.0f, z / 260.0f, field.seed);
   // Hills near the rim, mountains further out.
   const float mountains = rise * (20 + 150 * rise * hills + 25 * hills);
   float hill = 0;
   const float hx = x - kHillX, hz = z - kHillZ;
   const float r2 = (hx * hx + hz * hz) / (kHillRadius * kHillRadius);
   if (r2 < 1) hill = kHillHeight * (1 - r2) * (1 - r2);
-  return std::clamp(std::max(hill, mountains), 0.0f, spec.heightRange);
+  return std::clamp(std::max(hill, mountains), 0.0f, field.heightRange);
 }
 
-std::vector<float> BuildHeights(const HeightFieldSpec& spec) {
-  std::vector<float> heights(size_t(spec.samples) * size_t(spec.samples));
-  for (int row = 0; row < spec.samples; ++row)
-    for (int column = 0; column < spec.samples; ++column)
-      heights[size_t(row) * size_t(spec.samples) + size_t(column)] =
-          WorldHeight(spec, spec.cornerX + float(column) * spec.spacing, spec.cornerZ + float(row) * spec.spacing);
+std::vector<float> BuildHeights(const HeightFieldSettings& field) {
+  std::vector<float> heights(size_t(field.samples) * size_t(field.samples));
+  for (int row = 0; row < field.samples; ++row)
+    for (int column = 0; column < field.samples; ++column)
+      heights[size_t(row) * size_t(field.samples) + size_t(column)] =
+          WorldHeight(field, field.cornerX + float(column) * field.spacing, field.cornerZ + float(row) * field.spacing);
   return heights;
 }
 

@@ -8,7 +8,7 @@
 
 namespace sky::terrain {
 
-struct HeightFieldSpec {
+struct HeightFieldSettings {
   int samples = 257;           // per side (32n+1, as the renderer wants)
   float spacing = 8;           // metres between samples
   float cornerX = -924, cornerZ = -724;  // world position of sample (0, 0)
@@ -17,9 +17,9 @@ struct HeightFieldSpec {
 };
 
 // Heights in metres, row by row along +X, rows along +Z; every value in 0..heightRange.
-std::vector<float> BuildHeights(const HeightFieldSpec& spec);
+std::vector<float> BuildHeights(const HeightFieldSettings& field);
 
 // Height in metres of the world at (x, z) before sampling; exposed so tests can check the valley and the hill.
-float WorldHeight(const HeightFieldSpec& spec, float x, float z);
+float WorldHeight(const HeightFieldSettings& field, float x, float z);
 
 }  // namespace sky::terrain

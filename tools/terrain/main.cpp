@@ -17,16 +17,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   static_assert(std::endian::native == std::endian::little, "heights are written as little-endian float32");
-  const sky::terrain::HeightFieldSpec spec;
-  std::vector<float> heights = sky::terrain::BuildHeights(spec);
+  const sky::terrain::HeightFieldSettings field;
+  std::vector<float> heights = sky::terrain::BuildHeights(field);
   // Quantise to the PNG's 16 bits first so the collider and the renderer see exactly the same ground.
-  const int n = spec.samples;
+  const int n = field.samples;
   std::vector<std::uint16_t> png(heights.size());
   for (int row = 0; row < n; ++row)
     for (int column = 0; column < n; ++column) {
       float& h = heights[size_t(row) * size_t(n) + size_t(column)];
-      const auto q = std::uint16_t(std::lround(std::clamp(h / spec.heightRange, 0.0f, 1.0f) * 65535.0f));
-      h = float(q) / 65535.0f * spec.heightRange;
+      const auto q = std::uint16_t(std::lround(std::clamp(h / field.heightRange, 0.0f, 1.0f) * 65535.0f));
+      h = float(q) / 65535.0f * field.heightRange;
       png[size_t(n - 1 - row) * size_t(n) + size_t(column)] = q;
     }
   const std::filesystem::path folder = std::filesystem::path(argv[1]) / "terrain";
@@ -44,6 +44,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   const float top = *std::max_element(heights.begin(), heights.end());
-  std::printf("%d x %d samples, %.0f m apart, highest %.1f m\n", n, n, double(spec.spacing), double(top));
+  std::printf("%d x %d samples, %.0f m apart, highest %.1f m\n", n, n, double(field.spacing), double(top));
   return 0;
 }
