@@ -10,10 +10,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: skyhook-terrain <content folder>\n");
+  const char* usage = "usage: skyhook-terrain <content folder>\n"
+                      "Writes <content folder>/terrain/GameWorld.png and GameWorld.heights.\n";
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
+  // An option is never taken for a folder name.
+  if (argc != 2 || argv[1][0] == '-') {
+    std::fputs(usage, stderr);
     return 2;
   }
   static_assert(std::endian::native == std::endian::little, "heights are written as little-endian float32");
