@@ -3,10 +3,17 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: skyhook-meshes <output folder>\n");
+  const char* usage = "usage: skyhook-meshes <output folder>\nWrites every model of the game as a .glb file.\n";
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
+  // An option is never taken for a folder name.
+  if (argc != 2 || argv[1][0] == '-') {
+    std::fputs(usage, stderr);
     return 2;
   }
   const std::filesystem::path folder = argv[1];
