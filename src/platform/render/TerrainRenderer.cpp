@@ -3,6 +3,7 @@
 #include "platform/base/Log.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/ValueNoise.h"
 #include "platform/scene/Engine.h"
 
 #include <algorithm>
@@ -11,22 +12,8 @@
 namespace sky {
 namespace {
 
-float Hash01(std::uint32_t a, std::uint32_t b, std::uint32_t seed) {
-  std::uint32_t h = a * 374761393u + b * 668265263u + seed * 2246822519u;
-  h = (h ^ (h >> 13)) * 1274126177u;
-  return float((h ^ (h >> 16)) & 0xFFFFFF) / float(0xFFFFFF);
-}
-
-float Noise(float x, float z, std::uint32_t seed) {
-  const float fx = std::floor(x), fz = std::floor(z);
-  const auto ix = std::uint32_t(int(fx) + 100000), iz = std::uint32_t(int(fz) + 100000);
-  float u = x - fx, v = z - fz;
-  u = u * u * (3 - 2 * u), v = v * v * (3 - 2 * v);
-  const float a = Hash01(ix, iz, seed), b = Hash01(ix + 1, iz, seed), c = Hash01(ix, iz + 1, seed),
-              d = Hash01(ix + 1, iz + 1, seed);
-  const float top = a + (b - a) * u, bottom = c + (d - c) * u;
-  return top + (bottom - top) * v;
-}
+using render::Hash01;
+using render::ValueNoise;
 
 std::vector<float> Hills(int n, std::uint32_t seed) {
   std::vector<float> h(size_t(n) * n);
@@ -35,7 +22,7 @@ std::vector<float> Hills(int n, std::uint32_t seed) {
       const float u = float(x) / float(n - 1), v = float(z) / float(n - 1);
       float sum = 0, amplitude = 0.55f, frequency = 3;
       for (int octave = 0; octave < 5; ++octave) {
-        sum += Noise(u * frequency, v * frequency, seed + std::uint32_t(octave)) * amplitude;
+        sum += ValueNoise(u * frequency, v * frequency, seed + std::uint32_t(octave)) * amplitude;
         amplitude *= 0.45f;
         frequency *= 2.1f;
       }

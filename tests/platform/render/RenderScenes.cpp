@@ -1,6 +1,7 @@
 #include "RenderScenes.h"
 
 #include "platform/render/Renderer.h"
+#include "platform/render/ValueNoise.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -8,22 +9,6 @@
 
 namespace sky::render::testing {
 namespace {
-
-float Hash(std::uint32_t x, std::uint32_t z, std::uint32_t seed) {
-  std::uint32_t h = x * 374761393u + z * 668265263u + seed * 2246822519u;
-  h = (h ^ (h >> 13)) * 1274126177u;
-  return float((h ^ (h >> 16)) & 0xFFFFFF) / float(0xFFFFFF);
-}
-
-float ValueNoise(float x, float z, std::uint32_t seed) {
-  const float fx = std::floor(x), fz = std::floor(z);
-  const auto ix = std::uint32_t(int(fx) + 100000), iz = std::uint32_t(int(fz) + 100000);
-  float u = x - fx, v = z - fz;
-  u = u * u * (3 - 2 * u), v = v * v * (3 - 2 * v);
-  const float a = Hash(ix, iz, seed), b = Hash(ix + 1, iz, seed), c = Hash(ix, iz + 1, seed),
-              d = Hash(ix + 1, iz + 1, seed);
-  return (a + (b - a) * u) + ((c + (d - c) * u) - (a + (b - a) * u)) * v;
-}
 
 glm::mat4 Pose(glm::vec3 position, float yawDegrees, float scale = 1) {
   return glm::translate(glm::mat4(1.0f), position) *
@@ -99,13 +84,13 @@ void BuildGoldenScene(GoldenScene scene, SceneAssets& a, DrawList& list) {
     AddTreePrototypes(a);
     for (int i = 0; i < 160; ++i) {
       TreeInstance t;
-      const float u = Hash(std::uint32_t(i), 1, 3), v = Hash(std::uint32_t(i), 2, 3);
+      const float u = Hash01(std::uint32_t(i), 1, 3), v = Hash01(std::uint32_t(i), 2, 3);
       t.position = glm::vec3(u, 0, 0.15f + v * 0.7f);
       if (std::abs(t.position.z - 0.5f) < 0.08f) continue;  // keep the valley road clear
       t.position.y = a.terrain->HeightAt(u * 256, t.position.z * 256) / 60.0f;
       t.prototype = i % 2;
-      t.heightScale = t.widthScale = 0.8f + Hash(std::uint32_t(i), 3, 3) * 0.6f;
-      t.rotation = Hash(std::uint32_t(i), 4, 3) * 360;
+      t.heightScale = t.widthScale = 0.8f + Hash01(std::uint32_t(i), 3, 3) * 0.6f;
+      t.rotation = Hash01(std::uint32_t(i), 4, 3) * 360;
       a.terrain->trees.push_back(t);
     }
   }
@@ -156,11 +141,11 @@ void BuildOutdoorScene(SceneAssets& a, DrawList& list, int trees) {
     AddTreePrototypes(a);
     for (int i = 0; i < trees; ++i) {
       TreeInstance t;
-      t.position = glm::vec3(Hash(std::uint32_t(i), 5, 9), 0, Hash(std::uint32_t(i), 6, 9));
+      t.position = glm::vec3(Hash01(std::uint32_t(i), 5, 9), 0, Hash01(std::uint32_t(i), 6, 9));
       t.position.y = a.terrain->HeightAt(t.position.x * size, t.position.z * size) / 120.0f;
       t.prototype = i % 2;
-      t.heightScale = t.widthScale = 0.8f + Hash(std::uint32_t(i), 7, 9) * 0.6f;
-      t.rotation = Hash(std::uint32_t(i), 8, 9) * 360;
+      t.heightScale = t.widthScale = 0.8f + Hash01(std::uint32_t(i), 7, 9) * 0.6f;
+      t.rotation = Hash01(std::uint32_t(i), 8, 9) * 360;
       a.terrain->trees.push_back(t);
     }
     a.particles.clear();
