@@ -18,6 +18,7 @@
 #include "platform/render/SpriteBatch.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiSystem.h"
+#include "support/GoldenPicture.h"
 
 namespace sky::test {
 namespace {
@@ -68,23 +69,7 @@ TEST_P(HudGolden, MatchesStoredPicture) {
   EXPECT_TRUE(errors.empty()) << errors.front();
   const render::Image actual = target->ReadPixels();
 
-  std::string error;
-  const auto golden = kGoldens / (std::string(c.name) + ".png");
-  if (std::getenv("SKYHOOK_UPDATE_GOLDENS")) {
-    std::filesystem::create_directories(kGoldens);
-    ASSERT_TRUE(actual.SavePng(golden, &error)) << error;
-    GTEST_SKIP() << "rewrote " << golden.filename();
-  }
-  render::Image expected;
-  ASSERT_TRUE(render::Image::LoadPng(golden, expected, &error)) << error;
-  const render::ImageComparison cmp = render::CompareImages(expected, actual, 24);
-  ASSERT_TRUE(cmp.sameSize);
-  if (cmp.differentFraction > 0.01) {
-    const auto out = std::filesystem::path(SKYHOOK_HUD_OUTPUT_DIR);
-    actual.SavePng(out / (std::string(c.name) + ".actual.png"), nullptr);
-    cmp.diff.SavePng(out / (std::string(c.name) + ".diff.png"), nullptr);
-    ADD_FAILURE() << c.name << ": " << cmp.differentPixels << " pixels differ; see " << out;
-  }
+  golden::ExpectMatchesGolden(actual, kGoldens / (std::string(c.name) + ".png"), SKYHOOK_HUD_OUTPUT_DIR);
 }
 
 void Gameplay(UI_Manager& hud) {

@@ -8,6 +8,7 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteBatch.h"
+#include "support/GoldenPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -70,22 +71,7 @@ TEST_P(GoldenPictureTest, MatchesStoredPicture) {
   EXPECT_TRUE(errors.empty()) << errors.front();
   const Image actual = target->ReadPixels();
 
-  const std::filesystem::path golden = kGoldens / (std::string(c.name) + ".png");
-  if (std::getenv("SKYHOOK_UPDATE_GOLDENS")) {
-    ASSERT_TRUE(actual.SavePng(golden, &error)) << error;
-    GTEST_SKIP() << "rewrote " << golden.filename();
-  }
-  Image expected;
-  ASSERT_TRUE(Image::LoadPng(golden, expected, &error)) << error;
-  const ImageComparison cmp = CompareImages(expected, actual, 24);
-  ASSERT_TRUE(cmp.sameSize);
-  // Rasterisers may differ on edge pixels; more than 1% of pixels off is a real change.
-  if (cmp.differentFraction > 0.01) {
-    actual.SavePng(kOutput / (std::string(c.name) + ".actual.png"), nullptr);
-    cmp.diff.SavePng(kOutput / (std::string(c.name) + ".diff.png"), nullptr);
-    ADD_FAILURE() << c.name << ": " << cmp.differentPixels << " pixels differ (max channel delta "
-                  << cmp.maxChannelDelta << "); see " << (kOutput / (std::string(c.name) + ".diff.png"));
-  }
+  sky::golden::ExpectMatchesGolden(actual, kGoldens / (std::string(c.name) + ".png"), kOutput);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GoldenPictureTest,

@@ -15,6 +15,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TerrainRenderer.h"
 #include "support/Sim.h"
+#include "support/GoldenPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -176,20 +177,8 @@ TEST(RenderComponentsTest, ShowcaseSceneMatchesItsGoldenPicture) {
   rs.Detach();
   EXPECT_GT(rs.LastStats().triangles, 1000);
   const render::Image actual = target->ReadPixels();
-  const auto golden = std::filesystem::path(SKYHOOK_TEST_DATA) / "golden/render/showcase_scene.png";
-  std::string error;
-  if (std::getenv("SKYHOOK_UPDATE_GOLDENS")) {
-    ASSERT_TRUE(actual.SavePng(golden, &error)) << error;
-    GTEST_SKIP() << "rewrote " << golden.filename();
-  }
-  render::Image expected;
-  ASSERT_TRUE(render::Image::LoadPng(golden, expected, &error)) << error;
-  const render::ImageComparison cmp = render::CompareImages(expected, actual, 24);
-  if (cmp.differentFraction > 0.01) {
-    actual.SavePng(std::filesystem::path(SKYHOOK_RENDER_OUTPUT_DIR) / "showcase_scene.actual.png", nullptr);
-    cmp.diff.SavePng(std::filesystem::path(SKYHOOK_RENDER_OUTPUT_DIR) / "showcase_scene.diff.png", nullptr);
-    ADD_FAILURE() << cmp.differentPixels << " pixels differ; pictures in " << SKYHOOK_RENDER_OUTPUT_DIR;
-  }
+  golden::ExpectMatchesGolden(actual, std::filesystem::path(SKYHOOK_TEST_DATA) / "golden/render/showcase_scene.png",
+                              SKYHOOK_RENDER_OUTPUT_DIR);
 }
 
 }  // namespace

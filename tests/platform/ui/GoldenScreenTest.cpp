@@ -14,6 +14,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteBatch.h"
 #include "platform/ui/UiSystem.h"
+#include "support/GoldenPicture.h"
 #include "UiTestSupport.h"
 
 namespace sky {
@@ -63,24 +64,7 @@ TEST_P(GoldenScreen, MatchesStoredPicture) {
   EXPECT_TRUE(errors.empty()) << errors.front();
   const render::Image actual = target->ReadPixels();
 
-  std::string error;
-  const auto golden = kGoldens / (std::string(c.name) + ".png");
-  if (std::getenv("SKYHOOK_UPDATE_GOLDENS")) {
-    std::filesystem::create_directories(kGoldens);
-    ASSERT_TRUE(actual.SavePng(golden, &error)) << error;
-    GTEST_SKIP() << "rewrote " << golden.filename();
-  }
-  render::Image expected;
-  ASSERT_TRUE(render::Image::LoadPng(golden, expected, &error)) << error;
-  const render::ImageComparison cmp = render::CompareImages(expected, actual, 24);
-  ASSERT_TRUE(cmp.sameSize);
-  // Glyph and slice edges may land a pixel apart between rasterisers; more than 1% off is a real change.
-  if (cmp.differentFraction > 0.01) {
-    actual.SavePng(kOutput / (std::string(c.name) + ".actual.png"), nullptr);
-    cmp.diff.SavePng(kOutput / (std::string(c.name) + ".diff.png"), nullptr);
-    ADD_FAILURE() << c.name << ": " << cmp.differentPixels << " pixels differ (max channel delta " << cmp.maxChannelDelta
-                  << "); see " << (kOutput / (std::string(c.name) + ".diff.png"));
-  }
+  golden::ExpectMatchesGolden(actual, kGoldens / (std::string(c.name) + ".png"), kOutput);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreen,
