@@ -11,7 +11,7 @@
 
 #include "core/DataHandler.h"
 #include "platform/base/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sky {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/base/Log.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sky {
 namespace {

@@ -21,9 +21,9 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/RegisterUiTypes.h"
 #include "platform/base/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
-#include "platform/time/HeadlessRunner.h"
+#include "platform/engine/HeadlessRunner.h"
 
 namespace sky {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/cameras/RegisterCameraTypes.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Transform.h"
 
 namespace sky {

@@ -11,7 +11,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SpringJoint.h"
 #include "platform/physics/TerrainCollider.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sky {
 namespace {

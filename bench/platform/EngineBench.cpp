@@ -8,8 +8,8 @@
 #include "platform/base/Log.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/Template.h"
-#include "platform/scene/Engine.h"
-#include "platform/time/HeadlessRunner.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/HeadlessRunner.h"
 
 namespace sky {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "platform/base/Log.h"
 #include "platform/render/SpriteBatch.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
-#include "platform/time/HeadlessRunner.h"
+#include "platform/engine/HeadlessRunner.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RegisterUiTypes.h"
 #include "platform/ui/Text.h"

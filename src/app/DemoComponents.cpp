@@ -1,7 +1,7 @@
 #include "app/DemoComponents.h"
 
 #include "platform/base/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/time/Tweens.h"
 
 namespace sky {

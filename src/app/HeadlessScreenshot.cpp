@@ -5,8 +5,8 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
-#include "platform/scene/Engine.h"
-#include "platform/time/HeadlessRunner.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/HeadlessRunner.h"
 
 #include <charconv>
 

@@ -5,7 +5,7 @@
 #include "platform/input/SdlInputFeed.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/DeviceFacts.h"
 
 #include <SDL.h>

@@ -14,9 +14,9 @@
 #include "platform/base/Log.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLoader.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/DeviceFacts.h"
-#include "platform/time/HeadlessRunner.h"
+#include "platform/engine/HeadlessRunner.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Skyhook: a helicopter mission game"};

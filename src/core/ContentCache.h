@@ -9,7 +9,7 @@
 #include "platform/base/Log.h"
 #include "platform/content/Assets.h"
 #include "platform/content/ContentError.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sky {
 

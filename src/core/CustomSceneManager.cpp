@@ -11,7 +11,7 @@
 #include "platform/base/Log.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLoader.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 

@@ -13,7 +13,7 @@
 #include "core/save/GameDataJson.h"
 #include "core/save/SaveLoadManager.h"
 #include "platform/base/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/services/DeviceFacts.h"

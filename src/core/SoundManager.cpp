@@ -2,7 +2,7 @@
 
 #include "core/SoundTableCheck.h"
 #include "platform/base/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
 
 namespace sky {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/base/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
 
 namespace sky {

@@ -8,7 +8,7 @@
 #include "effects/PostEffects.h"
 #include "effects/RadialBlur.h"
 #include "platform/base/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/TypeInfo.h"
 

@@ -5,7 +5,7 @@
 #include "platform/base/Log.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TerrainRenderer.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sky {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/DeviceFacts.h"
 
 namespace sky {

@@ -6,7 +6,7 @@
 #include "heli/HeliMainEngine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
 
 namespace sky {

@@ -3,7 +3,7 @@
 #include "heli/HeliMainEngine.h"
 #include "level/GameManager.h"
 #include "platform/base/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Transform.h"
 
 namespace sky {

@@ -1,7 +1,7 @@
 #include "heli/FollowPlayer.h"
 
 #include "platform/cameras/CameraMath.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Transform.h"
 

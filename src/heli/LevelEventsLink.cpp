@@ -1,7 +1,7 @@
 #include "heli/LevelEventsLink.h"
 
 #include "platform/content/Template.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
 
 namespace sky {

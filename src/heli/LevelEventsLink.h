@@ -8,7 +8,7 @@
 
 #include "heli/ILevelEvents.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/EngineSystem.h"
+#include "platform/engine/EngineSystem.h"
 #include "platform/scene/Ref.h"
 
 namespace sky {

@@ -4,7 +4,7 @@
 #include "hud/GaugeMath.h"
 #include "hud/SpeedoMeter.h"
 #include "level/GameManager.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/time/Tweens.h"
 
 namespace sky {

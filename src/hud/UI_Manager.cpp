@@ -14,7 +14,7 @@
 #include "objectives/CargoAttachment.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/base/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
 

@@ -13,7 +13,7 @@
 #include "level/ProgressStore.h"
 #include "level/RopeEnds.h"
 #include "platform/base/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
 
 namespace sky {

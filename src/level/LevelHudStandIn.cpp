@@ -9,7 +9,7 @@
 #include "level/LevelHelicopter.h"
 #include "level/ProgressStore.h"
 #include "platform/base/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
 
 namespace sky {

@@ -7,7 +7,7 @@
 #include "level/LevelHud.h"
 #include "level/ProgressStore.h"
 #include "platform/base/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
 
 namespace sky {

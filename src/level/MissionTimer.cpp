@@ -4,7 +4,7 @@
 #include "level/GameManager.h"
 #include "level/LevelHud.h"
 #include "platform/base/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
 
 namespace sky {

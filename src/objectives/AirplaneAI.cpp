@@ -1,7 +1,7 @@
 #include "objectives/AirplaneAI.h"
 
 #include "objectives/AirplaneSteering.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Transform.h"
 

@@ -3,7 +3,7 @@
 #include "platform/base/Log.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SpringJoint.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Transform.h"
 
 namespace sky {

@@ -8,7 +8,7 @@
 #include "platform/base/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/EulerAngles.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Transform.h"

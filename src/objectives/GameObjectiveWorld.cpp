@@ -12,7 +12,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/base/Log.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sky {
 namespace {

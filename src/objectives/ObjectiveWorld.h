@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/scene/EngineSystem.h"
+#include "platform/engine/EngineSystem.h"
 
 namespace sky {
 

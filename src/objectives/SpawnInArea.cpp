@@ -5,7 +5,7 @@
 #include "platform/base/Log.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/TerrainRenderer.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Transform.h"
 
 namespace sky {

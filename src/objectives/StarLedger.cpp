@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "objectives/ObjectiveWorld.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sky {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/EngineSystem.h"
+#include "platform/engine/EngineSystem.h"
 
 namespace sky {
 

@@ -8,7 +8,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/TerrainRenderer.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Transform.h"
 
 namespace sky {

@@ -1,6 +1,6 @@
 #include "objectives/TutorialManager.h"
 
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
 
 namespace sky {

@@ -9,7 +9,7 @@
 #include "heli/ILevelEvents.h"
 #include "heli/LevelEventsLink.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sky {
 

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/Engine.h"
-#include "platform/time/HeadlessRunner.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/HeadlessRunner.h"
 
 namespace sky {
 

@@ -2,7 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/content/ContentError.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
 
 namespace sky {

@@ -1,6 +1,6 @@
 #include "platform/anim/TimelineDirector.h"
 
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
 
 namespace sky {

@@ -1,7 +1,7 @@
 #include "platform/audio/AudioClipRef.h"
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sky {
 

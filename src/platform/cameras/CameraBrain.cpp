@@ -5,7 +5,7 @@
 #include "platform/cameras/CameraRegistry.h"
 #include "platform/cameras/VirtualCamera.h"
 #include "platform/render/Camera.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Transform.h"
 
 namespace sky {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/scene/EngineSystem.h"
+#include "platform/engine/EngineSystem.h"
 #include "platform/scene/Ref.h"
 
 namespace sky {

@@ -1,7 +1,7 @@
 #include "platform/cameras/VirtualCamera.h"
 
 #include "platform/cameras/CameraRegistry.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Transform.h"
 

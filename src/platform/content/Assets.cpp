@@ -2,7 +2,7 @@
 
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLoader.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sky {
 

@@ -10,7 +10,7 @@
 #include "platform/content/ContentError.h"
 #include "platform/content/HandlerList.h"
 #include "platform/content/JsonLocator.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/EulerAngles.h"
 
 namespace sky::content {

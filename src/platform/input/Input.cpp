@@ -1,7 +1,7 @@
 #include "platform/input/Input.h"
 
 #include "platform/input/InputSystem.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sky {
 

@@ -8,7 +8,7 @@
 #include "platform/input/InputState.h"
 #include "platform/input/PointerRouter.h"
 #include "platform/input/TouchControlLayer.h"
-#include "platform/scene/EngineSystem.h"
+#include "platform/engine/EngineSystem.h"
 
 namespace sky {
 

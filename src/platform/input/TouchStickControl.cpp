@@ -4,7 +4,7 @@
 
 #include "platform/input/InputSystem.h"
 #include "platform/input/TouchStick.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sky {
 

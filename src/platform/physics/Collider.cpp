@@ -7,7 +7,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sky {
 

@@ -4,7 +4,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SpringJoint.h"
 #include "platform/physics/WheelCollider.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sky {
 

@@ -11,7 +11,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SpringJoint.h"
 #include "platform/physics/WheelCollider.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 

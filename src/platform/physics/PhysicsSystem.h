@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/physics/PhysicsTypes.h"
-#include "platform/scene/EngineSystem.h"
+#include "platform/engine/EngineSystem.h"
 
 namespace sky {
 

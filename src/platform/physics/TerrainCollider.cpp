@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "platform/base/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
 
 namespace sky {

@@ -1,6 +1,6 @@
 #include "platform/render/Camera.h"
 
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

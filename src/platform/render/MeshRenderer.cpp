@@ -3,7 +3,7 @@
 #include "platform/base/Log.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sky {
 

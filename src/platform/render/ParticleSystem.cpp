@@ -1,6 +1,6 @@
 #include "platform/render/ParticleSystem.h"
 
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sky {
 

@@ -12,7 +12,7 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TerrainRenderer.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <algorithm>
 #include <limits>

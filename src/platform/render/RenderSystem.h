@@ -8,7 +8,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/render/SpriteBatch.h"
-#include "platform/scene/EngineSystem.h"
+#include "platform/engine/EngineSystem.h"
 
 #include <functional>
 #include <string>

@@ -4,7 +4,7 @@
 #include "platform/render/RenderAssets.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ValueNoise.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <algorithm>
 #include <cmath>

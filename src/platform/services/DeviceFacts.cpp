@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "platform/base/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 extern char** environ;
 

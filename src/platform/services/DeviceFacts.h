@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/EngineSystem.h"
+#include "platform/engine/EngineSystem.h"
 
 namespace sky {
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "platform/base/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sky {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/scene/EngineSystem.h"
+#include "platform/engine/EngineSystem.h"
 #include "platform/scene/Event.h"
 
 namespace sky {

@@ -1,6 +1,6 @@
 #include "platform/ui/Canvas.h"
 
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/input/PointerEvent.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/ScrollSnap.h"
 #include "platform/ui/ScrollBar.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"

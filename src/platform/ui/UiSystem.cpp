@@ -6,7 +6,7 @@
 #include "platform/input/PointerEvent.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteBatch.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"

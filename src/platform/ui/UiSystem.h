@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/input/PointerLayer.h"
-#include "platform/scene/EngineSystem.h"
+#include "platform/engine/EngineSystem.h"
 #include "platform/scene/Math.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/RectLayout.h"

@@ -9,10 +9,10 @@
 #include "core/DataHandler.h"
 #include "core/RegisterCoreFlowTypes.h"
 #include "platform/base/Log.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
-#include "platform/time/HeadlessRunner.h"
+#include "platform/engine/HeadlessRunner.h"
 
 namespace sky {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "platform/content/HandlerList.h"
 #include "platform/content/Template.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sky::test {
 enum class Mode { Idle, Flying, Landed };

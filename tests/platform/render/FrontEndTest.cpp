@@ -8,7 +8,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "support/Sim.h"
 
 #include <SDL.h>

@@ -7,7 +7,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/scene/EngineSystem.h"
+#include "platform/engine/EngineSystem.h"
 #include "support/Sim.h"
 
 namespace sky {

@@ -8,7 +8,7 @@
 #include "platform/input/PointerRouter.h"
 #include "platform/input/Touch.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/RegisterUiTypes.h"
 #include "platform/ui/UiSystem.h"

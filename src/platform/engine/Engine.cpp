@@ -1,5 +1,5 @@
 // Engine: construction, teardown and activation (wake, enable, disable, destroy).
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <algorithm>
 

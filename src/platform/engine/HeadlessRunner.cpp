@@ -1,6 +1,6 @@
-#include "platform/time/HeadlessRunner.h"
+#include "platform/engine/HeadlessRunner.h"
 
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sky {
 

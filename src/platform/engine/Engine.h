@@ -30,7 +30,7 @@
 #include "platform/base/Random.h"
 #include "platform/content/Assets.h"
 #include "platform/content/Template.h"
-#include "platform/scene/EngineSystem.h"
+#include "platform/engine/EngineSystem.h"
 #include "platform/scene/HookList.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"

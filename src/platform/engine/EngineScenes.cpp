@@ -4,7 +4,7 @@
 #include "platform/base/Log.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLoader.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sky {
 
