@@ -166,7 +166,7 @@ TEST(WorldScenario, TheAutopilotFliesOverTheWorldWithoutTouchingIt) {
   ASSERT_NE(ground, nullptr);
   ASSERT_NE(ground->Data(), nullptr);
   const Vec3 corner = ground->GetNode().GetTransform().Position();
-  EXPECT_GT(at.y - ground->Data()->HeightAt(at.x - corner.x, at.z - corner.z), 10.0f);
+  EXPECT_GT(at.y - (corner.y + ground->Data()->HeightAt(at.x - corner.x, at.z - corner.z)), 10.0f);
   EXPECT_FALSE(g.gm()->PlayerEngine()->hasCrashed);
 }
 
