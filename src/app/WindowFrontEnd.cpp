@@ -3,6 +3,7 @@
 #include "platform/base/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInputFeed.h"
+#include "platform/render/Image.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/engine/Engine.h"
@@ -20,6 +21,22 @@ namespace {
 void FeedInput(Engine& engine, const SDL_Event& event) {
   // The one place SDL events reach the input system.
   input::FeedSdlEvent(engine.System<InputSystem>().State(), event);
+}
+
+// The desktop icon, drawn by the icon tool with the other sprites; a missing file only costs the icon.
+void SetWindowIcon(SDL_Window* window, const Engine& engine) {
+  render::Image icon;
+  std::string error;
+  if (!render::Image::LoadPng(engine.ContentDir() / "sprites" / "app_icon.png", icon, &error)) {
+    Log::Warn("window: no desktop icon: {}", error);
+    return;
+  }
+  // Image pixels are R, G, B, A bytes in memory order: SDL's RGBA32 on every byte order.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.Data(), icon.Width(), icon.Height(), 32, icon.Width() * 4,
+                                                            SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
 }
 
 }  // namespace
@@ -47,6 +64,7 @@ WindowResult RunWindow(Engine& engine, const WindowOptions& options) {
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window = SDL_CreateWindow("Skyhook", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                         options.height, flags);
+  if (window) SetWindowIcon(window, engine);
   SDL_GLContext gl = window ? SDL_GL_CreateContext(window) : nullptr;
   if (!gl) {
     Log::Error("window: cannot open an OpenGL ES 3 window: {}", SDL_GetError());
