@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/HeadlessScreenshot.h"
+#include "platform/input/Bindings.h"
 
 namespace sky::app {
 namespace {
@@ -95,12 +96,18 @@ std::optional<int> ParseGameOptions(int argc, const char* const* argv, GameOptio
                                     std::ostream& err) {
   CLI::App app{"Skyhook: a helicopter mission game"};
   AddGameOptions(app, o);
-  app.footer("Exit status: 0 when the game ends normally, 1 when it cannot start (bad content, unreadable files), "
+  app.set_version_flag("--version", std::string("skyhook ") + SKYHOOK_VERSION);
+  app.footer("Controls (change them in the game's settings):\n" + Bindings::Defaults().Describe() +
+             "  Full screen: F11 or Alt+Enter. Frame and level overlay: F3.\n\n"
+             "Exit status: 0 when the game ends normally, 1 when it cannot start (bad content, unreadable files), "
              "2 on bad usage.");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     out << app.help();
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    out << e.what() << "\n";
     return 0;
   } catch (const CLI::CallForAllHelp&) {
     out << app.help("", CLI::AppFormatMode::All);

@@ -6,6 +6,7 @@
 #include "heli/RegisterHeliCameraTypes.h"
 #include "heli/RegisterHeliTypes.h"
 #include "level/RegisterLevelTypes.h"
+#include "menu/RegisterMenuTypes.h"
 #include "effects/RegisterEffectTypes.h"
 #include "hud/RegisterHudTypes.h"
 #include "objectives/RegisterObjectiveTypes.h"
@@ -37,6 +38,7 @@ void RegisterAllTypes(TypeRegistry& registry) {
   RegisterObjectiveTypes(registry);
   RegisterEffectTypes(registry);
   RegisterHudTypes(registry);
+  RegisterMenuTypes(registry);
   // One line per module, e.g. RegisterPhysicsTypes(registry);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessRunner.h"
 #include "platform/services/DeviceFacts.h"
+#include "settings/SettingsSystem.h"
 
 int main(int argc, char** argv) {
   sky::app::GameOptions o;
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   sky::Engine engine({.clock = window ? sky::Clock::Mode::Real : sky::Clock::Mode::Virtual, .seed = o.seed,
                       .contentDir = o.contentDir, .dataDir = data});
   sky::RegisterAllTypes(engine.Types());
+  engine.System<sky::SettingsSystem>();  // the player's settings and bindings, applied before anything wakes
   // Headless runs and pictures have the asked-for size as their screen; the window reports its own.
   engine.System<sky::DeviceFacts>().SetScreenSize(o.width, o.height);
   try {
