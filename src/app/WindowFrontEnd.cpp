@@ -8,6 +8,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/DeviceFacts.h"
+#include "settings/SettingsSystem.h"
 
 #include <SDL.h>
 
@@ -56,7 +57,11 @@ WindowResult RunWindow(Engine& engine, const WindowOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Full screen by the option (this run) or by the player's setting (kept); F11 and the settings change it.
+  SettingsSystem* settings = engine.FindSystem<SettingsSystem>();
+  bool fullscreen = options.fullscreen || (settings && settings->Settings().fullscreen);
+  std::uint64_t settingsRevision = settings ? settings->Revision() : 0;
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window = SDL_CreateWindow("Skyhook", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                         options.height, flags);
   if (window) SetWindowIcon(window, engine);
@@ -86,7 +91,6 @@ WindowResult RunWindow(Engine& engine, const WindowOptions& options) {
 
     const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
-    bool fullscreen = options.fullscreen;
     std::uint64_t frames = 0;
     bool running = true;
     while (running && !engine.QuitRequested() && (options.frames == 0 || frames < options.frames)) {
@@ -108,6 +112,19 @@ WindowResult RunWindow(Engine& engine, const WindowOptions& options) {
                              (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)));
         if (toggle) {
           fullscreen = !fullscreen;
+          SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+          if (settings) {
+            PlayerSettings changed = settings->Settings();
+            changed.fullscreen = fullscreen;
+            settings->Change(changed);
+            settingsRevision = settings->Revision();
+          }
+        }
+      }
+      if (settings && settings->Revision() != settingsRevision) {
+        settingsRevision = settings->Revision();
+        if (settings->Settings().fullscreen != fullscreen) {
+          fullscreen = settings->Settings().fullscreen;
           SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         }
       }
