@@ -1,6 +1,5 @@
 #include "core/RegisterCoreFlowTypes.h"
 
-#include "core/AdsStandIn.h"
 #include "core/CustomSceneManager.h"
 #include "core/SoundManager.h"
 #include "platform/scene/TypeRegistry.h"
@@ -10,7 +9,6 @@ namespace sky {
 void RegisterCoreFlowTypes(TypeRegistry& types) {
   types.Register<CustomSceneManager>("CustomSceneManager");
   types.Register<SoundManager>("SoundManager");
-  types.Register<AdsStandIn>("AdsStandIn");
 }
 
 }  // namespace sky

@@ -22,6 +22,8 @@
 #include "platform/render/GlTestContext.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "ads/RegisterAdsTypes.h"
+#include "panels/RegisterRewardPanelTypes.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TerrainRenderer.h"
@@ -35,6 +37,8 @@ void RegisterGameTypes(TypeRegistry& r) {
   RegisterFlowTypes(r);
   RegisterEffectTypes(r);
   RegisterHudTypes(r);
+  RegisterRewardPanelTypes(r);
+  RegisterAdsTypes(r);
 }
 
 // The game's own content and a fresh save folder; `types` may leave some out to make a scene fail to load.
@@ -185,6 +189,8 @@ void RegisterWithoutObjectives(TypeRegistry& r) {
   RegisterCoreFlowTypes(r);
   RegisterLevelTypes(r);
   RegisterEffectTypes(r);
+  RegisterRewardPanelTypes(r);
+  RegisterAdsTypes(r);
 }
 
 // A copy of the game's content whose objectives chapter (included by the gameplay scene) names an unknown type.

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/AdsStandIn.h"
+#include "support/AdsStandIn.h"
 #include "core/BaseScene.h"
 #include "core/CustomSceneManager.h"
 #include "core/DataHandler.h"
@@ -38,6 +38,7 @@ struct SceneManagerTest : ::testing::Test {
 
   SceneManagerTest() {
     RegisterCoreFlowTypes(engine.Types());
+    AdsStandIn::RegisterType(engine.Types());
     engine.LoadSceneJson(kBase, "Base", LoadMode::Additive, "inline:Base");
     started = CustomSceneManager::OnSceneStartLoad.Subscribe([this](std::string s) {
       events.push_back("start " + s);
@@ -176,6 +177,7 @@ TEST(BaseSceneBoot, EveryServiceWakesWhateverTheirOrder) {
   Engine engine(std::move(o));
   RegisterCoreTypes(engine.Types());
   RegisterCoreFlowTypes(engine.Types());
+  AdsStandIn::RegisterType(engine.Types());
   BaseScene::Load(engine, "BaseOrder");
   for (const char* name : {"DataHandler", "Ads", "More"}) {
     Node* n = engine.FindByName(name);

@@ -1,11 +1,13 @@
-// Stands in for the advertising facade on the base scene until the ads layer exists: it records and logs
-// each request and grants nothing. Registered as the AdvertisingFacade while enabled.
+// A test double of the advertising facade for the scene, level and HUD tests that only check what was asked
+// of the ads: it counts each request and grants nothing. Registered as the AdvertisingFacade while enabled.
+// The game itself uses AdsPluginScript (src/ads).
 #pragma once
 
 #include <string>
 
-#include "core/AdvertisingFacade.h"
+#include "ads/AdvertisingFacade.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace sky {
 
@@ -24,6 +26,14 @@ class AdsStandIn final : public Component, public AdvertisingFacade {
   void ShowInterstitial() override;
   void SetRewardType(RewardType type) override { rewardType = type; }
   void ShowRewardedAd() override;
+  void CreateAndLoadRewardedAd() override {}
+  void RequestInterstitial() override {}
+  void RequestAppOpen() override {}
+  void RequestBanner() override {}
+  void ShowBanner() override {}
+  void HideBanner() override {}
+
+  static void RegisterType(TypeRegistry& registry);
 
   static void Reflect(auto& r) {
     r.Field("loadRequests", &AdsStandIn::loadRequests);

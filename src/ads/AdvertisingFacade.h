@@ -1,9 +1,12 @@
-// What the game asks of the advertising layer: load the ads, show an interstitial or a rewarded video for a
-// pending reward type. The scene manager, the level controller and the HUD call it; the facade component of the
-// base scene implements it and registers in ServiceSlot<AdvertisingFacade> (AdsStandIn until the ads layer).
+// What the game asks of the advertising facade: load the ads, show an interstitial or a rewarded video for a
+// pending reward type, and the menu's preloads. The scene manager, the level controller, the HUD and the menu
+// call it through ServiceSlot<AdvertisingFacade>, so they need not link the ads module; the facade component
+// of the base scene (AdsPluginScript) implements it and registers while enabled.
 #pragma once
 
 #include <string_view>
+
+#include "platform/content/Reflection.h"
 
 namespace sky {
 
@@ -23,6 +26,11 @@ constexpr std::string_view RewardTypeName(RewardType t) {
   return "?";
 }
 
+template <>
+struct EnumNames<RewardType> {
+  static constexpr const char* names[] = {"normal", "freeCash", "freeGold", "freeSpin", "freeFule", "jet", "cashX2"};
+};
+
 class AdvertisingFacade {
  public:
   virtual ~AdvertisingFacade() = default;
@@ -30,6 +38,13 @@ class AdvertisingFacade {
   virtual void ShowInterstitial() = 0;
   virtual void SetRewardType(RewardType type) = 0;
   virtual void ShowRewardedAd() = 0;
+  // The menu's preloads and banner set-up.
+  virtual void CreateAndLoadRewardedAd() = 0;
+  virtual void RequestInterstitial() = 0;
+  virtual void RequestAppOpen() = 0;
+  virtual void RequestBanner() = 0;
+  virtual void ShowBanner() = 0;
+  virtual void HideBanner() = 0;
 };
 
 }  // namespace sky
