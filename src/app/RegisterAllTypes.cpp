@@ -7,6 +7,7 @@
 #include "heli/RegisterHeliCameraTypes.h"
 #include "heli/RegisterHeliTypes.h"
 #include "level/RegisterLevelTypes.h"
+#include "menu/RegisterMenuTypes.h"
 #include "effects/RegisterEffectTypes.h"
 #include "hud/RegisterHudTypes.h"
 #include "objectives/RegisterObjectiveTypes.h"
@@ -39,6 +40,7 @@ void RegisterAllTypes(TypeRegistry& registry) {
   RegisterObjectiveTypes(registry);
   RegisterEffectTypes(registry);
   RegisterHudTypes(registry);
+  RegisterMenuTypes(registry);
   RegisterRewardPanelTypes(registry);
   RegisterAdsTypes(registry);
   // One line per module, e.g. RegisterPhysicsTypes(registry);

@@ -17,9 +17,14 @@
 #include "platform/engine/Engine.h"
 #include "platform/services/DeviceFacts.h"
 #include "platform/engine/HeadlessRunner.h"
+#include "platform/input/Bindings.h"
+#include "settings/SettingsSystem.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Skyhook: a helicopter mission game"};
+  app.set_version_flag("--version", std::string("skyhook ") + SKYHOOK_VERSION);
+  app.footer("Controls (change them in the game's settings):\n" + sky::Bindings::Defaults().Describe() +
+             "  Full screen: F11 or Alt+Enter. Frame and level overlay: F3.");
   bool headless = false;
   uint64_t frames = 0;
   std::string dataDir, scene, contentDir = SKYHOOK_CONTENT_DIR;
@@ -62,6 +67,7 @@ int main(int argc, char** argv) {
   sky::Engine engine({.clock = window ? sky::Clock::Mode::Real : sky::Clock::Mode::Virtual, .seed = seed,
                       .contentDir = contentDir, .dataDir = data});
   sky::RegisterAllTypes(engine.Types());
+  engine.System<sky::SettingsSystem>();  // the player's settings and bindings, applied before anything wakes
   // Headless runs and pictures have the asked-for size as their screen; the window reports its own.
   engine.System<sky::DeviceFacts>().SetScreenSize(width, height);
   try {

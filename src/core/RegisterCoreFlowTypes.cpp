@@ -2,6 +2,7 @@
 
 #include "core/CustomSceneManager.h"
 #include "core/SoundManager.h"
+#include "core/SplashScreen.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace sky {
@@ -9,6 +10,7 @@ namespace sky {
 void RegisterCoreFlowTypes(TypeRegistry& types) {
   types.Register<CustomSceneManager>("CustomSceneManager");
   types.Register<SoundManager>("SoundManager");
+  types.Register<SplashScreen>("SplashScreen");
 }
 
 }  // namespace sky

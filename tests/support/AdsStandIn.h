@@ -1,9 +1,12 @@
 // A test double of the advertising facade for the scene, level and HUD tests that only check what was asked
 // of the ads: it counts each request and grants nothing. Registered as the AdvertisingFacade while enabled.
-// The game itself uses AdsPluginScript (src/ads).
+// The game itself uses AdsPluginScript (src/ads). Header only, so any test binary can register it.
 #pragma once
 
 #include <string>
+
+#include "core/ServiceSlot.h"
+#include "platform/base/Log.h"
 
 #include "ads/AdvertisingFacade.h"
 #include "platform/scene/Component.h"
@@ -19,13 +22,22 @@ class AdsStandIn final : public Component, public AdvertisingFacade {
   int rewardedShown = 0;
   RewardType rewardType = RewardType::normal;
 
-  void OnEnabled();
-  void OnDisabled();
+  void OnEnabled() { ServiceSlot<AdvertisingFacade>::Set(*this, *this); }
+  void OnDisabled() { ServiceSlot<AdvertisingFacade>::Clear(*this); }
 
-  void LoadAd() override;
-  void ShowInterstitial() override;
+  void LoadAd() override {
+    ++loadRequests;
+    Log::Info("Ads: load requested");
+  }
+  void ShowInterstitial() override {
+    ++interstitialsShown;
+    Log::Info("Ads: interstitial requested");
+  }
   void SetRewardType(RewardType type) override { rewardType = type; }
-  void ShowRewardedAd() override;
+  void ShowRewardedAd() override {
+    ++rewardedShown;
+    Log::Info("Ads: rewarded video of type {} requested (test double, nothing granted)", RewardTypeName(rewardType));
+  }
   void CreateAndLoadRewardedAd() override {}
   void RequestInterstitial() override {}
   void RequestAppOpen() override {}
@@ -33,7 +45,7 @@ class AdsStandIn final : public Component, public AdvertisingFacade {
   void ShowBanner() override {}
   void HideBanner() override {}
 
-  static void RegisterType(TypeRegistry& registry);
+  static void RegisterType(TypeRegistry& registry) { registry.Register<AdsStandIn>("AdsStandIn"); }
 
   static void Reflect(auto& r) {
     r.Field("loadRequests", &AdsStandIn::loadRequests);

@@ -22,7 +22,8 @@ constexpr const char* kBase = R"({"nodes": [
   {"name": "Ads", "components": [{"type": "AdsStandIn"}]},
   {"name": "SceneManager", "components": [{"type": "CustomSceneManager", "initialScene": "MainMenue",
      "loadingHitns": ["one hint", "another hint"], "Loading": {"ref": 5}}]},
-  {"id": 5, "name": "LoadingScreen", "active": false}
+  {"id": 5, "name": "LoadingScreen", "active": false},
+  {"name": "Splash", "components": [{"type": "SplashScreen"}]}
 ]})";
 
 struct SceneManagerTest : ::testing::Test {
@@ -53,6 +54,7 @@ struct SceneManagerTest : ::testing::Test {
   }
   CustomSceneManager& manager() { return *CustomSceneManager::instance.Get(); }
   bool LoadingShown() { return engine.FindByName("LoadingScreen") != nullptr; }
+  bool SplashShown() { return engine.FindByName("Splash") != nullptr; }
   void Seconds(double s) {
     double end = engine.GetTime().GameTime() + s - 1e-9;
     while (engine.GetTime().GameTime() < end) runner.Frame();
@@ -74,13 +76,17 @@ struct SceneManagerTest : ::testing::Test {
 };
 
 TEST_F(SceneManagerTest, BootTimeline) {
+  runner.Frame();
+  EXPECT_TRUE(SplashShown());  // from the first frame, not after a dark wait
   Seconds(5.9);
-  // six seconds of base scene only
+  // six seconds of base scene only, behind the splash
   EXPECT_TRUE(events.empty());
   EXPECT_FALSE(LoadingShown());
+  EXPECT_TRUE(SplashShown());
   Seconds(0.15);
   EXPECT_EQ(events, (std::vector<std::string>{"start MainMenue"}));
   EXPECT_TRUE(LoadingShown());
+  EXPECT_FALSE(SplashShown());  // the loading screen takes over
   EXPECT_EQ(manager().Progress(), 0.0f);
   EXPECT_TRUE(manager().Hint() == "one hint" || manager().Hint() == "another hint");
   EXPECT_EQ(engine.FindByName("Ads")->Get<AdsStandIn>()->loadRequests, 1);  // the ads were asked to load
@@ -90,6 +96,7 @@ TEST_F(SceneManagerTest, BootTimeline) {
   EXPECT_GE(engine.GetTime().GameTime() - startedAt, 2.0 - 1e-6);
   EXPECT_EQ(events, (std::vector<std::string>{"start MainMenue", "loaded MainMenue", "OnSceneLoad"}));
   EXPECT_FALSE(LoadingShown());
+  EXPECT_FALSE(SplashShown());  // and it does not come back behind the menu
   EXPECT_EQ(CustomSceneManager::CurrentSession(), GameSession::MainMenu);
   EXPECT_EQ(manager().Progress(), 1.0f);
   EXPECT_EQ(manager().currentScene, "MainMenue");
