@@ -41,7 +41,7 @@ class TerrainRenderer : public Component {
     r.Field("heightmap", &TerrainRenderer::heightmap);
     r.Field("generatedResolution", &TerrainRenderer::generatedResolution).Range(33, 1025);
     r.Field("seed", &TerrainRenderer::seed);
-    r.Field("size", &TerrainRenderer::size);
+    r.Field("size", &TerrainRenderer::size).Range(0, 100000);  // metres; the world is 2 km across
     r.Field("sandColor", &TerrainRenderer::sandColor);
     r.Field("grassColor", &TerrainRenderer::grassColor);
     r.Field("rockColor", &TerrainRenderer::rockColor);

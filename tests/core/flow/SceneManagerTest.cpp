@@ -178,6 +178,25 @@ TEST_F(SceneManagerTest, FailedLoadsFallBackToTheMenu) {
   }
 }
 
+TEST(BaseSceneBoot, AMenuThatCannotLoadEndsTheGameWithAFailure) {
+  for (const char* menu : {"Broken", "Nowhere"}) {
+    SCOPED_TRACE(menu);
+    EngineOptions o;
+    o.contentDir = std::string(SKYHOOK_TEST_DATA) + "/flow";
+    Engine engine(std::move(o));
+    RegisterCoreFlowTypes(engine.Types());
+    std::string base = kBase;
+    base.replace(base.find("\"MainMenue\""), 11, std::string("\"") + menu + "\"");
+    engine.LoadSceneJson(base, "Base", LoadMode::Additive, "inline:Base");
+    LogCapture log;
+    HeadlessRunner runner(engine);
+    runner.RunUntil([&] { return engine.QuitRequested(); }, 60 * 20);
+    EXPECT_TRUE(engine.QuitRequested()) << "not a blank screen forever";
+    EXPECT_EQ(engine.ExitCode(), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "the game cannot go on without it"));
+  }
+}
+
 TEST(BaseSceneBoot, EveryServiceWakesWhateverTheirOrder) {
   EngineOptions o;
   o.contentDir = std::string(SKYHOOK_TEST_DATA) + "/flow";
