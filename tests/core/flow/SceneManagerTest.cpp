@@ -185,6 +185,7 @@ TEST(BaseSceneBoot, AMenuThatCannotLoadEndsTheGameWithAFailure) {
     o.contentDir = std::string(SKYHOOK_TEST_DATA) + "/flow";
     Engine engine(std::move(o));
     RegisterCoreFlowTypes(engine.Types());
+    AdsStandIn::RegisterType(engine.Types());
     std::string base = kBase;
     base.replace(base.find("\"MainMenue\""), 11, std::string("\"") + menu + "\"");
     engine.LoadSceneJson(base, "Base", LoadMode::Additive, "inline:Base");
