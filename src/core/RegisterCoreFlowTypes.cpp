@@ -3,6 +3,7 @@
 #include "core/AdsStandIn.h"
 #include "core/CustomSceneManager.h"
 #include "core/SoundManager.h"
+#include "core/SplashScreen.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace sky {
@@ -11,6 +12,7 @@ void RegisterCoreFlowTypes(TypeRegistry& types) {
   types.Register<CustomSceneManager>("CustomSceneManager");
   types.Register<SoundManager>("SoundManager");
   types.Register<AdsStandIn>("AdsStandIn");
+  types.Register<SplashScreen>("SplashScreen");
 }
 
 }  // namespace sky

@@ -137,7 +137,7 @@ TEST(WorldScenario, EachHelicopterOfTheCatalogueFliesWithItsModel) {
     const Node* body = heli->FindChild("Body");
     ASSERT_NE(body, nullptr);
     ASSERT_NE(body->Get<MeshRenderer>(), nullptr);
-    EXPECT_EQ(body->Get<MeshRenderer>()->mesh, "helicopter.glb#Helicopter");
+    EXPECT_EQ(body->Get<MeshRenderer>()->mesh, "heli0" + std::to_string(h + 1) + ".glb#Body");
     ASSERT_NE(g.gm()->PlayerEngine(), nullptr);
     EXPECT_NE(g.gm()->PlayerEngine()->MainBlade.Get(), nullptr);
     g.sim.Get<UI_Manager>("HUD")->OnConfirmBreafing();
@@ -168,7 +168,7 @@ TEST(WorldScenario, TheAutopilotFliesOverTheWorldWithoutTouchingIt) {
   ASSERT_NE(ground, nullptr);
   ASSERT_NE(ground->Data(), nullptr);
   const Vec3 corner = ground->GetNode().GetTransform().Position();
-  EXPECT_GT(at.y - ground->Data()->HeightAt(at.x - corner.x, at.z - corner.z), 10.0f);
+  EXPECT_GT(at.y - (corner.y + ground->Data()->HeightAt(at.x - corner.x, at.z - corner.z)), 10.0f);
   EXPECT_FALSE(g.gm()->PlayerEngine()->hasCrashed);
 }
 

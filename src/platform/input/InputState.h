@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/input/Bindings.h"
 #include "platform/input/InputCodes.h"
 #include "platform/input/InputMap.h"
 #include "platform/input/Touch.h"
@@ -70,6 +72,10 @@ class InputState {
   const Touch& GetTouch(int index) const;  // index 0 is the oldest touch
   glm::vec2 ScreenSize() const { return screenSize_; }
   std::vector<int> Pads() const;
+  // The first key or gamepad button that went down this frame, or a gamepad axis pushed past kCaptureTravel
+  // (pressing the new control on the bindings screen).
+  static constexpr float kCaptureTravel = 0.6f;
+  std::optional<Control> PressedControl() const;
 
   // --- forced values (tests, autopilot): win over every device until cleared; visible at once ---
   void SetAxis(std::string_view name, float value);
