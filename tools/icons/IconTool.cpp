@@ -211,6 +211,19 @@ Sprite Camera() {
   return s;
 }
 
+// The camera button's dial: a ring with a pointer that turns to the camera in use (the camera pictogram sits
+// still in its middle).
+Sprite CameraKnob() {
+  Sprite s("camera_knob");
+  std::string ticks;
+  for (int i = 0; i < 3; ++i)
+    ticks += "<g transform=\"rotate(" + Num(i * 120) + " 64 64)\">" + Circle(64, 22, 4, Flat(style::kBlueLight)) + "</g>";
+  s.svg = Circle(64, 64, 46, "fill=\"none\" stroke=\"" + std::string(style::kOutline) + "\" stroke-width=\"22\"") +
+          Circle(64, 64, 46, "fill=\"none\" stroke=\"" + std::string(style::kWhite) + "\" stroke-width=\"10\"") + ticks +
+          Path("M64 2 L78 26 H50 Z", Ink(style::kGold));
+  return s;
+}
+
 Sprite Arrow(bool up) {
   Sprite s(up ? "throttle_up" : "throttle_down");
   const std::string d = up ? "M64 12 L116 70 H84 V116 H44 V70 H12 Z" : "M64 116 L116 58 H84 V12 H44 V58 H12 Z";
@@ -542,7 +555,7 @@ Sprite Ribbon() {
 std::vector<Sprite> AllSprites() {
   return {Coin(), Gold(), FuelCan(), Star("star", style::kGold, style::kGoldLight),
           Star("star_empty", style::kGreyLight, style::kWhite), Lock(), Spin(), Pause(), Home(), Restart(),
-          Speaker(true), Speaker(false), Camera(), Arrow(true), Arrow(false), Engine(true), Engine(false),
+          Speaker(true), Speaker(false), Camera(), CameraKnob(), Arrow(true), Arrow(false), Engine(true), Engine(false),
           JoystickBase(), JoystickKnob(), Check(), Close(), White(), RoundWhite(),
           Button("button_normal", style::kGreen, style::kGreenLight, style::kGreenDark, false),
           Button("button_pressed", style::kGreenDark, style::kGreen, style::kGreenDark, true),
