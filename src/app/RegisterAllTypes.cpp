@@ -18,6 +18,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/RegisterUiTypes.h"
+#include "settings/RegisterSettingsTypes.h"
 
 namespace sky {
 
@@ -39,6 +40,7 @@ void RegisterAllTypes(TypeRegistry& registry) {
   RegisterEffectTypes(registry);
   RegisterHudTypes(registry);
   RegisterMenuTypes(registry);
+  RegisterSettingsTypes(registry);
   // One line per module, e.g. RegisterPhysicsTypes(registry);
 }
 

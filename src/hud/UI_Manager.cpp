@@ -1,5 +1,7 @@
 #include "hud/UI_Manager.h"
 
+#include "platform/ui/UiRequests.h"
+
 #include <algorithm>
 
 #include "core/AdvertisingFacade.h"
@@ -182,6 +184,11 @@ void UI_Manager::OnToggleValueChangedSound(bool isOn) {
   data->data.sound = isOn;
   data->Save();
   data->Load();
+}
+
+void UI_Manager::OnSettingsButton() {
+  PlaySound("button");
+  if (!GetEngine().System<UiRequests>().OpenSettings()) Log::Info("UI_Manager: no settings panel in this game");
 }
 
 void UI_Manager::OnCameraButton() {
