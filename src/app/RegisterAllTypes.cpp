@@ -20,6 +20,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/RegisterUiTypes.h"
+#include "settings/RegisterSettingsTypes.h"
 
 namespace sky {
 
@@ -41,6 +42,7 @@ void RegisterAllTypes(TypeRegistry& registry) {
   RegisterEffectTypes(registry);
   RegisterHudTypes(registry);
   RegisterMenuTypes(registry);
+  RegisterSettingsTypes(registry);
   RegisterRewardPanelTypes(registry);
   RegisterAdsTypes(registry);
   // One line per module, e.g. RegisterPhysicsTypes(registry);

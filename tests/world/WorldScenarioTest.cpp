@@ -15,6 +15,7 @@
 #include "core/RuntimeResources.h"
 #include "effects/RegisterEffectTypes.h"
 #include "hud/RegisterHudTypes.h"
+#include "menu/RegisterMenuTypes.h"
 #include "hud/UI_Manager.h"
 #include "heli/Autopilot.h"
 #include "level/LevelSim.h"
@@ -37,6 +38,7 @@ void RegisterGameTypes(TypeRegistry& r) {
   RegisterFlowTypes(r);
   RegisterEffectTypes(r);
   RegisterHudTypes(r);
+  RegisterMenuTypes(r);
   RegisterRewardPanelTypes(r);
   RegisterAdsTypes(r);
 }
@@ -189,6 +191,7 @@ void RegisterWithoutObjectives(TypeRegistry& r) {
   RegisterCoreFlowTypes(r);
   RegisterLevelTypes(r);
   RegisterEffectTypes(r);
+  RegisterMenuTypes(r);
   RegisterRewardPanelTypes(r);
   RegisterAdsTypes(r);
 }
@@ -229,7 +232,7 @@ TEST(WorldScenario, AGameplaySceneThatFailsToLoadFallsBackToTheMenu) {
     ASSERT_TRUE(g.SceneLive("MainMenue"));
     for (int attempt = 0; attempt < 2; ++attempt) {  // the second try fails the same way, no worse
       LogCapture log;
-      g.sim.Get<Button>("Menu/PlayButton")->onClick.Invoke();
+      g.sim.Get<Button>("Menu/Hangar/Actions/PlayButton")->onClick.Invoke();
       g.sim.GameSeconds(0.5);
       g.UntilLoaded();
       g.sim.GameSeconds(2);
@@ -237,7 +240,7 @@ TEST(WorldScenario, AGameplaySceneThatFailsToLoadFallsBackToTheMenu) {
       EXPECT_FALSE(g.SceneLive("Envoirnment_b"));
       EXPECT_TRUE(g.SceneLive("MainMenue"));
       EXPECT_EQ(g.gm(), nullptr);
-      ASSERT_NE(g.sim.Get<Button>("Menu/PlayButton"), nullptr);
+      ASSERT_NE(g.sim.Get<Button>("Menu/Hangar/Actions/PlayButton"), nullptr);
     }
   }
   std::filesystem::remove_all(brokenContent);
