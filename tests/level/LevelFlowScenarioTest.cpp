@@ -12,10 +12,10 @@
 #include "effects/RadialBlur.h"
 #include "effects/RegisterEffectTypes.h"
 #include "hud/RegisterHudTypes.h"
+#include "menu/RegisterMenuTypes.h"
 #include "hud/UI_Manager.h"
 #include "heli/Autopilot.h"
 #include "objectives/LineRendrerLine.h"
-#include "level/PlayLevelButton.h"
 #include "platform/cameras/FreeLookCamera.h"
 #include "platform/cameras/VirtualCamera.h"
 #include "platform/base/Log.h"
@@ -33,6 +33,7 @@ void RegisterGameTypes(TypeRegistry& r) {
   RegisterFlowTypes(r);
   RegisterEffectTypes(r);
   RegisterHudTypes(r);
+  RegisterMenuTypes(r);
 }
 
 // The game's own content, with the save file in a fresh folder.
@@ -81,7 +82,7 @@ struct Game {
     t->SetIsOn(!t->IsOn());
   }
   void PressPlay() {
-    sim.Get<Button>("Menu/PlayButton")->onClick.Invoke();  // the button's click list calls the play handler
+    sim.Get<Button>("Menu/Hangar/Actions/PlayButton")->onClick.Invoke();  // the button's click list calls the play handler
     sim.GameSeconds(0.5);
     EXPECT_TRUE(scenes().IsLoading());
     UntilLoaded();

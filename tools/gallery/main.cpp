@@ -49,7 +49,7 @@ struct Viewpoint {
   Vec3 eye, target;
 };
 const std::vector<Viewpoint> kViewpoints = {
-    {"world_town", {380, 75, -180}, {560, 10, -440}},
+    {"world_town", {880, 80, -600}, {560, 10, -400}},
     {"world_harbour", {560, 60, -560}, {620, 0, -820}},
     {"world_airfield", {-600, 80, -250}, {-840, 12, 60}},
     {"world_mountains", {150, 90, 900}, {120, 200, 1700}},
