@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/AdvertisingFacade.h"
+#include "ads/AdvertisingFacade.h"
 #include "core/CustomSceneManager.h"
 #include "core/DataHandler.h"
 #include "core/ServiceSlot.h"
@@ -17,6 +17,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/RegeneratingValues.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
 
@@ -291,6 +292,8 @@ Sequence UI_Manager::ExitSequence(Exit exit) {
       if (ProgressStore* progress = ServiceSlot<ProgressStore>::Get()) progress->CreditReward(cash, coins);
       break;
     case Exit::Restart:
+      // A restart is another flight: it costs a unit of fuel, and goes ahead when the tank is empty.
+      GetEngine().System<RegeneratingValues>().Use(RegeneratingValues::kFuel, 1);
       if (scenes) scenes->LoadSceneAsync(scenes->currentScene, GameSession::Story);
       break;
     case Exit::Home:

@@ -130,6 +130,10 @@ bool FeedSdlEvent(InputState& input, const SDL_Event& event) {
       FollowWindowSize(input, event.motion.windowID);
       input.MouseMoved(FromWindow(input, event.motion.x, event.motion.y));
       return true;
+    case SDL_MOUSEWHEEL:
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) return true;
+      input.MouseWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY);
+      return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (event.button.which == SDL_TOUCH_MOUSEID) return true;
