@@ -2,6 +2,7 @@
 
 #include "core/AdsStandIn.h"
 #include "core/CustomSceneManager.h"
+#include "core/SceneMusic.h"
 #include "core/SoundManager.h"
 #include "core/SplashScreen.h"
 #include "platform/scene/TypeRegistry.h"
@@ -13,6 +14,7 @@ void RegisterCoreFlowTypes(TypeRegistry& types) {
   types.Register<SoundManager>("SoundManager");
   types.Register<AdsStandIn>("AdsStandIn");
   types.Register<SplashScreen>("SplashScreen");
+  types.Register<SceneMusic>("SceneMusic");
 }
 
 }  // namespace sky
