@@ -81,7 +81,7 @@ const Path& Pass() {
 }
 
 float MountainMask(float x, float z) {
-  return std::max(SmoothStep(950, 1450, z), SmoothStep(-1020, -1300, x));
+  return std::max(SmoothStep(1150, 1800, z), SmoothStep(-1020, -1300, x));
 }
 
 float CoastDistance(const HeightFieldSettings& field, glm::vec2 p) {
