@@ -49,13 +49,13 @@ struct Viewpoint {
   Vec3 eye, target;
 };
 const std::vector<Viewpoint> kViewpoints = {
-    {"world_town", {380, 75, -180}, {560, 10, -440}},
+    {"world_town", {880, 80, -600}, {560, 10, -400}},
     {"world_harbour", {560, 60, -560}, {620, 0, -820}},
     {"world_airfield", {-600, 80, -250}, {-840, 12, 60}},
     {"world_mountains", {150, 90, 900}, {120, 200, 1700}},
     {"world_forest", {-350, 110, 600}, {-700, 40, 1000}},
     {"world_coast", {-200, 60, -850}, {200, -5, -1250}},
-    {"world_lake_and_bridge", {900, 80, 700}, {760, 5, 1050}},
+    {"world_lake_and_bridge", {1180, 70, 760}, {900, 5, 1080}},
     {"world_level_plain", {-120, 70, -260}, {40, 10, 150}},
 };
 

@@ -274,6 +274,36 @@ Sprite Close() {
 }
 
 // Solid white for bars, fills and flat panels (tinted by the image colour); a nine-slice round for pills.
+// Menu glyphs: page arrows (the left one is this one mirrored by its widget), settings and video.
+Sprite NextArrow() {
+  Sprite s("arrow_next");
+  s.svg = InkLine("M46 24 L88 64 L46 104", style::kWhite, 22) + Line("M46 24 L88 64 L46 104", style::kWhite, 22);
+  return s;
+}
+
+Sprite Settings() {
+  Sprite s("settings");
+  std::string teeth;
+  for (int i = 0; i < 8; ++i)
+    teeth += "<g transform=\"rotate(" + Num(i * 45) + " 64 64)\">" + RoundRect(54, 8, 20, 28, 5, Ink(style::kWhite)) + "</g>";
+  s.svg = teeth + Circle(64, 64, 38, Ink(style::kWhite)) + Circle(64, 64, 15, Ink(style::kGreyLight));
+  return s;
+}
+
+Sprite Video() {
+  Sprite s("video");
+  s.svg = RoundRect(10, 26, 108, 76, 16, Ink(style::kRed)) + Path("M52 44 L86 64 L52 84 Z", Ink(style::kWhite));
+  return s;
+}
+
+// The keyboard focus: a bright rounded ring, nine-sliced around any widget.
+Sprite FocusRing() {
+  Sprite s("focus_ring", 128, 128, {40, 40, 40, 40});
+  s.svg = RoundRect(8, 8, 112, 112, 30, "fill=\"none\" stroke=\"" + std::string(style::kGold) + "\" stroke-width=\"10\"") +
+          RoundRect(8, 8, 112, 112, 30, "fill=\"none\" stroke=\"#FFFFFF\" stroke-width=\"3\"");
+  return s;
+}
+
 Sprite White() {
   Sprite s("white", 8, 8);
   s.svg = "<rect width=\"8\" height=\"8\" fill=\"#FFFFFF\"/>";
@@ -547,7 +577,8 @@ std::vector<Sprite> AllSprites() {
           WheelSegment("wheel_blue", style::kBlue, style::kBlueLight), WheelSegment("wheel_green", style::kGreen, style::kGreenLight),
           WheelRim(), WheelPointer(), Ribbon(),
           Button("button_yellow", style::kGold, style::kGoldLight, style::kGoldDark, false),
-          Frame("frame_gold", style::kGoldLight, style::kGoldDark, 1.0)};
+          Frame("frame_gold", style::kGoldLight, style::kGoldDark, 1.0),
+          NextArrow(), Settings(), Video(), FocusRing()};
 }
 
 std::string Document(const Sprite& s) {

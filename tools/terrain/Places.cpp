@@ -60,7 +60,7 @@ Json Transform(glm::vec3 position, float yaw = 0, glm::vec3 scale = glm::vec3(1)
   return t;
 }
 
-Json Renderer(const std::string& mesh, const std::string& low = "", const char* tint = nullptr, float lod = 140) {
+Json Renderer(const std::string& mesh, const std::string& low = "", const char* tint = nullptr, float lod = 200) {
   Json r = {{"type", "MeshRenderer"}, {"mesh", mesh}};
   if (!low.empty()) r["lowMesh"] = low, r["lodDistance"] = lod;
   if (tint && std::string(tint) != "#ffffff") r["color"] = tint;
@@ -365,12 +365,12 @@ Json Rocks(Builder& b, const GroundSampler& g) {
 Json Clouds(Builder& b) {
   Json nodes = Json::array();
   const char* meshes[] = {"cloud_a.glb", "cloud_b.glb", "cloud_c.glb"};
-  for (std::uint32_t i = 0; i < 28; ++i) {
-    const float x = -2600 + 5600 * Hash01(i, 61), z = -2400 + 5600 * Hash01(i, 62);
+  for (std::uint32_t i = 0; i < 36; ++i) {
+    const float x = -2200 + 4800 * Hash01(i, 61), z = -2000 + 4800 * Hash01(i, 62);
     const float s = 1.2f + 1.6f * Hash01(i, 63);
-    Json n = b.Decor("Cloud" + std::to_string(i + 1), meshes[i % 3], {x, 380 + 160 * Hash01(i, 64), z},
+    Json n = b.Decor("Cloud" + std::to_string(i + 1), meshes[i % 3], {x, 240 + 130 * Hash01(i, 64), z},
                      360 * Hash01(i, 65), {s, s * 0.8f, s});
-    n["components"][0]["emission"] = 0.55;
+    n["components"][0]["emission"] = 0.8;
     n["components"][0]["castShadows"] = false;
     nodes.push_back(n);
   }

@@ -37,12 +37,14 @@ void WaterSurface::AddTo(render::DrawList& list, Vec3 camera, double time) {
     const float b = std::sin(p.x * -0.018f + p.y * 0.052f - t * waveSpeed * 0.04f * 6.28f + 1.3f);
     const float near = 1 - std::clamp(ring / 300.0f, 0.0f, 1.0f);
     const float y = level + waveHeight * 0.5f * (a + b) * near;
-    const float shallow = 1 - std::clamp(depth / shallowDepth, 0.0f, 1.0f);
+    // Far facets are hundreds of metres wide: the shallows and the surf fade out there instead of smearing.
+    const float detail = 1 - std::clamp((ring - 700) / 900, 0.0f, 1.0f);
+    const float shallow = (1 - std::clamp(depth / shallowDepth, 0.0f, 1.0f)) * detail;
     glm::vec4 c = glm::mix(Rgba(deepColor), Rgba(shallowColor), shallow);
     const float crest = std::clamp((a + b) * 0.5f, 0.0f, 1.0f);
     c = glm::vec4(glm::vec3(c) * (0.92f + 0.16f * crest), c.a);
     // Surf where the water is under a metre deep, breaking in and out with the waves.
-    const float surf = std::clamp((1.2f - depth) / 1.2f, 0.0f, 1.0f) * (0.55f + 0.45f * a);
+    const float surf = std::clamp((1.2f - depth) / 1.2f, 0.0f, 1.0f) * (0.55f + 0.45f * a) * detail;
     c = glm::mix(c, Rgba(foamColor), std::clamp(surf, 0.0f, 1.0f));
     return std::make_pair(glm::vec3(p.x, y, p.y), c);
   };
@@ -56,15 +58,17 @@ void WaterSurface::AddTo(render::DrawList& list, Vec3 camera, double time) {
       const auto p01 = surface(centre + d1 * radii[ring], radii[ring]);
       const auto p10 = surface(centre + d0 * radii[ring + 1], radii[ring + 1]);
       const auto p11 = surface(centre + d1 * radii[ring + 1], radii[ring + 1]);
-      // Each facet takes the mean colour of its corners: flat, like the rest of the world.
-      const glm::vec4 ca = (p00.second + p10.second + p11.second) / 3.0f;
-      const glm::vec4 cb = (p00.second + p11.second + p01.second) / 3.0f;
-      if (ring == 0) {
-        b.Triangle(p00.first, p10.first, p11.first, ca);
-        continue;
-      }
-      b.Triangle(p00.first, p10.first, p11.first, ca);
-      b.Triangle(p00.first, p11.first, p01.first, cb);
+      // Flat facets, but each corner keeps its own colour so the shallows and the surf blend smoothly.
+      auto facet = [&](const auto& a, const auto& c, const auto& d) {
+        const size_t before = b.VertexCount();
+        b.Triangle(a.first, c.first, d.first, a.second);
+        if (b.VertexCount() == before) return;  // degenerate, dropped
+        auto& v = b.Vertices();
+        v[v.size() - 2].colour = c.second;
+        v[v.size() - 1].colour = d.second;
+      };
+      facet(p00, p10, p11);
+      if (ring > 0) facet(p00, p11, p01);
     }
   if (!mesh_) mesh_ = std::make_shared<render::Mesh>();
   mesh_->Set(std::move(b.Vertices()), std::move(b.Indices()));
