@@ -205,26 +205,31 @@ TEST(Hangar, PurchaseChecksTheCashTheDataHandlerHolds) {
   }
 }
 
-TEST(Hangar, TheVideoButtonShowsTheCounterKeptUnderTheHelicoptersOwnKey) {
+TEST(Hangar, TheVideoButtonCountsUnderTheHelicoptersOwnKeyAndUnlocksIt) {
   DataFolder folder;
   MenuGame g(folder.path);
-  g.sim->engine().GetPrefs().SetInt("jet_Heli02", 2);
   g.sim->engine().GetPrefs().SetInt("jet", 9);  // a bare key is nobody's
+  auto catalogue = RuntimeResources::Instance();
+  const int needed = catalogue->GetJetById("Heli02")->adPrice;
+  ASSERT_GE(needed, 1);
+  g.sim->engine().GetPrefs().SetInt("jet_Heli02", needed - 1);
   OpenFromMenu(g);
   g.Tap("Menu/Hangar/Next");
   g.sim->GameSeconds(1.5);
-  EXPECT_EQ(g.hangar().rewardString, "jet_Heli02");
-  auto catalogue = RuntimeResources::Instance();
-  EXPECT_EQ(g.TextAt("Menu/Hangar/Actions/VideoButton/Counter"), fmt::format("2/{}", catalogue->GetJetById("Heli02")->adPrice));
-  g.Tap("Menu/Hangar/Next");
-  g.sim->GameSeconds(1.5);
-  EXPECT_EQ(g.hangar().rewardString, "jet_Heli03");
-  EXPECT_EQ(g.TextAt("Menu/Hangar/Actions/VideoButton/Counter"), fmt::format("0/{}", catalogue->GetJetById("Heli03")->adPrice));
-  EXPECT_EQ(g.sim->engine().GetPrefs().GetInt("jet_Heli02"), 2);  // untouched
-  const int shown = g.ads().rewardedShown;
+  RewardedButton& video = *g.hangar().buyWithAdBtn.Get();
+  EXPECT_EQ(video.rewardString, "jet_Heli02");
+  EXPECT_EQ(g.TextAt("Menu/Hangar/Actions/VideoButton/Counter"), fmt::format("{}/{}", needed - 1, needed));
+  // one more video: the counter reaches the price and the helicopter is granted, owned on its card
   g.Tap("Menu/Hangar/Actions/VideoButton");
-  EXPECT_EQ(g.ads().rewardedShown, shown + 1);
   EXPECT_EQ(g.ads().rewardType, RewardType::jet);
+  EXPECT_EQ(g.ads().currentRewarded.Get(), &video);
+  g.sim->GameSeconds(7);
+  EXPECT_TRUE(g.handler().GetJetByID("Heli02")->bought);
+  EXPECT_TRUE(g.Shown(std::string(kCards) + "Heli02/Owned"));
+  EXPECT_TRUE(g.Shown("Menu/Hangar/Actions/PlayButton"));
+  EXPECT_FALSE(g.Shown("Menu/Hangar/Actions/VideoButton"));
+  EXPECT_EQ(g.handler().data.selectedHeliIndex, 1);
+  EXPECT_EQ(g.sim->engine().GetPrefs().GetInt("jet"), 9);  // untouched
 }
 
 }  // namespace

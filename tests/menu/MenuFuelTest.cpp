@@ -229,11 +229,11 @@ TEST(MenuPrompts, RateExitAndLinks) {
   keys.KeyUp(Key::Escape);
   g.sim->Frames(1);
   ASSERT_TRUE(g.Shown("Menu/Exit"));
-  const int loads = g.ads().loadRequests;
+  const int loads = g.adLayer().LoadsRequested(AdFormat::Interstitial);
   g.Settle();
   g.Tap("Menu/Exit/Window/No");
   EXPECT_FALSE(g.Shown("Menu/Exit"));
-  EXPECT_EQ(g.ads().loadRequests, loads + 1);
+  EXPECT_EQ(g.adLayer().LoadsRequested(AdFormat::Interstitial), loads + 1);
   EXPECT_FALSE(g.sim->engine().QuitRequested());
   g.menu().ShowExitPrompt();
   g.Settle();
@@ -255,19 +255,29 @@ TEST(MenuPrompts, TheRatePromptComesThreeSecondsInWhenTheSelectedLevelIsOdd) {
   EXPECT_TRUE(g.Shown("Menu/RateUs"));
 }
 
-TEST(MenuRewards, TheFourRewardButtonsAskTheAdsSeamForTheirVideo) {
-  DataFolder folder;
-  MenuGame g(folder.path);
+TEST(MenuRewards, TheFourRewardButtonsGrantTheirRewardAfterTheVideo) {
   const struct {
     const char* button;
     RewardType type;
-  } rows[] = {{"FreeCash", RewardType::freeCash}, {"FreeGold", RewardType::freeGold},
-              {"FreeFuel", RewardType::freeFule}, {"FreeSpin", RewardType::freeSpin}};
+    const char* currency;  // nullptr: the fuel
+    int amount;
+  } rows[] = {{"FreeCash", RewardType::freeCash, "cash", AdsPluginScript::kFreeCash},
+              {"FreeGold", RewardType::freeGold, "gold", AdsPluginScript::kFreeGold},
+              {"FreeFuel", RewardType::freeFule, nullptr, AdsPluginScript::kFreeFuel},
+              {"FreeSpin", RewardType::freeSpin, "spins", 1}};
   for (const auto& r : rows) {
-    const int shown = g.ads().rewardedShown;
+    SCOPED_TRACE(r.button);
+    DataFolder folder;
+    MenuGame g(folder.path);
+    g.sim->GameSeconds(1);  // the preloaded video is in
+    auto held = [&] { return r.currency ? g.handler().GetData(r.currency) : g.Fuel(); };
+    const int before = held();
+    const int shows = g.adLayer().ShowsStarted(AdFormat::Rewarded);
     g.Tap(std::string("Menu/Main/Rewards/") + r.button);
-    EXPECT_EQ(g.ads().rewardedShown, shown + 1) << r.button;
-    EXPECT_EQ(g.ads().rewardType, r.type) << r.button;
+    EXPECT_EQ(g.ads().rewardType, r.type);
+    EXPECT_EQ(g.adLayer().ShowsStarted(AdFormat::Rewarded), shows + 1);
+    g.sim->GameSeconds(7);  // the video plays to its end, the grant follows half a second later
+    EXPECT_EQ(held(), before + r.amount);
   }
 }
 

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/RegisterAllTypes.h"
-#include "core/AdsStandIn.h"
+#include "ads/AdsPluginScript.h"
 #include "core/BaseScene.h"
 #include "core/CustomSceneManager.h"
 #include "core/DataHandler.h"
@@ -23,6 +23,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/AdsService.h"
 #include "platform/services/DeviceFacts.h"
 #include "platform/services/RegeneratingValues.h"
 #include "platform/ui/Text.h"
@@ -76,7 +77,8 @@ struct MenuGame {
   LevelSelection& levels() { return *LevelSelection::instance.Get(); }
   RegeneratingValues& fuel() { return sim->engine().System<RegeneratingValues>(); }
   int Fuel() { return fuel().GetAmount(RegeneratingValues::kFuel); }
-  AdsStandIn& ads() { return *sim->Get<AdsStandIn>("Ads"); }
+  AdsPluginScript& ads() { return *AdsPluginScript::instance.Get(); }
+  AdsService& adLayer() { return sim->engine().System<AdsService>(); }
   std::string TextAt(const std::string& path) {
     Text* t = sim->Get<Text>(path);
     return t ? t->text : "<no text at " + path + ">";
