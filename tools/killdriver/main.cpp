@@ -104,6 +104,12 @@ Expected ExpectedAfter(const std::string& content, long steps) {
 int Check(const std::filesystem::path& data, const std::string& content, long from, std::optional<long> begun) {
   // What is on disk, read as the game reads it: whole, or a failure.
   sky::ReadFileResult file = sky::ReadFileLimited(data / sky::SaveLoadManager::VersionedName(1), 1u << 20);
+  const long first = begun ? *begun - 1 : from;
+  const long last = begun ? *begun : from;
+  if (file.status == sky::ReadStatus::Missing && first == 0 && !std::filesystem::exists(data / "prefs.txt")) {
+    fmt::print("state 0\n");  // killed in the first boot before the default state was written
+    return 0;
+  }
   if (!file) {
     fmt::print("save file: {}\n", file.error);
     return 1;
@@ -126,8 +132,6 @@ int Check(const std::filesystem::path& data, const std::string& content, long fr
     fmt::print("preferences are not one write: step {} with note '{}'\n", prefsStep, prefs.GetString("churn.note"));
     return 1;
   }
-  const long first = begun ? *begun - 1 : from;
-  const long last = begun ? *begun : from;
   for (long s = last; s >= first && s >= 0; --s) {
     const Expected want = ExpectedAfter(content, s);
     if (want.save == onDisk && want.prefsStep == prefsStep) {
