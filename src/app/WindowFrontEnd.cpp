@@ -2,6 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/Gamepads.h"
 #include "platform/input/SdlInputFeed.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderSystem.h"
@@ -74,6 +75,8 @@ WindowResult RunWindow(Engine& engine, const WindowOptions& options) {
   }
   SDL_GL_SetSwapInterval(1);
   InputSystem& input = engine.System<InputSystem>();
+  // SDL's own controller database knows most pads; the player may add more in the data folder.
+  if (engine.DataDir()) input::LoadUserGamepadMappings(*engine.DataDir() / "gamecontrollerdb.txt");
   input::OpenConnectedGamepads(input.State());
   {
     render::Renderer renderer(engine.ContentDir() / "shaders",

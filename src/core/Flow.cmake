@@ -1,7 +1,6 @@
-# Scenes, sessions and sounds: the scene manager with its loading flow, the sound manager, the base scene boot
-# and the advertising stand-in.
+# Scenes, sessions and sounds: the scene manager with its loading flow, the sound manager and the base scene
+# boot.
 add_library(skyhook_core_flow
-  ${CMAKE_CURRENT_LIST_DIR}/AdsStandIn.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CustomSceneManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RegisterCoreFlowTypes.cpp

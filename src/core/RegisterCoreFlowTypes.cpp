@@ -1,6 +1,5 @@
 #include "core/RegisterCoreFlowTypes.h"
 
-#include "core/AdsStandIn.h"
 #include "core/CustomSceneManager.h"
 #include "core/SoundManager.h"
 #include "core/SplashScreen.h"
@@ -11,7 +10,6 @@ namespace sky {
 void RegisterCoreFlowTypes(TypeRegistry& types) {
   types.Register<CustomSceneManager>("CustomSceneManager");
   types.Register<SoundManager>("SoundManager");
-  types.Register<AdsStandIn>("AdsStandIn");
   types.Register<SplashScreen>("SplashScreen");
 }
 

@@ -1,8 +1,10 @@
 #include "hud/UI_Manager.h"
 
+#include "platform/ui/UiRequests.h"
+
 #include <algorithm>
 
-#include "core/AdvertisingFacade.h"
+#include "ads/AdvertisingFacade.h"
 #include "core/CustomSceneManager.h"
 #include "core/DataHandler.h"
 #include "core/ServiceSlot.h"
@@ -15,6 +17,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/RegeneratingValues.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
 
@@ -183,6 +186,11 @@ void UI_Manager::OnToggleValueChangedSound(bool isOn) {
   data->Load();
 }
 
+void UI_Manager::OnSettingsButton() {
+  PlaySound("button");
+  if (!GetEngine().System<UiRequests>().OpenSettings()) Log::Info("UI_Manager: no settings panel in this game");
+}
+
 void UI_Manager::OnCameraButton() {
   if (GameManager* gm = GameManager::instance.Get()) gm->SwitchCamera();
 }
@@ -284,6 +292,8 @@ Sequence UI_Manager::ExitSequence(Exit exit) {
       if (ProgressStore* progress = ServiceSlot<ProgressStore>::Get()) progress->CreditReward(cash, coins);
       break;
     case Exit::Restart:
+      // A restart is another flight: it costs a unit of fuel, and goes ahead when the tank is empty.
+      GetEngine().System<RegeneratingValues>().Use(RegeneratingValues::kFuel, 1);
       if (scenes) scenes->LoadSceneAsync(scenes->currentScene, GameSession::Story);
       break;
     case Exit::Home:

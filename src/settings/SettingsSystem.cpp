@@ -1,7 +1,9 @@
 #include "settings/SettingsSystem.h"
 
 #include "core/DataHandler.h"
+#include "platform/ui/UiRequests.h"
 #include "settings/ActionButtons.h"
+#include "settings/SettingsPanel.h"
 #include "effects/TextureQualityAdjuster.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
@@ -24,6 +26,7 @@ SettingsSystem::SettingsSystem(Engine& engine) : engine_(engine) {
   bindings_ = Bindings::Load(engine.GetPrefs(), &warnings);
   for (const std::string& w : warnings) Log::Warn("settings: {}", w);
   ApplyAll();
+  engine.System<UiRequests>().SetOpenSettings([&engine] { OpenSettingsPanel(engine); });
 }
 
 void SettingsSystem::Change(const PlayerSettings& settings) {
@@ -128,7 +131,7 @@ void SettingsSystem::OnPointerPhase() {
     soundFlagApplied_ = true;
     ApplyMasterVolume();
   }
-  PressHudButtonsFromBindings();
+  if (!panelOpen_) PressHudButtonsFromBindings();
 }
 
 }  // namespace sky

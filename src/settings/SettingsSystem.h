@@ -42,6 +42,9 @@ class SettingsSystem final : public EngineSystem {
   std::uint64_t Revision() const { return revision_; }
 
   bool PausedByFocusLoss() const { return focusPaused_; }
+  // While the settings panel is open the bound HUD buttons rest (its keys are being pressed to rebind).
+  void SetPanelOpen(bool open) { panelOpen_ = open; }
+  bool PanelOpen() const { return panelOpen_; }
   void OnFocus(bool focused) override;
   // The bound HUD buttons; the save file's sound flag onto the master volume once it is loaded.
   void OnPointerPhase() override;
@@ -56,6 +59,7 @@ class SettingsSystem final : public EngineSystem {
   std::uint64_t revision_ = 0;
   bool focusPaused_ = false;
   bool soundFlagApplied_ = false;
+  bool panelOpen_ = false;
   float pausedVolume_ = 1;
   float pausedScale_ = 1, pausedStep_ = 0.02f;
 };

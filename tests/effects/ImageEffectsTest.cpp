@@ -7,6 +7,7 @@
 
 #include "GlTestContext.h"
 #include "effects/BloomEffect.h"
+#include "effects/Distortion.h"
 #include "effects/GlitchEffect.h"
 #include "effects/LenseDirt.h"
 #include "effects/LookUpScript.h"
@@ -204,6 +205,50 @@ TEST_F(ImageEffectsDrawTest, BloomBrightensAndReturnsItsWholeChain) {
   EXPECT_GT(sumAfter, sumBefore);
   bloom.debug = true;
   EXPECT_GT(Delta(before, Draw(bloom)), 0);
+}
+
+TEST_F(ImageEffectsDrawTest, LowerQualityLevelsCapTheBloomChain) {
+  // Each level is a down and an up pass (the finest level's up pass is the apply): 2 x levels passes.
+  BloomEffect bloom;
+  bloom.bloomShader = "bloom";
+  bloom.iterations = 8;
+  auto big = render::RenderTarget::Create(256, 256, render::RenderTarget::Kind::Colour);
+  auto bigOut = render::RenderTarget::Create(256, 256, render::RenderTarget::Kind::Colour);
+  // 256 pixels high holds seven levels (down to 2), so Ultra stops there.
+  for (auto [quality, passes] : {std::pair{0, 4}, {1, 4}, {2, 6}, {3, 8}, {5, 14}}) {
+    renderer->SetQuality(quality);
+    renderer->Render(list, *big);  // the renderer hands its level's cap to the effects
+    renderer->Effects().TakeWork();
+    bloom.Render(renderer->Effects(), *big, *bigOut);
+    EXPECT_EQ(renderer->Effects().TakeWork().passes, passes) << "quality " << quality;
+    EXPECT_EQ(renderer->Effects().TemporariesInUse(), 0);
+  }
+}
+
+TEST_F(ImageEffectsDrawTest, TheLastEffectDrawsStraightOntoTheOutput) {
+  // No copy after the chain, also when the world is drawn at a lower resolution and scaled up.
+  RadialBlur grey;
+  grey.blurMaterial = "radial_blur";
+  grey.grayAmount = 1;
+  grey.blurAmount = 0;
+  Distortion idle;  // no material: passes the picture through, still a pass of its own
+  for (int quality : {0, 5}) {
+    renderer->SetQuality(quality);
+    render::DrawList withEffects = list;
+    withEffects.effects = {&idle, &grey};
+    const render::RenderStats stats = renderer->Render(withEffects, *output);
+    EXPECT_EQ(stats.effectPasses, 2) << "quality " << quality;
+    const float scale = renderer->Quality().resolutionScale;
+    EXPECT_EQ(stats.scenePixels, std::lround(64 * scale) * std::lround(36 * scale));
+    EXPECT_EQ(stats.effectPixels, stats.scenePixels + 64 * 36);  // the first at the world's size, the last at the output's
+    const render::Image picture = output->ReadPixels();
+    for (int y = 0; y < 36; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const std::uint8_t* p = picture.Pixel(x, y);
+        ASSERT_LE(std::abs(int(p[0]) - int(p[2])), 1) << x << "," << y << " quality " << quality;
+      }
+    EXPECT_EQ(renderer->Render(list, *output).effectPasses, 1);  // no effects: the one copy
+  }
 }
 
 TEST_F(ImageEffectsDrawTest, ThePostEffectsChainShowsEveryPass) {

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "LevelSim.h"
+#include "ads/RegisterAdsTypes.h"
 #include "core/BaseScene.h"
 #include "core/CustomSceneManager.h"
 #include "effects/RegisterEffectTypes.h"
 #include "hud/RegisterHudTypes.h"
 #include "hud/UI_Manager.h"
+#include "panels/RegisterRewardPanelTypes.h"
 #include "platform/ui/Button.h"
 #include "settings/SettingsSystem.h"
 
@@ -31,6 +33,8 @@ inline void RegisterGameTypes(TypeRegistry& r) {
   RegisterFlowTypes(r);
   RegisterEffectTypes(r);
   RegisterHudTypes(r);
+  RegisterRewardPanelTypes(r);
+  RegisterAdsTypes(r);
 }
 
 struct Game {

@@ -211,6 +211,19 @@ Sprite Camera() {
   return s;
 }
 
+// The camera button's dial: a ring with a pointer that turns to the camera in use (the camera pictogram sits
+// still in its middle).
+Sprite CameraKnob() {
+  Sprite s("camera_knob");
+  std::string ticks;
+  for (int i = 0; i < 3; ++i)
+    ticks += "<g transform=\"rotate(" + Num(i * 120) + " 64 64)\">" + Circle(64, 22, 4, Flat(style::kBlueLight)) + "</g>";
+  s.svg = Circle(64, 64, 46, "fill=\"none\" stroke=\"" + std::string(style::kOutline) + "\" stroke-width=\"22\"") +
+          Circle(64, 64, 46, "fill=\"none\" stroke=\"" + std::string(style::kWhite) + "\" stroke-width=\"10\"") + ticks +
+          Path("M64 2 L78 26 H50 Z", Ink(style::kGold));
+  return s;
+}
+
 Sprite Arrow(bool up) {
   Sprite s(up ? "throttle_up" : "throttle_down");
   const std::string d = up ? "M64 12 L116 70 H84 V116 H44 V70 H12 Z" : "M64 116 L116 58 H84 V12 H44 V58 H12 Z";
@@ -261,6 +274,36 @@ Sprite Close() {
 }
 
 // Solid white for bars, fills and flat panels (tinted by the image colour); a nine-slice round for pills.
+// Menu glyphs: page arrows (the left one is this one mirrored by its widget), settings and video.
+Sprite NextArrow() {
+  Sprite s("arrow_next");
+  s.svg = InkLine("M46 24 L88 64 L46 104", style::kWhite, 22) + Line("M46 24 L88 64 L46 104", style::kWhite, 22);
+  return s;
+}
+
+Sprite Settings() {
+  Sprite s("settings");
+  std::string teeth;
+  for (int i = 0; i < 8; ++i)
+    teeth += "<g transform=\"rotate(" + Num(i * 45) + " 64 64)\">" + RoundRect(54, 8, 20, 28, 5, Ink(style::kWhite)) + "</g>";
+  s.svg = teeth + Circle(64, 64, 38, Ink(style::kWhite)) + Circle(64, 64, 15, Ink(style::kGreyLight));
+  return s;
+}
+
+Sprite Video() {
+  Sprite s("video");
+  s.svg = RoundRect(10, 26, 108, 76, 16, Ink(style::kRed)) + Path("M52 44 L86 64 L52 84 Z", Ink(style::kWhite));
+  return s;
+}
+
+// The keyboard focus: a bright rounded ring, nine-sliced around any widget.
+Sprite FocusRing() {
+  Sprite s("focus_ring", 128, 128, {40, 40, 40, 40});
+  s.svg = RoundRect(8, 8, 112, 112, 30, "fill=\"none\" stroke=\"" + std::string(style::kGold) + "\" stroke-width=\"10\"") +
+          RoundRect(8, 8, 112, 112, 30, "fill=\"none\" stroke=\"#FFFFFF\" stroke-width=\"3\"");
+  return s;
+}
+
 Sprite White() {
   Sprite s("white", 8, 8);
   s.svg = "<rect width=\"8\" height=\"8\" fill=\"#FFFFFF\"/>";
@@ -512,7 +555,7 @@ Sprite Ribbon() {
 std::vector<Sprite> AllSprites() {
   return {Coin(), Gold(), FuelCan(), Star("star", style::kGold, style::kGoldLight),
           Star("star_empty", style::kGreyLight, style::kWhite), Lock(), Spin(), Pause(), Home(), Restart(),
-          Speaker(true), Speaker(false), Camera(), Arrow(true), Arrow(false), Engine(true), Engine(false),
+          Speaker(true), Speaker(false), Camera(), CameraKnob(), Arrow(true), Arrow(false), Engine(true), Engine(false),
           JoystickBase(), JoystickKnob(), Check(), Close(), White(), RoundWhite(),
           Button("button_normal", style::kGreen, style::kGreenLight, style::kGreenDark, false),
           Button("button_pressed", style::kGreenDark, style::kGreen, style::kGreenDark, true),
@@ -534,7 +577,8 @@ std::vector<Sprite> AllSprites() {
           WheelSegment("wheel_blue", style::kBlue, style::kBlueLight), WheelSegment("wheel_green", style::kGreen, style::kGreenLight),
           WheelRim(), WheelPointer(), Ribbon(),
           Button("button_yellow", style::kGold, style::kGoldLight, style::kGoldDark, false),
-          Frame("frame_gold", style::kGoldLight, style::kGoldDark, 1.0)};
+          Frame("frame_gold", style::kGoldLight, style::kGoldDark, 1.0),
+          NextArrow(), Settings(), Video(), FocusRing()};
 }
 
 std::string Document(const Sprite& s) {

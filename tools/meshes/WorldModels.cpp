@@ -25,7 +25,7 @@ const vec4 yellow{0.98f, 0.78f, 0.22f, 1}, asphalt{0.3f, 0.31f, 0.33f, 1}, green
 const vec4 blue{0.24f, 0.45f, 0.75f, 1}, metal{0.64f, 0.66f, 0.7f, 1}, rock{0.58f, 0.56f, 0.53f, 1};
 const vec4 bark{0.52f, 0.35f, 0.21f, 1}, birchBark{0.9f, 0.88f, 0.82f, 1}, birchLeaf{0.55f, 0.72f, 0.3f, 1};
 const vec4 palmLeaf{0.32f, 0.62f, 0.28f, 1}, palmTrunk{0.66f, 0.52f, 0.34f, 1}, cloud{0.97f, 0.98f, 1.0f, 1};
-const vec4 awning{0.2f, 0.6f, 0.55f, 1}, barnRed{0.66f, 0.2f, 0.16f, 1}, soil{0.5f, 0.38f, 0.25f, 1};
+const vec4 awning{0.2f, 0.6f, 0.55f, 1}, barnRed{0.66f, 0.2f, 0.16f, 1}, soil{0.78f, 0.66f, 0.5f, 1};
 }  // namespace colour
 
 Model Single(const std::string& name, MeshBuilder& b) {
@@ -268,7 +268,7 @@ Model Field() {
   // 100 x 80 m of crop rows (tinted per field) with a soil border.
   MeshBuilder b;
   b.Box({0, 0, 0}, {100, 0.1f, 80}, colour::soil);
-  for (int row = 0; row < 16; ++row) b.Box({-46.5f + 6.2f * float(row), 0.1f, 0}, {4.2f, 0.12f, 76}, colour::white);
+  for (int row = 0; row < 16; ++row) b.Box({-46.5f + 6.2f * float(row), 0.1f, 0}, {5.0f, 0.12f, 77}, colour::white);
   return Single("Field", b);
 }
 

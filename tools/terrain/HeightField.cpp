@@ -222,14 +222,21 @@ Ground GroundAt(const HeightFieldSettings& field, float x, float z, float height
   const float rock = std::clamp((slope - 0.55f) * 3.0f, 0.0f, 1.0f);
   const float sand = std::clamp((4.2f - height) / 2.5f, 0.0f, 1.0f) * (1 - rock);
   const float snow = std::clamp((height - 290) / 40, 0.0f, 1.0f) * (1 - rock * 0.5f) * (1 - sand);
-  float paved = 1 - SmoothStep(0, 6, RectDistance(AreaNamed("Harbour").rect, p));
-  g.layers = {sand, std::max(0.0f, 1 - rock - sand - snow), rock, snow};
+  // The quay is paved along the water; the rest of the harbour is grass between its warehouses.
+  glm::vec4 quay = AreaNamed("Harbour").rect;
+  quay.w = quay.y + 40;
+  const float paved = 1 - SmoothStep(0, 6, RectDistance(quay, p));
+  // Meadows vary: patches of dry grass (a touch of sand) and stony ground (a touch of rock) break up the green.
+  const float dry = SmoothStep(0.5f, 0.7f, Fbm(x / 160 + 31, z / 160 + 7, field.seed + 11)) * 0.22f;
+  const float stony = SmoothStep(0.55f, 0.75f, Fbm(x / 90 + 3, z / 90 + 41, field.seed + 13)) * 0.16f;
+  const float grass = std::max(0.0f, 1 - rock - sand - snow);
+  g.layers = {sand + grass * dry, grass * (1 - dry - stony), rock + grass * stony, snow};
   g.layers = g.layers * (1 - paved) + glm::vec4(0, 0, paved, 0);
   g.layers /= std::max(g.layers.x + g.layers.y + g.layers.z + g.layers.w, 1e-6f);
 
   // Trees: none in water, on beaches, roads, rivers, built-up places, pads or bare rock; few on the plain.
   float w = SmoothStep(0.35f, 0.62f, Fbm(x / 250 + 11, z / 250 + 17, field.seed + 5));
-  w = 0.06f + 0.9f * w;
+  w = 0.015f + 0.95f * w;
   if (PlainDistance(p) < 0) w = 0.035f;
   w *= SmoothStep(3.5f, 6.0f, height) * (1 - SmoothStep(240, 290, height)) * (1 - rock);
   for (const Path& road : Roads())

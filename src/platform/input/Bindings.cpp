@@ -73,6 +73,11 @@ std::string Control::Label() const {
     case Kind::PadButton: {
       const auto b = static_cast<PadButton>(code);
       if (b >= PadButton::DpadUp) return "D-pad " + Words(kButtonNames[static_cast<std::size_t>(code)] + 4);
+      // Short names as printed on most pads, so they fit a cell.
+      if (b == PadButton::LeftShoulder) return "Pad LB";
+      if (b == PadButton::RightShoulder) return "Pad RB";
+      if (b == PadButton::LeftStick) return "Pad LS";
+      if (b == PadButton::RightStick) return "Pad RS";
       return "Pad " + Words(kButtonNames[static_cast<std::size_t>(code)]);
     }
     case Kind::PadAxis: {

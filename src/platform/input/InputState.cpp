@@ -65,6 +65,8 @@ void InputState::PadButtonUp(int padId, PadButton button) {
   if (it != pending_.pads.end()) Release(At(it->second.buttons, button));
 }
 
+void InputState::MouseWheel(float notches) { pending_.wheel += notches; }
+
 void InputState::MouseMoved(glm::vec2 position) {
   pending_.mousePosition = position;
   if (mouseAsTouch_ && pending_.mouse[0].held) pointerQueue_.push_back({PointerKind::Move, kMouseTouchId, position});
@@ -135,6 +137,7 @@ void InputState::Sample() {
   }
 
   latched_ = pending_;
+  pending_.wheel = 0;
   for (Edge& e : pending_.keys) e.pressed = e.released = false;
   for (Edge& e : pending_.mouse) e.pressed = e.released = false;
   for (auto& [id, pad] : pending_.pads) {

@@ -42,6 +42,7 @@ class InputState {
   void MouseMoved(glm::vec2 position);
   void MouseButtonDown(MouseButton button, glm::vec2 position);  // the left button also starts the mouse's touch
   void MouseButtonUp(MouseButton button, glm::vec2 position);
+  void MouseWheel(float notches);  // positive away from the player (scroll up)
   void TouchDown(std::int64_t rawId, glm::vec2 position);
   void TouchMoved(std::int64_t rawId, glm::vec2 position);
   void TouchUp(std::int64_t rawId, glm::vec2 position);
@@ -65,6 +66,7 @@ class InputState {
   bool GetMouseButtonDown(int button) const;
   bool GetMouseButtonUp(int button) const;
   glm::vec2 MousePosition() const { return latched_.mousePosition; }
+  float MouseWheel() const { return latched_.wheel; }
   std::span<const Touch> Touches() const { return touches_; }
   int TouchCount() const { return static_cast<int>(touches_.size()); }
   const Touch& GetTouch(int index) const;  // index 0 is the oldest touch
@@ -103,6 +105,7 @@ class InputState {
     std::array<Edge, kMouseButtonCount> mouse{};
     std::map<int, PadState> pads;
     glm::vec2 mousePosition{0, 0};
+    float wheel = 0;  // notches this frame, positive away from the player
   };
   enum class PointerKind { Down, Move, Up, Cancel };
   struct PendingPointer {

@@ -125,6 +125,8 @@ void PostContext::Blit(const RenderTarget& source, RenderTarget& destination, co
   }
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++work_.passes;
+  work_.pixels += long(destination.Width()) * destination.Height();
   glDisable(GL_BLEND);
   glActiveTexture(GL_TEXTURE0);
 }

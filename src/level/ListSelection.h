@@ -13,7 +13,7 @@ namespace sky {
 
 class Node;
 
-class LevelSelection {
+class ListSelection {
  public:
   // Returns the index switched on, or -1 when the list is empty.
   static int Activate(std::vector<Ref<Node>>& objects, int savedIndex, std::string_view what, const Node& owner);

@@ -1,11 +1,11 @@
-#include "level/LevelSelection.h"
+#include "level/ListSelection.h"
 
 #include "platform/base/Log.h"
 #include "platform/scene/Node.h"
 
 namespace sky {
 
-int LevelSelection::Activate(std::vector<Ref<Node>>& objects, int savedIndex, std::string_view what,
+int ListSelection::Activate(std::vector<Ref<Node>>& objects, int savedIndex, std::string_view what,
                              const Node& owner) {
   const int count = static_cast<int>(objects.size());
   if (count == 0) {
