@@ -5,6 +5,7 @@ add_library(skyhook_core_flow
   ${CMAKE_CURRENT_LIST_DIR}/CustomSceneManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RegisterCoreFlowTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneLoadFlow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SceneMusic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SoundManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SplashScreen.cpp)
 target_include_directories(skyhook_core_flow PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)

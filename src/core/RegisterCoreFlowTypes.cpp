@@ -1,6 +1,7 @@
 #include "core/RegisterCoreFlowTypes.h"
 
 #include "core/CustomSceneManager.h"
+#include "core/SceneMusic.h"
 #include "core/SoundManager.h"
 #include "core/SplashScreen.h"
 #include "platform/scene/TypeRegistry.h"
@@ -11,6 +12,7 @@ void RegisterCoreFlowTypes(TypeRegistry& types) {
   types.Register<CustomSceneManager>("CustomSceneManager");
   types.Register<SoundManager>("SoundManager");
   types.Register<SplashScreen>("SplashScreen");
+  types.Register<SceneMusic>("SceneMusic");
 }
 
 }  // namespace sky
