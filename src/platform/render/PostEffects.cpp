@@ -85,6 +85,13 @@ void PostContext::Blit(const RenderTarget& source, RenderTarget& destination, co
     return;
   }
   ShaderProgram* program = material ? shaders_.GetEffect(material->Shader(), pass) : shaders_.GetEffect("copy", 0);
+  if (!program && material) {
+    // An effect whose shader is missing or does not compile (logged once, when it was built) passes the picture
+    // through: a plain copy, or nothing for a pass that would only add to what the destination holds.
+    if (material->blend == EffectMaterial::Blend::Additive) return;
+    material = nullptr;
+    program = shaders_.GetEffect("copy", 0);
+  }
   if (!program) return;
   glBindFramebuffer(GL_FRAMEBUFFER, destination.Framebuffer());
   glViewport(0, 0, destination.Width(), destination.Height());
