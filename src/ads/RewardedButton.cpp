@@ -85,23 +85,27 @@ void RewardedButton::WatchFreeJetAd() {
 std::vector<std::string> RewardedButton::KeyCollisions(const std::vector<const RewardedButton*>& buttons,
                                                        const std::vector<std::string>& jetNames) {
   std::vector<std::string> out;
-  std::map<std::string, std::string> owners;  // key -> who writes it
-  std::vector<std::string> timeKeys;
-  for (int t = 0; t <= static_cast<int>(RewardType::cashX2); ++t)
-    timeKeys.push_back(std::string(RewardTypeName(static_cast<RewardType>(t))) + "_Time");
-  auto claim = [&](const std::string& key, const std::string& who) {
-    auto [it, fresh] = owners.emplace(key, who);
-    if (!fresh && it->second != who)
-      out.push_back(fmt::format("preference key '{}' is used by both {} and {}", key, it->second, who));
+  struct Owner {
+    const void* id;  // who writes the key: a button, a helicopter's name, or the claim times
+    std::string what;
   };
-  for (const std::string& k : timeKeys) owners.emplace(k, "a claim time");
+  std::map<std::string, Owner> owners;
+  static const char kClaimTimes = 0;
+  auto claim = [&](const std::string& key, const void* id, const std::string& what) {
+    auto [it, fresh] = owners.emplace(key, Owner{id, what});
+    if (!fresh && it->second.id != id)
+      out.push_back(fmt::format("preference key '{}' is used by both {} and {}", key, it->second.what, what));
+  };
+  for (int t = 0; t <= static_cast<int>(RewardType::cashX2); ++t)
+    claim(std::string(RewardTypeName(static_cast<RewardType>(t))) + "_Time", &kClaimTimes, "a claim time");
   for (const RewardedButton* b : buttons) {
-    const std::string key = b->rewardString.empty() ? std::string(RewardTypeName(b->rewardType)) : b->rewardString;
-    // The hangar's button moves from helicopter to helicopter: its counter key is checked per helicopter below.
+    // The hangar's button moves from helicopter to helicopter: its counter keys are checked per helicopter below.
     if (b->rewardType == RewardType::jet) continue;
-    claim(key, fmt::format("the counter of {}", b->GetNode().Path()));
+    const std::string key = b->rewardString.empty() ? std::string(RewardTypeName(b->rewardType)) : b->rewardString;
+    claim(key, b, fmt::format("the counter of {}", b->GetNode().Path()));
   }
-  for (const std::string& jet : jetNames) claim(JetKey(jet), fmt::format("the video counter of helicopter '{}'", jet));
+  for (const std::string& jet : jetNames)
+    claim(JetKey(jet), &jet, fmt::format("the video counter of helicopter '{}'", jet));
   return out;
 }
 
