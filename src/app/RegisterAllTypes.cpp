@@ -1,5 +1,6 @@
 #include "app/RegisterAllTypes.h"
 
+#include "ads/RegisterAdsTypes.h"
 #include "app/DemoComponents.h"
 #include "core/DataHandler.h"
 #include "core/RegisterCoreFlowTypes.h"
@@ -10,6 +11,7 @@
 #include "effects/RegisterEffectTypes.h"
 #include "hud/RegisterHudTypes.h"
 #include "objectives/RegisterObjectiveTypes.h"
+#include "panels/RegisterRewardPanelTypes.h"
 #include "platform/anim/RegisterAnimTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/cameras/RegisterCameraTypes.h"
@@ -41,6 +43,8 @@ void RegisterAllTypes(TypeRegistry& registry) {
   RegisterHudTypes(registry);
   RegisterMenuTypes(registry);
   RegisterSettingsTypes(registry);
+  RegisterRewardPanelTypes(registry);
+  RegisterAdsTypes(registry);
   // One line per module, e.g. RegisterPhysicsTypes(registry);
 }
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "core/AdvertisingFacade.h"
+#include "ads/AdvertisingFacade.h"
 #include "core/DataHandler.h"
 #include "core/RuntimeResources.h"
 #include "core/ServiceSlot.h"

@@ -1,10 +1,12 @@
 #include "hud/UI_Manager.h"
 
+#include <cctype>
+
 #include "platform/ui/UiRequests.h"
 
 #include <algorithm>
 
-#include "core/AdvertisingFacade.h"
+#include "ads/AdvertisingFacade.h"
 #include "core/CustomSceneManager.h"
 #include "core/DataHandler.h"
 #include "core/ServiceSlot.h"
@@ -226,7 +228,15 @@ void UI_Manager::ShowBriefing(const std::string& text) {
 }
 
 void UI_Manager::ShowTimer() { Show(timer_UI, true); }
-void UI_Manager::SetTimerText(const std::string& text) { SetText(timerText, text); }
+void UI_Manager::SetTimerText(const std::string& text) {
+  SetText(timerText, text);
+  // The last ten seconds of a countdown tick once per second shown ("00:10" down to "00:01").
+  if (text.size() == 5 && text.compare(0, 3, "00:") == 0 && std::isdigit(static_cast<unsigned char>(text[3])) &&
+      std::isdigit(static_cast<unsigned char>(text[4]))) {
+    const int seconds = (text[3] - '0') * 10 + (text[4] - '0');
+    if (seconds >= 1 && seconds <= 10) PlaySound("tick");
+  }
+}
 
 void UI_Manager::LevelCompleteUI() {
   if (outcome_ != Outcome::Playing) return;  // a failed level shows no completion over its failure

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "core/AdvertisingFacade.h"
+#include "ads/AdvertisingFacade.h"
 #include "core/DataHandler.h"
 #include "core/RuntimeResources.h"
 #include "core/ServiceSlot.h"

@@ -8,6 +8,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "ads/MedaitionSetting.h"
 #include <nlohmann/json.hpp>
 
 #include "app/RegisterAllTypes.h"
@@ -102,6 +104,7 @@ std::string Check(const fs::path& file) {
           {"DefaultGameData", [](const fs::path& p) { return GameDataFromJson(Text(p)).error; }},
           {"RuntimeResources", [](const fs::path&) { Sim sim(RegisterAllTypes); Assets::Load<RuntimeResources>("RuntimeResources"); return std::string(); }},
           {"Statics", [](const fs::path&) { Sim sim(RegisterAllTypes); Assets::Load<Statics>("Statics"); return std::string(); }},
+          {"MedaitionSetting", [](const fs::path&) { Sim sim(RegisterAllTypes); Assets::Load<MedaitionSetting>("MedaitionSetting"); return std::string(); }},
       };
       auto it = readers.find(file.stem().string());
       if (it == readers.end()) return "a data asset this test does not know: add its type to the readers";

@@ -1,6 +1,6 @@
 // Every helicopter of the catalogue as the game builds it: its template loads without a content error, its
-// moving parts and attachment points sit where its model puts them, and the autopilot takes it off and holds it
-// in a hover over flat ground through the four flight axes alone.
+// moving parts and attachment points sit where its model puts them, the autopilot takes it off and holds it in a
+// hover over flat ground through the four flight axes alone, and its sounds follow the flight.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -9,9 +9,11 @@
 
 #include "core/RuntimeResources.h"
 #include "heli/Autopilot.h"
+#include "heli/HeliAmbience.h"
 #include "heli/HeliMainEngine.h"
 #include "level/LevelSim.h"
 #include "objectives/CargoAttachment.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -118,8 +120,13 @@ TEST(HelicopterCatalogue, EachHelicopterTakesOffAndHoversUnderTheAutopilot) {
     ASSERT_NE(heli, nullptr);
     sim.GameSeconds(1);
     EXPECT_TRUE(heli->isGrounded) << "stands at " << heli->distanceToGround << " m";
+    auto* start = sim.Get<AudioSource>("Heli/Ambience/EngineStart");
+    ASSERT_NE(start, nullptr);
+    EXPECT_FALSE(start->IsPlaying());
     auto* pilot = heli->GetNode().Add<Autopilot>();
     pilot->TakeOff();
+    sim.Frames(2);
+    EXPECT_TRUE(start->IsPlaying());  // the turbine spools up as the engine goes on
     while (!pilot->Idle() && sim.time().GameTime() < 90 && !heli->hasCrashed) sim.Frames(1);
     ASSERT_TRUE(pilot->Idle()) << "still " << pilot->Current();
     EXPECT_FALSE(heli->isGrounded);
@@ -134,7 +141,25 @@ TEST(HelicopterCatalogue, EachHelicopterTakesOffAndHoversUnderTheAutopilot) {
     EXPECT_GT(low, height - 1);
     EXPECT_LT(high, height + 1);
     EXPECT_FALSE(heli->hasCrashed);
+    // High in a still hover: neither wind nor rotor wash is heard.
+    EXPECT_LT(sim.Get<AudioSource>("Heli/Ambience/Wind")->volume, 0.05f);
+    EXPECT_EQ(sim.Get<AudioSource>("Heli/Ambience/Wash")->volume, 0.0f);
   }
+}
+
+TEST(HelicopterCatalogue, WindRisesWithSpeedAndTheWashNearTheGroundWithPower) {
+  HeliAmbience a;  // the defaults the templates use: full wind at 30 m/s, wash fading out by 15 m
+  const struct {
+    float speed, wind;
+  } winds[] = {{0, 0}, {15, 0.5f}, {30, 1}, {60, 1}, {-1, 0}};
+  for (const auto& w : winds) EXPECT_FLOAT_EQ(a.WindLevel(w.speed), w.wind) << w.speed;
+  const struct {
+    bool engine;
+    float height, power, wash;
+  } washes[] = {{false, 0, 100, 0}, {true, 0, 100, 1}, {true, 7.5f, 100, 0.5f}, {true, 20, 100, 0}, {true, 0, 50, 0.5f},
+                {true, 0, 150, 1}};
+  for (const auto& w : washes)
+    EXPECT_FLOAT_EQ(a.WashLevel(w.engine, w.height, w.power), w.wash) << w.engine << " " << w.height << " " << w.power;
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "platform/render/GlTestContext.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "ads/RegisterAdsTypes.h"
+#include "panels/RegisterRewardPanelTypes.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TerrainRenderer.h"
@@ -37,6 +39,8 @@ void RegisterGameTypes(TypeRegistry& r) {
   RegisterEffectTypes(r);
   RegisterHudTypes(r);
   RegisterMenuTypes(r);
+  RegisterRewardPanelTypes(r);
+  RegisterAdsTypes(r);
 }
 
 // The game's own content and a fresh save folder; `types` may leave some out to make a scene fail to load.
@@ -188,6 +192,8 @@ void RegisterWithoutObjectives(TypeRegistry& r) {
   RegisterLevelTypes(r);
   RegisterEffectTypes(r);
   RegisterMenuTypes(r);
+  RegisterRewardPanelTypes(r);
+  RegisterAdsTypes(r);
 }
 
 // A copy of the game's content whose objectives chapter (included by the gameplay scene) names an unknown type.

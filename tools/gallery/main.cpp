@@ -55,7 +55,7 @@ const std::vector<Viewpoint> kViewpoints = {
     {"world_mountains", {150, 90, 900}, {120, 200, 1700}},
     {"world_forest", {-350, 110, 600}, {-700, 40, 1000}},
     {"world_coast", {-200, 60, -850}, {200, -5, -1250}},
-    {"world_lake_and_bridge", {900, 80, 700}, {760, 5, 1050}},
+    {"world_lake_and_bridge", {1180, 70, 760}, {900, 5, 1080}},
     {"world_level_plain", {-120, 70, -260}, {40, 10, 150}},
 };
 

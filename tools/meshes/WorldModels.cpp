@@ -325,7 +325,7 @@ Model Cloud(int variant) {
   };
   for (int i = 0; i < 5; ++i) {
     const float r = i == 0 ? 16 : 11 - float(i);
-    b.Sphere(puffs[variant][i], {r * 1.3f, r * 0.7f, r}, 3, 6, colour::cloud);
+    b.Sphere(puffs[variant][i], {r * 1.4f, r * 0.6f, r * 1.1f}, 3, 7, colour::cloud);
   }
   // Flat undersides, as fair-weather clouds have.
   for (auto& v : b.Vertices()) v.position.y = std::max(v.position.y, -6.0f);

@@ -370,7 +370,7 @@ Json Clouds(Builder& b) {
     const float s = 1.2f + 1.6f * Hash01(i, 63);
     Json n = b.Decor("Cloud" + std::to_string(i + 1), meshes[i % 3], {x, 240 + 130 * Hash01(i, 64), z},
                      360 * Hash01(i, 65), {s, s * 0.8f, s});
-    n["components"][0]["emission"] = 0.55;
+    n["components"][0]["emission"] = 0.8;
     n["components"][0]["castShadows"] = false;
     nodes.push_back(n);
   }

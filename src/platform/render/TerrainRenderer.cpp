@@ -147,7 +147,7 @@ bool TerrainRenderer::SpawnTrees(std::string* error) {
     render::TreeInstance t;
     t.position = {u, ground / std::max(size.y, 1e-6f), v};
     t.prototype = fits[size_t(Hash01(t32, 24, s32) * float(fits.size())) % fits.size()];
-    t.widthScale = 0.8f + 0.5f * Hash01(t32, 25, s32);
+    t.widthScale = 1.1f + 0.6f * Hash01(t32, 25, s32);
     t.heightScale = t.widthScale * (0.9f + 0.25f * Hash01(t32, 26, s32));
     t.rotation = 360 * Hash01(t32, 27, s32);
     const float shade = 0.85f + 0.3f * Hash01(t32, 28, s32);

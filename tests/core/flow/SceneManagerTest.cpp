@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/AdsStandIn.h"
+#include "support/AdsStandIn.h"
 #include "core/BaseScene.h"
 #include "core/CustomSceneManager.h"
 #include "core/DataHandler.h"
@@ -39,6 +39,7 @@ struct SceneManagerTest : ::testing::Test {
 
   SceneManagerTest() {
     RegisterCoreFlowTypes(engine.Types());
+    AdsStandIn::RegisterType(engine.Types());
     engine.LoadSceneJson(kBase, "Base", LoadMode::Additive, "inline:Base");
     started = CustomSceneManager::OnSceneStartLoad.Subscribe([this](std::string s) {
       events.push_back("start " + s);
@@ -184,6 +185,7 @@ TEST(BaseSceneBoot, AMenuThatCannotLoadEndsTheGameWithAFailure) {
     o.contentDir = std::string(SKYHOOK_TEST_DATA) + "/flow";
     Engine engine(std::move(o));
     RegisterCoreFlowTypes(engine.Types());
+    AdsStandIn::RegisterType(engine.Types());
     std::string base = kBase;
     base.replace(base.find("\"MainMenue\""), 11, std::string("\"") + menu + "\"");
     engine.LoadSceneJson(base, "Base", LoadMode::Additive, "inline:Base");
@@ -202,6 +204,7 @@ TEST(BaseSceneBoot, EveryServiceWakesWhateverTheirOrder) {
   Engine engine(std::move(o));
   RegisterCoreTypes(engine.Types());
   RegisterCoreFlowTypes(engine.Types());
+  AdsStandIn::RegisterType(engine.Types());
   BaseScene::Load(engine, "BaseOrder");
   for (const char* name : {"DataHandler", "Ads", "More"}) {
     Node* n = engine.FindByName(name);
