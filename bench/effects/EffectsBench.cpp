@@ -6,6 +6,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -59,16 +61,27 @@ struct Setup {
   }
 };
 
-// Times `work` in wall time, waiting for the GPU before and after.
+// CPU time of the whole process (the rasteriser's threads included), in seconds.
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// Times `work` in wall time, waiting for the GPU before and after. `process_cpu_ms` counts the CPU time of
+// every thread per iteration: the work done, which holds steadier than wall time on a busy machine.
 void TimeWall(benchmark::State& state, const std::function<void()>& work) {
   work();  // shaders compile and temporaries are made on first use, outside the timing
   glFinish();
+  const double cpuStart = ProcessCpuSeconds();
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     work();
     glFinish();
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
+  if (state.iterations() > 0)
+    state.counters["process_cpu_ms"] = (ProcessCpuSeconds() - cpuStart) * 1000.0 / double(state.iterations());
 }
 
 // A frame of sky with the effects `state.range(0)` picks (bit 0 blur, 1 bloom, 2 blur-dirt-glitch, 3 distortion).

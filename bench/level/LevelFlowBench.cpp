@@ -3,27 +3,14 @@
 // loading screen's minimum time.
 #include <benchmark/benchmark.h>
 
+#include "app/RegisterAllTypes.h"
 #include "core/BaseScene.h"
 #include "core/CustomSceneManager.h"
-#include "core/DataHandler.h"
-#include "core/RegisterCoreFlowTypes.h"
 #include "level/GameManager.h"
-#include "heli/RegisterHeliCameraTypes.h"
-#include "heli/RegisterHeliTypes.h"
-#include "level/RegisterLevelTypes.h"
-#include "platform/anim/RegisterAnimTypes.h"
-#include "platform/audio/AudioTypes.h"
-#include "platform/cameras/RegisterCameraTypes.h"
-#include "platform/input/InputTypes.h"
-#include "effects/RegisterEffectTypes.h"
-#include "objectives/RegisterObjectiveTypes.h"
-#include "platform/physics/RegisterPhysicsTypes.h"
-#include "platform/render/RenderTypes.h"
-#include "platform/ui/RegisterUiTypes.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
-#include "platform/scene/Scene.h"
 #include "platform/engine/HeadlessRunner.h"
+#include "platform/scene/Scene.h"
 
 namespace sky {
 namespace {
@@ -32,20 +19,8 @@ std::unique_ptr<Engine> MakeEngine() {
   EngineOptions o;
   o.contentDir = SKYHOOK_CONTENT_DIR;  // no data folder: the saved state stays in memory
   auto engine = std::make_unique<Engine>(std::move(o));
-  RegisterPhysicsTypes(engine->Types());
-  RegisterInputTypes(engine->Types());
-  RegisterRenderTypes(engine->Types());
-  RegisterUiTypes(engine->Types());
-  RegisterAnimTypes(engine->Types());
-  RegisterAudioTypes(engine->Types());
-  RegisterHeliTypes(engine->Types());
-  RegisterCameraTypes(engine->Types());
-  RegisterHeliCameraTypes(engine->Types());
-  RegisterCoreTypes(engine->Types());
-  RegisterCoreFlowTypes(engine->Types());
-  RegisterLevelTypes(engine->Types());
-  RegisterObjectiveTypes(engine->Types());
-  RegisterEffectTypes(engine->Types());
+  // The program's own list, so a module added later is never missing here.
+  RegisterAllTypes(engine->Types());
   return engine;
 }
 

@@ -1,6 +1,6 @@
 // Image effect: progressive bloom. Passes: 0 threshold and box down-sample, 1 box down-sample,
 // 2 box up-sample (drawn additively over the finer level), 3 bloom over the source (_SourceTex) with tint,
-// chromatic fringe and lens dirt, 4 the bloom alone. Reads take level 0 (textureLod): the pictures have no
+// chromatic fringe and lens dirt, 4 the bloom alone, 5 as 3 without dirt (one read fewer per pixel). Reads take level 0 (textureLod): the pictures have no
 // mipmaps, and the software rasteriser skips the level-of-detail work.
 // _Filter = (threshold, threshold - knee, 2 * knee, 0.25 / (knee + 0.00001)); _Intensity is linear.
 uniform vec4 _Filter;
@@ -37,6 +37,9 @@ vec3 Fringed(vec2 uv) {
 }
 
 vec3 OverSource(vec3 bloom) {
+#if PASS == 5
+  return textureLod(_SourceTex, v_uv, 0.0).rgb + bloom;
+#endif
   float edge = pow(clamp(length(v_uv - 0.5) * 2.0 / max(_Radius, 0.001), 0.0, 1.0), max(_Hardness, 0.001));
   vec3 dirt = textureLod(_LenseTex, v_uv, 0.0).rgb * edge;
   return textureLod(_SourceTex, v_uv, 0.0).rgb + bloom * (1.0 + dirt);
@@ -49,7 +52,7 @@ void main() {
   fragColour = vec4(Box(v_uv, 1.0), 1.0);
 #elif PASS == 2
   fragColour = vec4(Box(v_uv, 0.5), 1.0);
-#elif PASS == 3
+#elif PASS == 3 || PASS == 5
   fragColour = vec4(OverSource(Fringed(v_uv)), 1.0);
 #else
   fragColour = vec4(Fringed(v_uv), 1.0);

@@ -1,14 +1,17 @@
 #include "app/RegisterAllTypes.h"
 
+#include "ads/RegisterAdsTypes.h"
 #include "app/DemoComponents.h"
 #include "core/DataHandler.h"
 #include "core/RegisterCoreFlowTypes.h"
 #include "heli/RegisterHeliCameraTypes.h"
 #include "heli/RegisterHeliTypes.h"
 #include "level/RegisterLevelTypes.h"
+#include "menu/RegisterMenuTypes.h"
 #include "effects/RegisterEffectTypes.h"
 #include "hud/RegisterHudTypes.h"
 #include "objectives/RegisterObjectiveTypes.h"
+#include "panels/RegisterRewardPanelTypes.h"
 #include "platform/anim/RegisterAnimTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/cameras/RegisterCameraTypes.h"
@@ -17,6 +20,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/RegisterUiTypes.h"
+#include "settings/RegisterSettingsTypes.h"
 
 namespace sky {
 
@@ -37,6 +41,10 @@ void RegisterAllTypes(TypeRegistry& registry) {
   RegisterObjectiveTypes(registry);
   RegisterEffectTypes(registry);
   RegisterHudTypes(registry);
+  RegisterMenuTypes(registry);
+  RegisterSettingsTypes(registry);
+  RegisterRewardPanelTypes(registry);
+  RegisterAdsTypes(registry);
   // One line per module, e.g. RegisterPhysicsTypes(registry);
 }
 

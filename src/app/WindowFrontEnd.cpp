@@ -2,11 +2,14 @@
 
 #include "platform/base/Log.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/Gamepads.h"
 #include "platform/input/SdlInputFeed.h"
+#include "platform/render/Image.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/DeviceFacts.h"
+#include "settings/SettingsSystem.h"
 
 #include <SDL.h>
 
@@ -19,6 +22,22 @@ namespace {
 void FeedInput(Engine& engine, const SDL_Event& event) {
   // The one place SDL events reach the input system.
   input::FeedSdlEvent(engine.System<InputSystem>().State(), event);
+}
+
+// The desktop icon, drawn by the icon tool with the other sprites; a missing file only costs the icon.
+void SetWindowIcon(SDL_Window* window, const Engine& engine) {
+  render::Image icon;
+  std::string error;
+  if (!render::Image::LoadPng(engine.ContentDir() / "sprites" / "app_icon.png", icon, &error)) {
+    Log::Warn("window: no desktop icon: {}", error);
+    return;
+  }
+  // Image pixels are R, G, B, A bytes in memory order: SDL's RGBA32 on every byte order.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.Data(), icon.Width(), icon.Height(), 32, icon.Width() * 4,
+                                                            SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
 }
 
 }  // namespace
@@ -39,9 +58,14 @@ WindowResult RunWindow(Engine& engine, const WindowOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Full screen by the option (this run) or by the player's setting (kept); F11 and the settings change it.
+  SettingsSystem* settings = engine.FindSystem<SettingsSystem>();
+  bool fullscreen = options.fullscreen || (settings && settings->Settings().fullscreen);
+  std::uint64_t settingsRevision = settings ? settings->Revision() : 0;
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window = SDL_CreateWindow("Skyhook", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                         options.height, flags);
+  if (window) SetWindowIcon(window, engine);
   SDL_GLContext gl = window ? SDL_GL_CreateContext(window) : nullptr;
   if (!gl) {
     Log::Error("window: cannot open an OpenGL ES 3 window: {}", SDL_GetError());
@@ -51,6 +75,8 @@ WindowResult RunWindow(Engine& engine, const WindowOptions& options) {
   }
   SDL_GL_SetSwapInterval(1);
   InputSystem& input = engine.System<InputSystem>();
+  // SDL's own controller database knows most pads; the player may add more in the data folder.
+  if (engine.DataDir()) input::LoadUserGamepadMappings(*engine.DataDir() / "gamecontrollerdb.txt");
   input::OpenConnectedGamepads(input.State());
   {
     render::Renderer renderer(engine.ContentDir() / "shaders",
@@ -68,7 +94,6 @@ WindowResult RunWindow(Engine& engine, const WindowOptions& options) {
 
     const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
-    bool fullscreen = options.fullscreen;
     std::uint64_t frames = 0;
     bool running = true;
     while (running && !engine.QuitRequested() && (options.frames == 0 || frames < options.frames)) {
@@ -90,6 +115,19 @@ WindowResult RunWindow(Engine& engine, const WindowOptions& options) {
                              (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)));
         if (toggle) {
           fullscreen = !fullscreen;
+          SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+          if (settings) {
+            PlayerSettings changed = settings->Settings();
+            changed.fullscreen = fullscreen;
+            settings->Change(changed);
+            settingsRevision = settings->Revision();
+          }
+        }
+      }
+      if (settings && settings->Revision() != settingsRevision) {
+        settingsRevision = settings->Revision();
+        if (settings->Settings().fullscreen != fullscreen) {
+          fullscreen = settings->Settings().fullscreen;
           SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         }
       }

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "core/AdvertisingFacade.h"
+#include "ads/AdvertisingFacade.h"
 #include "core/DataHandler.h"
 #include "core/RuntimeResources.h"
 #include "core/ServiceSlot.h"
@@ -147,8 +147,12 @@ void CustomSceneManager::LoadFailed(const std::string& scene, const std::string&
   if (fallingBack)
     Log::Error("CustomSceneManager: scene \"{}\" failed to load: {}; going back to \"{}\"", scene, error,
                initialScene);
-  else
-    Log::Error("CustomSceneManager: scene \"{}\" failed to load: {}; nothing left to fall back to", scene, error);
+  else {
+    // Without the menu there is nothing to show: end the program with a failure instead of a blank screen.
+    Log::Error("CustomSceneManager: scene \"{}\" failed to load: {}; the game cannot go on without it", scene,
+               error);
+    GetEngine().RequestQuit(1);
+  }
 }
 
 void CustomSceneManager::LoadingScreenHidden() {

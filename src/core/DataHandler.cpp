@@ -58,7 +58,8 @@ void DataHandler::OnWake() {
 
   std::shared_ptr<const Statics> ids = Statics::Instance();
   const Statics fallbackIds;
-  if (!LoadDefaultState()) {
+  defaultLoaded_ = LoadDefaultState();
+  if (!defaultLoaded_) {
     defaults_ = GameData{};
     defaults_.version = 1;
     defaults_.player = std::make_shared<PlayerData>();
@@ -71,14 +72,41 @@ void DataHandler::OnWake() {
   data = CloneGameData(defaults_);
 
   persistent_ = GetEngine().DataDir().has_value();
+  if (persistent_ && !defaultLoaded_) {
+    // A stand-in default must never become the player's save: nothing is read or written this run.
+    Log::Error("Running on a built-in state in memory: progress will not be saved this run");
+    persistent_ = false;
+    memoryOnly_ = true;
+  }
   if (!persistent_) {
     Log::Info("No data folder: the saved state lives in memory for this run");
-    RepairGameData(data, defaults_, RuntimeResources::Instance().get(), ids ? *ids : fallbackIds);
+    Repair(data);
     return;
   }
   SaveLoadManager::SetFolder(*GetEngine().DataDir());
-  lastWriteFailed_ = !SaveLoadManager::SaveDefualtData(data);
+  const SaveStart start = SaveLoadManager::SaveDefualtData(data);
+  if (start.outcome == SaveStartOutcome::MemoryOnly) {
+    // The file there could not be kept aside: writing would destroy it, so this run saves nothing.
+    persistent_ = false;
+    memoryOnly_ = true;
+    Repair(data);
+    return;
+  }
+  lastWriteFailed_ = !start;
+  if (lastWriteFailed_) {
+    Repair(data);
+    return;
+  }
   Load();
+}
+
+void DataHandler::Repair(GameData& state) {
+  std::shared_ptr<const Statics> ids = Statics::Instance();
+  const Statics fallbackIds;
+  for (const std::string& line : RepairGameData(state, defaults_, RuntimeResources::Instance().get(),
+                                                ids ? *ids : fallbackIds, sceneLayout_ ? &*sceneLayout_ : nullptr)) {
+    Log::Warn("Save state repaired: {}", line);
+  }
 }
 
 void DataHandler::Save() {
@@ -94,12 +122,7 @@ void DataHandler::Load() {
   }
   std::optional<GameData> stored = SaveLoadManager::LoadData();
   if (!stored) return;
-  std::shared_ptr<const Statics> ids = Statics::Instance();
-  const Statics fallbackIds;
-  for (const std::string& line : RepairGameData(*stored, defaults_, RuntimeResources::Instance().get(),
-                                                ids ? *ids : fallbackIds)) {
-    Log::Warn("Save state repaired: {}", line);
-  }
+  Repair(*stored);
   data = std::move(*stored);
 }
 

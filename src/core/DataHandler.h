@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/GameDataRepair.h"
 #include "core/GameSession.h"
 #include "core/save/GameData.h"
 #include "platform/scene/Component.h"
@@ -63,16 +65,26 @@ class DataHandler : public Component {
   // The configured default state (from the content asset), as the handler woke with it.
   const GameData& DefaultState() const { return defaults_; }
   bool LastWriteFailed() const { return lastWriteFailed_; }
+  // The save file there could be neither read nor kept aside: this run keeps its state in memory only.
+  bool MemoryOnly() const { return memoryOnly_; }
+  // The default state asset was read (else a built-in stand-in is used and nothing is saved).
+  bool DefaultStateLoaded() const { return defaultLoaded_; }
+  // The level scene's chapters and levels, when known: loaded selections are then checked against them too.
+  void SetLevelSceneLayout(LevelSceneLayout layout) { sceneLayout_ = std::move(layout); }
 
  private:
   void ChangeCurrency(std::string_view id, std::int64_t delta);
   bool LoadDefaultState();
+  void Repair(GameData& state);
 
   int selectedLevelIndex = 0;
   int selectedChapterIndex = 0;
   GameData defaults_;
   bool persistent_ = false;  // a data folder is set; without one the state lives in memory only
   bool lastWriteFailed_ = false;
+  bool memoryOnly_ = false;
+  bool defaultLoaded_ = false;
+  std::optional<LevelSceneLayout> sceneLayout_;
 };
 
 void RegisterCoreTypes(TypeRegistry& registry);

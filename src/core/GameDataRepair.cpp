@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "core/RuntimeResources.h"
 #include "core/Statics.h"
@@ -49,7 +50,7 @@ StringIntTable MakeStartCurrencies(const Statics& ids) {
 }
 
 std::vector<std::string> RepairGameData(GameData& d, const GameData& defaults, const RuntimeResources* catalogue,
-                                        const Statics& ids) {
+                                        const Statics& ids, const LevelSceneLayout* scene) {
   std::vector<std::string> fixed;
   auto note = [&](std::string line) { fixed.push_back(std::move(line)); };
 
@@ -108,8 +109,14 @@ std::vector<std::string> RepairGameData(GameData& d, const GameData& defaults, c
         jet->ID = jet->jetName = name;
         jet->jetNumber = static_cast<std::int32_t>(i);
       }
-      jets.push_back(jet);
-      note(fmt::format("helicopter \"{}\" of the catalogue had no record: added", name));
+      // At its hangar place, so the helicopter keeps its index; a selection past it moves along with its record.
+      const std::size_t at = std::min(i, jets.size());
+      jets.insert(jets.begin() + static_cast<std::ptrdiff_t>(at), jet);
+      if (d.selectedHeliIndex >= 0 && static_cast<std::size_t>(d.selectedHeliIndex) >= at &&
+          static_cast<std::size_t>(d.selectedHeliIndex) + 1 < jets.size()) {
+        ++d.selectedHeliIndex;
+      }
+      note(fmt::format("helicopter \"{}\" of the catalogue had no record: added at index {}", name, at));
     }
   }
 
@@ -175,18 +182,33 @@ std::vector<std::string> RepairGameData(GameData& d, const GameData& defaults, c
     }
   }
 
-  // selections
+  // selections: only what the game can fly. A selection must name a record of the file, an entry of the
+  // catalogue and, when the level scene's layout is given, a chapter and level object of that scene.
+  auto limit = [](std::size_t a, std::optional<std::size_t> b) { return b ? std::min(a, *b) : a; };
   auto inRange = [&](std::int32_t& index, std::size_t count, const char* name) {
     if (count == 0 ? index != 0 : (index < 0 || static_cast<std::size_t>(index) >= count)) {
       note(fmt::format("{} {} is out of range (0..{}): set to 0", name, index, count == 0 ? 0 : count - 1));
       index = 0;
     }
   };
-  inRange(d.selectedHeliIndex, jets.size(), "selectedHeliIndex");
-  inRange(d.selectedChapterIndex, chapters.size(), "selectedChapterIndex");
-  inRange(d.selectedLevelIndex,
-          chapters.empty() ? 0 : chapters[static_cast<std::size_t>(d.selectedChapterIndex)]->c_levels->size(),
-          "selectedLevelIndex");
+  std::optional<std::size_t> catalogueJets, catalogueChapters, sceneChapters;
+  if (catalogue) {
+    catalogueJets = catalogue->jets.size();
+    catalogueChapters = catalogue->chapters.size();
+  }
+  if (scene) sceneChapters = scene->levelsPerChapter.size();
+  inRange(d.selectedHeliIndex, limit(jets.size(), catalogueJets), "selectedHeliIndex");
+  inRange(d.selectedChapterIndex, limit(limit(chapters.size(), catalogueChapters), sceneChapters),
+          "selectedChapterIndex");
+  const auto chapter = static_cast<std::size_t>(d.selectedChapterIndex);
+  std::size_t levelCount = chapter < chapters.size() ? chapters[chapter]->c_levels->size() : 0;
+  if (catalogue) {
+    levelCount = chapter < catalogue->chapters.size() ? std::min(levelCount, catalogue->chapters[chapter].chapterLevels.size()) : 0;
+  }
+  if (scene) {
+    levelCount = chapter < scene->levelsPerChapter.size() ? std::min(levelCount, scene->levelsPerChapter[chapter]) : 0;
+  }
+  inRange(d.selectedLevelIndex, levelCount, "selectedLevelIndex");
   return fixed;
 }
 

@@ -20,9 +20,14 @@ inline constexpr int kStartSpins = 1;
 
 StringIntTable MakeStartCurrencies(const Statics& ids);
 
+// How many chapters the level scene holds and how many levels (missions) each of them has.
+struct LevelSceneLayout {
+  std::vector<std::size_t> levelsPerChapter;
+};
+
 // `defaults` supplies records that are missing (by index); `catalogue` may be null (then counts are not
-// matched). Never removes what the player has.
+// matched); `scene`, when given, bounds the selections too. Never removes what the player has.
 std::vector<std::string> RepairGameData(GameData& data, const GameData& defaults, const RuntimeResources* catalogue,
-                                        const Statics& ids);
+                                        const Statics& ids, const LevelSceneLayout* scene = nullptr);
 
 }  // namespace sky

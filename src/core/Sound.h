@@ -20,6 +20,7 @@ struct Sound {
   float spatialBlend = 0;    // = 0, 0 plain 2D .. 1 fully positional
   bool loop = false;
   bool playOnAwake = false;
+  bool music = false;  // heard at the player's music volume (the start-up music), not the effects volume
   Ref<AudioSource> source;   // made by the sound manager, one entry every 0.5 s
   int plays = 0;             // times Play started it (the console and tests; not content)
 
@@ -32,6 +33,7 @@ struct Sound {
     r.Field("spatialBlend", &Sound::spatialBlend).Range(0, 1);
     r.Field("loop", &Sound::loop);
     r.Field("playOnAwake", &Sound::playOnAwake);
+    r.Field("music", &Sound::music);
   }
 };
 

@@ -41,6 +41,7 @@ Sequence SoundManager::MakeSources() {
     source->playOnAwake = s.playOnAwake;
     source->priority = s.priority;
     source->spatialBlend = s.spatialBlend;
+    source->music = s.music;
     s.source = source;
   }
 }

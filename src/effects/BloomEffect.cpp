@@ -46,7 +46,9 @@ void BloomEffect::OnWake() {
 
 void BloomEffect::Render(render::PostContext& context, const render::RenderTarget& source,
                          render::RenderTarget& destination) {
-  const std::vector<Size> chain = ChainSizes(source.Width(), source.Height(), iterations);
+  // Lower quality levels cap the chain: each level is a down and an up pass.
+  const std::vector<Size> chain =
+      ChainSizes(source.Width(), source.Height(), std::min(iterations, context.BloomLevelLimit()));
   if (bloomShader.empty() || chain.empty()) return PassThrough(context, source, destination);
   if (bloom_.Shader() != bloomShader) bloom_ = render::EffectMaterial(bloomShader);
 
@@ -88,7 +90,7 @@ void BloomEffect::Render(render::PostContext& context, const render::RenderTarge
   } else {
     bloom_.SetTexture("_LenseTex", dirt_.get());
     bloom_.SetImage("_SourceTex", &source);
-    context.Blit(*current, destination, &bloom_, ApplyBloomPass);
+    context.Blit(*current, destination, &bloom_, dirt_ ? ApplyBloomPass : ApplyBloomWithoutDirtPass);
   }
   context.Release(current);
 }

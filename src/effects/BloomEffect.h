@@ -20,6 +20,7 @@ class BloomEffect final : public ImageEffect {
   static constexpr int BoxUpPass = 2;
   static constexpr int ApplyBloomPass = 3;
   static constexpr int DebugBloomPass = 4;
+  static constexpr int ApplyBloomWithoutDirtPass = 5;
   static constexpr int kMaxIterations = 16;
 
   std::string lenseDirt;    // PNG path inside content; none: no dirt

@@ -20,6 +20,12 @@ void TextureQualityAdjuster::OnWake() {
   const std::int64_t memory = GetEngine().System<DeviceFacts>().SystemMemoryMB();
   Log::Info("System Memory: {} MB", memory);
   RenderSystem& rendering = GetEngine().System<RenderSystem>();
+  const int chosen = GetEngine().GetPrefs().GetInt(kQualityPrefKey, -1);
+  if (chosen >= 0 && chosen < RenderSystem::QualityLevelCount()) {
+    Log::Info("quality level {} chosen in the settings", chosen);
+    rendering.SetQualityLevel(chosen, true);
+    return;
+  }
   const int current = rendering.QualityLevel();
   const int level = LevelForMemory(memory, RenderSystem::QualityLevelCount(), current);
   if (memory < 3 * 1024) {

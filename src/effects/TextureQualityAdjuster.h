@@ -12,6 +12,10 @@ class TextureQualityAdjuster final : public Component {
  public:
   static void Reflect(auto&) {}
 
+  // The player's own quality level in the preferences (-1 or missing: automatic); a level chosen there
+  // overrides the choice by memory until the player sets it back to automatic.
+  static constexpr const char* kQualityPrefKey = "settings.quality";
+
   void OnWake();
 
   // The quality level a device of `memoryMB` megabytes should use, given the level in force.

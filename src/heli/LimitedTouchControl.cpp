@@ -1,6 +1,7 @@
 #include "heli/LimitedTouchControl.h"
 
 #include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
 
 namespace sky {
 
@@ -16,8 +17,10 @@ void LimitedTouchControl::OnFrame() {
   const float h = touchArea.w * screen.y;
   const glm::vec2 p = touch.position;
   if (p.x < x || p.x >= x + w || p.y < y || p.y >= y + h) return;
-  cam->xAxis.Add(touch.deltaPosition.x * sensitivityX);
-  cam->yAxis.Add(touch.deltaPosition.y * sensitivityY);
+  const InputSystem* input = Input::System();
+  const float feel = input ? input->LookSensitivity() : 1.0f;  // the player's camera sensitivity
+  cam->xAxis.Add(touch.deltaPosition.x * sensitivityX * feel);
+  cam->yAxis.Add(touch.deltaPosition.y * sensitivityY * feel);
 }
 
 }  // namespace sky

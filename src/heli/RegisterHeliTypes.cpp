@@ -4,6 +4,7 @@
 #include "heli/Autopilot.h"
 #include "heli/BladeController.h"
 #include "heli/BrownianMotionController.h"
+#include "heli/HeliAmbience.h"
 #include "heli/HeliMainEngine.h"
 #include "heli/KeepWheelsGrounded.h"
 #include "platform/anim/NoiseMotion.h"
@@ -13,6 +14,7 @@ namespace sky {
 
 void RegisterHeliTypes(TypeRegistry& registry) {
   registry.Register<HeliMainEngine>("HeliMainEngine");
+  registry.Register<HeliAmbience>("HeliAmbience");
   registry.Register<BladeController>("BladeController");
   registry.Register<BrownianMotionController>("BrownianMotionController");
   registry.Register<AirplaneWheels>("AirplaneWheels");

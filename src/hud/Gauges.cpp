@@ -52,12 +52,16 @@ void DashMachanics::OnFirstActivated() {
 void DashMachanics::OnButtonClick() {
   UiRect* panel = controllerPannel.Get();
   if (isDash) {
-    if (panel && main.Get()) panel->GetNode().SetParent(main.Get(), true);
+    if (panel && main.Get()) {
+      panel->GetNode().SetParent(main.Get(), true);
+      panel->GetNode().SetAsFirstSibling();  // drawn beneath the screen's other controls
+    }
     Tweens::MoveLocal(GetNode(), {0, kDownY, 0}, kSlideSeconds);
     isDash = false;
   } else {
     if (panel) {
       panel->GetNode().SetParent(&GetNode(), true);
+      panel->GetNode().SetAsFirstSibling();  // beneath the dashboard's own widgets
       Tweens::AnchoredPosition(*panel, {0, 0}, kSlideSeconds);
     }
     Tweens::MoveLocal(GetNode(), {0, kUpY, 0}, kSlideSeconds);

@@ -1,8 +1,12 @@
 #include "hud/UI_Manager.h"
 
+#include <cctype>
+
+#include "platform/ui/UiRequests.h"
+
 #include <algorithm>
 
-#include "core/AdvertisingFacade.h"
+#include "ads/AdvertisingFacade.h"
 #include "core/CustomSceneManager.h"
 #include "core/DataHandler.h"
 #include "core/ServiceSlot.h"
@@ -15,6 +19,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/RegeneratingValues.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
 
@@ -191,6 +196,11 @@ void UI_Manager::OnToggleValueChangedSound(bool isOn) {
   data->Load();
 }
 
+void UI_Manager::OnSettingsButton() {
+  PlaySound("button");
+  if (!GetEngine().System<UiRequests>().OpenSettings()) Log::Info("UI_Manager: no settings panel in this game");
+}
+
 void UI_Manager::OnCameraButton() {
   if (GameManager* gm = GameManager::instance.Get()) gm->SwitchCamera();
 }
@@ -226,7 +236,15 @@ void UI_Manager::ShowBriefing(const std::string& text) {
 }
 
 void UI_Manager::ShowTimer() { Show(timer_UI, true); }
-void UI_Manager::SetTimerText(const std::string& text) { SetText(timerText, text); }
+void UI_Manager::SetTimerText(const std::string& text) {
+  SetText(timerText, text);
+  // The last ten seconds of a countdown tick once per second shown ("00:10" down to "00:01").
+  if (text.size() == 5 && text.compare(0, 3, "00:") == 0 && std::isdigit(static_cast<unsigned char>(text[3])) &&
+      std::isdigit(static_cast<unsigned char>(text[4]))) {
+    const int seconds = (text[3] - '0') * 10 + (text[4] - '0');
+    if (seconds >= 1 && seconds <= 10) PlaySound("tick");
+  }
+}
 
 void UI_Manager::LevelCompleteUI() {
   if (outcome_ != Outcome::Playing) return;  // a failed level shows no completion over its failure
@@ -292,6 +310,8 @@ Sequence UI_Manager::ExitSequence(Exit exit) {
       if (ProgressStore* progress = ServiceSlot<ProgressStore>::Get()) progress->CreditReward(cash, coins);
       break;
     case Exit::Restart:
+      // A restart is another flight: it costs a unit of fuel, and goes ahead when the tank is empty.
+      GetEngine().System<RegeneratingValues>().Use(RegeneratingValues::kFuel, 1);
       if (scenes) scenes->LoadSceneAsync(scenes->currentScene, GameSession::Story);
       break;
     case Exit::Home:

@@ -97,6 +97,7 @@ class UI_Manager final : public Component, public LevelHud {
     r.Op("ProgressSliderBehaviour", &UI_Manager::ProgressSliderBehaviour);
     r.Op("RotateKnob", &UI_Manager::RotateKnob);
     r.Op("OnCameraButton", &UI_Manager::OnCameraButton);
+    r.Op("OnSettingsButton", &UI_Manager::OnSettingsButton);
     r.Op("OnDoubleCashButton", &UI_Manager::OnDoubleCashButton);
     r.Op("LevelCompleteUI", &UI_Manager::LevelCompleteUI);
     r.Op("LevelFailedUI", &UI_Manager::LevelFailedUI);
@@ -125,6 +126,8 @@ class UI_Manager final : public Component, public LevelHud {
   // The camera button and the completion panel's double-cash button hand over to the level controller, so
   // the HUD's screens can be one template without references into the level.
   void OnCameraButton();
+  // The pause screen's settings button: the settings panel opens over the pause screen.
+  void OnSettingsButton();
   void OnDoubleCashButton();
 
   // LevelHud

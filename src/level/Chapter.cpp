@@ -2,7 +2,7 @@
 
 #include "core/ServiceSlot.h"
 #include "level/GameManager.h"
-#include "level/LevelSelection.h"
+#include "level/ListSelection.h"
 #include "level/Mission.h"
 #include "level/ProgressStore.h"
 #include "platform/base/Log.h"
@@ -12,7 +12,7 @@ namespace sky {
 
 void Chapter::OnFirstActivated() {
   if (ProgressStore* progress = ServiceSlot<ProgressStore>::Get()) selectedMission = progress->SelectedLevelIndex();
-  int chosen = LevelSelection::Activate(missions, selectedMission, "level", GetNode());
+  int chosen = ListSelection::Activate(missions, selectedMission, "level", GetNode());
   if (chosen < 0) return;
   selectedMission = chosen;
   Node* missionNode = missions[static_cast<size_t>(chosen)].Get();

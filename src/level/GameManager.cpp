@@ -1,6 +1,6 @@
 #include "level/GameManager.h"
 
-#include "core/AdvertisingFacade.h"
+#include "ads/AdvertisingFacade.h"
 #include "core/ServiceSlot.h"
 #include "core/SoundManager.h"
 #include "heli/LevelEventsLink.h"

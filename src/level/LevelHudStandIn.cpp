@@ -1,6 +1,6 @@
 #include "level/LevelHudStandIn.h"
 
-#include "core/AdvertisingFacade.h"
+#include "ads/AdvertisingFacade.h"
 #include "core/CustomSceneManager.h"
 #include "core/DataHandler.h"
 #include "core/ServiceSlot.h"

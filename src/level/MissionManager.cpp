@@ -2,7 +2,7 @@
 
 #include "core/ServiceSlot.h"
 #include "level/GameManager.h"
-#include "level/LevelSelection.h"
+#include "level/ListSelection.h"
 #include "level/ProgressStore.h"
 #include "platform/scene/Node.h"
 
@@ -10,7 +10,7 @@ namespace sky {
 
 void MissionManager::OnFirstActivated() {
   if (ProgressStore* progress = ServiceSlot<ProgressStore>::Get()) selectedChapter = progress->SelectedChapterIndex();
-  int chosen = LevelSelection::Activate(chapters, selectedChapter, "chapter", GetNode());
+  int chosen = ListSelection::Activate(chapters, selectedChapter, "chapter", GetNode());
   if (chosen < 0) return;
   selectedChapter = chosen;
   if (GameManager* gm = GameManager::instance.Get()) gm->selectedChapter = chosen;  // flown and credited agree

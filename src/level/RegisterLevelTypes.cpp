@@ -7,7 +7,6 @@
 #include "level/Mission.h"
 #include "level/MissionManager.h"
 #include "level/MissionTimer.h"
-#include "level/PlayLevelButton.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace sky {
@@ -18,7 +17,6 @@ void RegisterLevelTypes(TypeRegistry& types) {
   types.Register<Chapter>("Chapter");
   types.Register<Mission>("Mission");
   types.Register<MissionTimer>("MissionTimer");
-  types.Register<PlayLevelButton>("PlayLevelButton");
   types.Register<LevelHudStandIn>("LevelHudStandIn");
   types.Register<DataHandlerProgress>("DataHandlerProgress");
 }

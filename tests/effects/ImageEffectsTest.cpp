@@ -1,9 +1,13 @@
 // The camera image effects: the bloom chain's sizes and values, joining the camera's chain, and each effect
 // drawn on the software renderer (grey-out, pass-through without a material, all three passes of PostEffects).
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "GlTestContext.h"
 #include "effects/BloomEffect.h"
+#include "effects/Distortion.h"
 #include "effects/GlitchEffect.h"
 #include "effects/LenseDirt.h"
 #include "effects/LookUpScript.h"
@@ -150,6 +154,31 @@ TEST_F(ImageEffectsDrawTest, EffectsWithoutAMaterialPassThePictureThrough) {
     EXPECT_EQ(Delta(before, Draw(*e)), 0);
 }
 
+TEST_F(ImageEffectsDrawTest, AnEffectWhoseShaderIsMissingOrBrokenPassesThePictureThroughWithOneErrorLine) {
+  // A shader folder with the copy shader and one effect shader that does not compile.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("skyhook-shaders-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy(std::filesystem::path(SKYHOOK_CONTENT_DIR) / "shaders", folder,
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(folder / "radial_blur.glsl") << "void main() { this is not a shader }\n";
+  std::vector<std::string> faults;
+  render::Renderer broken(folder, [&](const std::string& e) { faults.push_back(e); });
+  for (const char* shader : {"radial_blur", "no_such_shader"}) {
+    SCOPED_TRACE(shader);
+    faults.clear();
+    RadialBlur blur;
+    blur.blurMaterial = shader;
+    blur.grayAmount = 1;
+    for (int frame = 0; frame < 3; ++frame) {
+      blur.Render(broken.Effects(), *source, *output);
+      EXPECT_EQ(Delta(before, output->ReadPixels()), 0) << "the world still shows, unchanged";
+    }
+    EXPECT_EQ(faults.size(), 1u) << "one error line, not one a frame";
+  }
+  std::filesystem::remove_all(folder);
+}
+
 TEST_F(ImageEffectsDrawTest, BloomOnATinyPicturePassesItThrough) {
   auto tiny = render::RenderTarget::Create(3, 3, render::RenderTarget::Kind::Colour);
   auto tinyOut = render::RenderTarget::Create(3, 3, render::RenderTarget::Kind::Colour);
@@ -176,6 +205,50 @@ TEST_F(ImageEffectsDrawTest, BloomBrightensAndReturnsItsWholeChain) {
   EXPECT_GT(sumAfter, sumBefore);
   bloom.debug = true;
   EXPECT_GT(Delta(before, Draw(bloom)), 0);
+}
+
+TEST_F(ImageEffectsDrawTest, LowerQualityLevelsCapTheBloomChain) {
+  // Each level is a down and an up pass (the finest level's up pass is the apply): 2 x levels passes.
+  BloomEffect bloom;
+  bloom.bloomShader = "bloom";
+  bloom.iterations = 8;
+  auto big = render::RenderTarget::Create(256, 256, render::RenderTarget::Kind::Colour);
+  auto bigOut = render::RenderTarget::Create(256, 256, render::RenderTarget::Kind::Colour);
+  // 256 pixels high holds seven levels (down to 2), so Ultra stops there.
+  for (auto [quality, passes] : {std::pair{0, 4}, {1, 4}, {2, 6}, {3, 8}, {5, 14}}) {
+    renderer->SetQuality(quality);
+    renderer->Render(list, *big);  // the renderer hands its level's cap to the effects
+    renderer->Effects().TakeWork();
+    bloom.Render(renderer->Effects(), *big, *bigOut);
+    EXPECT_EQ(renderer->Effects().TakeWork().passes, passes) << "quality " << quality;
+    EXPECT_EQ(renderer->Effects().TemporariesInUse(), 0);
+  }
+}
+
+TEST_F(ImageEffectsDrawTest, TheLastEffectDrawsStraightOntoTheOutput) {
+  // No copy after the chain, also when the world is drawn at a lower resolution and scaled up.
+  RadialBlur grey;
+  grey.blurMaterial = "radial_blur";
+  grey.grayAmount = 1;
+  grey.blurAmount = 0;
+  Distortion idle;  // no material: passes the picture through, still a pass of its own
+  for (int quality : {0, 5}) {
+    renderer->SetQuality(quality);
+    render::DrawList withEffects = list;
+    withEffects.effects = {&idle, &grey};
+    const render::RenderStats stats = renderer->Render(withEffects, *output);
+    EXPECT_EQ(stats.effectPasses, 2) << "quality " << quality;
+    const float scale = renderer->Quality().resolutionScale;
+    EXPECT_EQ(stats.scenePixels, std::lround(64 * scale) * std::lround(36 * scale));
+    EXPECT_EQ(stats.effectPixels, stats.scenePixels + 64 * 36);  // the first at the world's size, the last at the output's
+    const render::Image picture = output->ReadPixels();
+    for (int y = 0; y < 36; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const std::uint8_t* p = picture.Pixel(x, y);
+        ASSERT_LE(std::abs(int(p[0]) - int(p[2])), 1) << x << "," << y << " quality " << quality;
+      }
+    EXPECT_EQ(renderer->Render(list, *output).effectPasses, 1);  // no effects: the one copy
+  }
 }
 
 TEST_F(ImageEffectsDrawTest, ThePostEffectsChainShowsEveryPass) {

@@ -39,13 +39,15 @@ TEST(DashboardTest, RaisesWithThePanelAndLowersItBack) {
   EXPECT_NEAR(sim.Find("Main/Dash")->GetTransform().LocalPosition().y, DashMachanics::kUpY, 1e-3);
   Node* panel = sim.Find("Main/Dash/Panel");
   ASSERT_NE(panel, nullptr);  // rides on the dashboard
+  EXPECT_EQ(panel->SiblingIndex(), 0);  // beneath the dashboard's button
   EXPECT_NEAR(panel->Get<UiRect>()->AnchoredPosition().x, 0, 1e-3);
 
   sim.Get<Button>("Main/Dash/Button")->Click();
   EXPECT_FALSE(dash->isDash);
   sim.GameSeconds(1.1);
   EXPECT_NEAR(sim.Find("Main/Dash")->GetTransform().LocalPosition().y, DashMachanics::kDownY, 1e-3);
-  EXPECT_NE(sim.Find("Main/Panel"), nullptr);  // back under the screen's root
+  ASSERT_NE(sim.Find("Main/Panel"), nullptr);  // back under the screen's root
+  EXPECT_EQ(sim.Find("Main/Panel")->SiblingIndex(), 0);  // and beneath the screen's other controls
 }
 
 TEST(DashboardTest, ToggleShowsItsTargetWhileOff) {

@@ -226,6 +226,20 @@ TEST(HudControllerTest, EngineAndSoundToggles) {
   EXPECT_TRUE(g.handler().data.sound);
 }
 
+TEST(HudControllerTest, TheLastTenSecondsOfTheCountdownTick) {
+  HudSim g;
+  g.sim.GameSeconds(3);  // every entry of the sound table has its source
+  ASSERT_EQ(g.Played("tick"), 0);
+  const struct {
+    const char* shown;
+    int ticks;  // after it
+  } steps[] = {{"01:10", 0}, {"00:11", 0}, {"00:10", 1}, {"00:09", 2}, {"00:01", 3}, {"00:00", 3}, {"Tim Up", 3}};
+  for (const auto& step : steps) {
+    g.hud().SetTimerText(step.shown);
+    EXPECT_EQ(g.Played("tick"), step.ticks) << step.shown;
+  }
+}
+
 TEST(HudControllerTest, KnobFollowsTheCamera) {
   HudSim g;
   g.gm().currentCamIndex = 1;

@@ -1,5 +1,6 @@
 // Golden pictures of the HUD template (content/templates/UI/Hud.json) over the sky: the gameplay screen at
-// 16:9 and 21:9, the briefing, the completion panel, and the failure panel over the greyed world. Drawn
+// 16:9 and 21:9, the fire-fight hint under the progress bar on a 20:9 screen with the sound off and the camera
+// dial turned, the briefing, the completion panel, and the failure panel over the greyed world. Drawn
 // offscreen on the software renderer and compared with stored PNGs within a tolerance; set
 // SKYHOOK_UPDATE_GOLDENS=1 to rewrite them after an intended change (then look at them). Skips without GL.
 #include <gtest/gtest.h>
@@ -84,6 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HudPicture{"hud_gameplay_16x9", 480, 270, Gameplay},
         HudPicture{"hud_gameplay_21x9", 630, 270, Gameplay},
+        HudPicture{"hud_firefight_20x9_sound_off", 600, 270,
+                   [](UI_Manager& hud) {
+                     Gameplay(hud);
+                     hud.fireFightUI.Get()->SetActive(true);
+                     hud.sound.Get()->SetIsOn(false);
+                     hud.camKnob.Get()->GetTransform().SetEulerAngles(hud.knobRot[1]);
+                   }},
         HudPicture{"hud_briefing", 480, 270,
                    [](UI_Manager& hud) {
                      hud.ShowBriefing("Start the engine, take off and land on the marked pad before time runs out.");

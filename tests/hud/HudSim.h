@@ -7,7 +7,7 @@
 
 #include "LevelSim.h"
 #include "LevelTestScene.h"
-#include "core/AdsStandIn.h"
+#include "support/AdsStandIn.h"
 #include "hud/AltitudeMeter.h"
 #include "hud/RegisterHudTypes.h"
 #include "hud/SpeedoMeter.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelSim.h"
-#include "core/AdsStandIn.h"
+#include "support/AdsStandIn.h"
 #include "level/MissionTimer.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/base/Log.h"

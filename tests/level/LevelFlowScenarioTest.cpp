@@ -5,17 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include "core/AdsStandIn.h"
+#include "ads/AdsPluginScript.h"
+#include "ads/RegisterAdsTypes.h"
+#include "panels/RegisterRewardPanelTypes.h"
+#include "platform/services/AdsService.h"
 #include "core/BaseScene.h"
 #include "core/CustomSceneManager.h"
 #include "LevelSim.h"
 #include "effects/RadialBlur.h"
 #include "effects/RegisterEffectTypes.h"
 #include "hud/RegisterHudTypes.h"
+#include "menu/RegisterMenuTypes.h"
 #include "hud/UI_Manager.h"
 #include "heli/Autopilot.h"
 #include "objectives/LineRendrerLine.h"
-#include "level/PlayLevelButton.h"
 #include "platform/cameras/FreeLookCamera.h"
 #include "platform/cameras/VirtualCamera.h"
 #include "platform/base/Log.h"
@@ -33,6 +36,9 @@ void RegisterGameTypes(TypeRegistry& r) {
   RegisterFlowTypes(r);
   RegisterEffectTypes(r);
   RegisterHudTypes(r);
+  RegisterMenuTypes(r);
+  RegisterRewardPanelTypes(r);
+  RegisterAdsTypes(r);
 }
 
 // The game's own content, with the save file in a fresh folder.
@@ -81,7 +87,7 @@ struct Game {
     t->SetIsOn(!t->IsOn());
   }
   void PressPlay() {
-    sim.Get<Button>("Menu/PlayButton")->onClick.Invoke();  // the button's click list calls the play handler
+    sim.Get<Button>("Menu/Hangar/Actions/PlayButton")->onClick.Invoke();  // the button's click list calls the play handler
     sim.GameSeconds(0.5);
     EXPECT_TRUE(scenes().IsLoading());
     UntilLoaded();
@@ -111,7 +117,9 @@ TEST(LevelFlowScenario, BootMenuLandingLevelAndBack) {
   EXPECT_TRUE(g.SceneLive("MainMenue"));
   EXPECT_FALSE(g.Live("LoadingScreen"));
   EXPECT_EQ(CustomSceneManager::CurrentSession(), GameSession::MainMenu);
-  EXPECT_EQ(g.sim.Get<AdsStandIn>("Ads")->loadRequests, 1);
+  // the ads were asked to load: a rewarded video, an interstitial and an app-open ad
+  AdsService& ads = g.sim.engine().System<AdsService>();
+  for (AdFormat f : {AdFormat::Rewarded, AdFormat::Interstitial, AdFormat::AppOpen}) EXPECT_EQ(ads.LoadsRequested(f), 1);
 
   // play: the gameplay scene replaces the menu and the saved level (chapter 0, level 0) starts
   g.PressPlay();
@@ -252,19 +260,23 @@ TEST(LevelFlowScenario, ExitsPaceTheFullScreenAds) {
   BaseScene::Load(g.sim.engine());
   g.sim.GameSeconds(6.05);
   g.UntilLoaded();
-  auto* ads = g.sim.Get<AdsStandIn>("Ads");
+  AdsService& ads = g.sim.engine().System<AdsService>();
   std::vector<std::string> shown;
   for (int exit = 0; exit < 4; ++exit) {
     g.PressPlay();
-    int inter = ads->interstitialsShown, rewarded = ads->rewardedShown;
+    const int inter = ads.ShowsStarted(AdFormat::Interstitial), rewarded = ads.ShowsStarted(AdFormat::Rewarded);
     g.hud().OnHomeButton();
     g.sim.GameSeconds(0.5);
-    shown.push_back(ads->interstitialsShown > inter ? "interstitial" : ads->rewardedShown > rewarded ? "rewarded" : "none");
+    shown.push_back(ads.ShowsStarted(AdFormat::Interstitial) > inter ? "interstitial"
+                    : ads.ShowsStarted(AdFormat::Rewarded) > rewarded ? "rewarded"
+                                                                       : "none");
     g.UntilLoaded();
+    g.sim.GameSeconds(6);  // the ad in front plays out and its successor loads
+    EXPECT_FALSE(ads.Presenting()) << exit;
   }
   // interstitial, interstitial, then a rewarded video of type normal that grants nothing, and round again
   EXPECT_EQ(shown, (std::vector<std::string>{"interstitial", "interstitial", "rewarded", "interstitial"}));
-  EXPECT_EQ(ads->rewardType, RewardType::normal);
+  EXPECT_EQ(AdsPluginScript::instance.Get()->rewardType, RewardType::normal);
 }
 
 TEST(LevelFlowScenario, EverySavedLevelOfTheGameplaySceneStarts) {

@@ -22,6 +22,7 @@
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/RegisterUiTypes.h"
+#include "support/AdsStandIn.h"
 #include "support/Sim.h"
 #include "LevelTestScene.h"
 
@@ -39,6 +40,7 @@ inline void RegisterFlowTypes(TypeRegistry& r) {
   RegisterHeliCameraTypes(r);
   RegisterCoreTypes(r);
   RegisterCoreFlowTypes(r);
+  AdsStandIn::RegisterType(r);
   RegisterLevelTypes(r);
   RegisterObjectiveTypes(r);
 }

@@ -30,7 +30,8 @@ inline std::string BaseJson() {
     {"name": "Progress", "components": [{"type": "DataHandlerProgress"}]},
     {"name": "Sounds", "components": [{"type": "SoundManager", "sounds": [
       {"name": "MM", "voleume": 1, "pitch": 1}, {"name": "complete", "voleume": 1, "pitch": 1},
-      {"name": "fail", "voleume": 1, "pitch": 1}, {"name": "button", "voleume": 1, "pitch": 1}]}]},
+      {"name": "fail", "voleume": 1, "pitch": 1}, {"name": "button", "voleume": 1, "pitch": 1},
+      {"name": "tick", "voleume": 1, "pitch": 1}]}]},
     {"name": "Ads", "components": [{"type": "AdsStandIn"}]},
     {"name": "DataHandler", "components": [{"type": "DataHandler"}]}
   ]})";

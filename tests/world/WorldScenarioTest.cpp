@@ -15,6 +15,7 @@
 #include "core/RuntimeResources.h"
 #include "effects/RegisterEffectTypes.h"
 #include "hud/RegisterHudTypes.h"
+#include "menu/RegisterMenuTypes.h"
 #include "hud/UI_Manager.h"
 #include "heli/Autopilot.h"
 #include "level/LevelSim.h"
@@ -22,6 +23,8 @@
 #include "platform/render/GlTestContext.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "ads/RegisterAdsTypes.h"
+#include "panels/RegisterRewardPanelTypes.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TerrainRenderer.h"
@@ -35,6 +38,9 @@ void RegisterGameTypes(TypeRegistry& r) {
   RegisterFlowTypes(r);
   RegisterEffectTypes(r);
   RegisterHudTypes(r);
+  RegisterMenuTypes(r);
+  RegisterRewardPanelTypes(r);
+  RegisterAdsTypes(r);
 }
 
 // The game's own content and a fresh save folder; `types` may leave some out to make a scene fail to load.
@@ -135,7 +141,7 @@ TEST(WorldScenario, EachHelicopterOfTheCatalogueFliesWithItsModel) {
     const Node* body = heli->FindChild("Body");
     ASSERT_NE(body, nullptr);
     ASSERT_NE(body->Get<MeshRenderer>(), nullptr);
-    EXPECT_EQ(body->Get<MeshRenderer>()->mesh, "helicopter.glb#Helicopter");
+    EXPECT_EQ(body->Get<MeshRenderer>()->mesh, "heli0" + std::to_string(h + 1) + ".glb#Body");
     ASSERT_NE(g.gm()->PlayerEngine(), nullptr);
     EXPECT_NE(g.gm()->PlayerEngine()->MainBlade.Get(), nullptr);
     g.sim.Get<UI_Manager>("HUD")->OnConfirmBreafing();
@@ -166,7 +172,7 @@ TEST(WorldScenario, TheAutopilotFliesOverTheWorldWithoutTouchingIt) {
   ASSERT_NE(ground, nullptr);
   ASSERT_NE(ground->Data(), nullptr);
   const Vec3 corner = ground->GetNode().GetTransform().Position();
-  EXPECT_GT(at.y - ground->Data()->HeightAt(at.x - corner.x, at.z - corner.z), 10.0f);
+  EXPECT_GT(at.y - (corner.y + ground->Data()->HeightAt(at.x - corner.x, at.z - corner.z)), 10.0f);
   EXPECT_FALSE(g.gm()->PlayerEngine()->hasCrashed);
 }
 
@@ -185,6 +191,9 @@ void RegisterWithoutObjectives(TypeRegistry& r) {
   RegisterCoreFlowTypes(r);
   RegisterLevelTypes(r);
   RegisterEffectTypes(r);
+  RegisterMenuTypes(r);
+  RegisterRewardPanelTypes(r);
+  RegisterAdsTypes(r);
 }
 
 // A copy of the game's content whose objectives chapter (included by the gameplay scene) names an unknown type.
@@ -223,7 +232,7 @@ TEST(WorldScenario, AGameplaySceneThatFailsToLoadFallsBackToTheMenu) {
     ASSERT_TRUE(g.SceneLive("MainMenue"));
     for (int attempt = 0; attempt < 2; ++attempt) {  // the second try fails the same way, no worse
       LogCapture log;
-      g.sim.Get<Button>("Menu/PlayButton")->onClick.Invoke();
+      g.sim.Get<Button>("Menu/Hangar/Actions/PlayButton")->onClick.Invoke();
       g.sim.GameSeconds(0.5);
       g.UntilLoaded();
       g.sim.GameSeconds(2);
@@ -231,7 +240,7 @@ TEST(WorldScenario, AGameplaySceneThatFailsToLoadFallsBackToTheMenu) {
       EXPECT_FALSE(g.SceneLive("Envoirnment_b"));
       EXPECT_TRUE(g.SceneLive("MainMenue"));
       EXPECT_EQ(g.gm(), nullptr);
-      ASSERT_NE(g.sim.Get<Button>("Menu/PlayButton"), nullptr);
+      ASSERT_NE(g.sim.Get<Button>("Menu/Hangar/Actions/PlayButton"), nullptr);
     }
   }
   std::filesystem::remove_all(brokenContent);

@@ -211,6 +211,19 @@ Sprite Camera() {
   return s;
 }
 
+// The camera button's dial: a ring with a pointer that turns to the camera in use (the camera pictogram sits
+// still in its middle).
+Sprite CameraKnob() {
+  Sprite s("camera_knob");
+  std::string ticks;
+  for (int i = 0; i < 3; ++i)
+    ticks += "<g transform=\"rotate(" + Num(i * 120) + " 64 64)\">" + Circle(64, 22, 4, Flat(style::kBlueLight)) + "</g>";
+  s.svg = Circle(64, 64, 46, "fill=\"none\" stroke=\"" + std::string(style::kOutline) + "\" stroke-width=\"22\"") +
+          Circle(64, 64, 46, "fill=\"none\" stroke=\"" + std::string(style::kWhite) + "\" stroke-width=\"10\"") + ticks +
+          Path("M64 2 L78 26 H50 Z", Ink(style::kGold));
+  return s;
+}
+
 Sprite Arrow(bool up) {
   Sprite s(up ? "throttle_up" : "throttle_down");
   const std::string d = up ? "M64 12 L116 70 H84 V116 H44 V70 H12 Z" : "M64 116 L116 58 H84 V12 H44 V58 H12 Z";
@@ -261,6 +274,36 @@ Sprite Close() {
 }
 
 // Solid white for bars, fills and flat panels (tinted by the image colour); a nine-slice round for pills.
+// Menu glyphs: page arrows (the left one is this one mirrored by its widget), settings and video.
+Sprite NextArrow() {
+  Sprite s("arrow_next");
+  s.svg = InkLine("M46 24 L88 64 L46 104", style::kWhite, 22) + Line("M46 24 L88 64 L46 104", style::kWhite, 22);
+  return s;
+}
+
+Sprite Settings() {
+  Sprite s("settings");
+  std::string teeth;
+  for (int i = 0; i < 8; ++i)
+    teeth += "<g transform=\"rotate(" + Num(i * 45) + " 64 64)\">" + RoundRect(54, 8, 20, 28, 5, Ink(style::kWhite)) + "</g>";
+  s.svg = teeth + Circle(64, 64, 38, Ink(style::kWhite)) + Circle(64, 64, 15, Ink(style::kGreyLight));
+  return s;
+}
+
+Sprite Video() {
+  Sprite s("video");
+  s.svg = RoundRect(10, 26, 108, 76, 16, Ink(style::kRed)) + Path("M52 44 L86 64 L52 84 Z", Ink(style::kWhite));
+  return s;
+}
+
+// The keyboard focus: a bright rounded ring, nine-sliced around any widget.
+Sprite FocusRing() {
+  Sprite s("focus_ring", 128, 128, {40, 40, 40, 40});
+  s.svg = RoundRect(8, 8, 112, 112, 30, "fill=\"none\" stroke=\"" + std::string(style::kGold) + "\" stroke-width=\"10\"") +
+          RoundRect(8, 8, 112, 112, 30, "fill=\"none\" stroke=\"#FFFFFF\" stroke-width=\"3\"");
+  return s;
+}
+
 Sprite White() {
   Sprite s("white", 8, 8);
   s.svg = "<rect width=\"8\" height=\"8\" fill=\"#FFFFFF\"/>";
@@ -336,10 +379,183 @@ Sprite HangarBackground() {
   return s;
 }
 
+// ---- the game's logo, splash, loading art and desktop icon ----
+
+// The wordmark's letters as strokes on a 70 x 100 cell (drawn, not set in a font, so every machine draws the
+// same picture).
+std::string Glyph(char c) {
+  switch (c) {
+    case 'S': return "M60 16 H26 Q8 16 8 33 Q8 50 26 50 H44 Q62 50 62 67 Q62 84 44 84 H8";
+    case 'K': return "M12 12 V88 M60 12 L14 56 M30 42 L62 88";
+    case 'Y': return "M8 12 L35 50 L62 12 M35 50 V88";
+    case 'H': return "M10 12 V88 M60 12 V88 M10 50 H60";
+    case 'O': return "M35 12 Q62 12 62 50 Q62 88 35 88 Q8 88 8 50 Q8 12 35 12 Z";
+    default: return "";
+  }
+}
+
+// "SKYHOOK" with a rotor over it and the hook hanging from its middle, `scale` times the cell size, its top
+// left corner at (x, y).
+std::string Wordmark(double x, double y, double scale) {
+  const std::string word = "SKYHOOK";
+  const double advance = 90;
+  const double width = advance * double(word.size() - 1) + 70;
+  std::string letters;
+  for (size_t i = 0; i < word.size(); ++i) {
+    const std::string d = Glyph(word[i]);
+    const std::string at = "translate(" + Num(double(i) * advance) + " 0)";
+    letters += "<g transform=\"" + at + "\">" + Line(d, style::kOutline, 38) + "</g>";
+  }
+  for (size_t i = 0; i < word.size(); ++i) {
+    const std::string at = "translate(" + Num(double(i) * advance) + " 0)";
+    letters += "<g transform=\"" + at + "\">" + Line(Glyph(word[i]), style::kGold, 22) +
+               Line(Glyph(word[i]), style::kGoldLight, 6) + "</g>";
+  }
+  const double mid = width / 2;
+  // The rotor: a hub on a mast over the word, two long blades.
+  const std::string rotor = RoundRect(-20, -52, width + 40, 14, 7, Ink(style::kNavy)) +
+                            RoundRect(mid - 16, -62, 32, 22, 8, Ink(style::kGrey)) +
+                            Line("M" + Num(mid) + " -40 V4", style::kOutline, 10);
+  // The hook under the word's middle: a line and a J.
+  const std::string hook = Line("M" + Num(mid) + " 92 V128", style::kOutline, 6) +
+                           InkLine("M" + Num(mid) + " 128 V146 Q" + Num(mid) + " 162 " + Num(mid - 14) + " 162 Q" +
+                                       Num(mid - 26) + " 162 " + Num(mid - 26) + " 148",
+                                   style::kRed, 8);
+  return "<g transform=\"translate(" + Num(x) + " " + Num(y) + ") scale(" + Num(scale) + ")\">" + rotor + letters +
+         hook + "</g>";
+}
+
+// A helicopter seen from the side (nose to the right), in one colour with the house outline, about 200 x 90
+// units, its skids' middle at (0, 0).
+std::string HeliSide(double x, double y, double scale, const char* body, const char* glass) {
+  const std::string shape =
+      Path("M-70 -40 Q-70 -78 -20 -80 H30 Q78 -78 86 -40 Q88 -18 60 -16 H-40 Q-70 -16 -70 -40 Z", Ink(body)) +
+      Path("M30 -76 Q70 -72 80 -44 H30 Z", Ink(glass)) +
+      Path("M-66 -52 L-190 -60 L-190 -44 L-66 -30 Z", Ink(body)) +          // boom
+      Path("M-190 -60 L-204 -104 L-186 -104 L-174 -58 Z", Ink(body)) +     // fin
+      Circle(-192, -56, 14, "fill=\"none\" stroke=\"" + std::string(style::kOutline) + "\" stroke-width=\"5\"") +
+      InkLine("M-50 0 H70 Q84 0 88 -10 M-30 0 L-20 -16 M44 0 L34 -16", style::kGreyDark, 5) +
+      RoundRect(-14, -98, 28, 18, 6, Ink(style::kGreyDark)) + RoundRect(-150, -110, 300, 10, 5, Ink(style::kNavy));
+  return "<g transform=\"translate(" + Num(x) + " " + Num(y) + ") scale(" + Num(scale) + ")\">" + shape + "</g>";
+}
+
+std::string SkyGradient(const char* id, const char* top, const char* low) {
+  return std::string("<defs><linearGradient id=\"") + id + "\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"" +
+         top + "\"/><stop offset=\"1\" stop-color=\"" + low + "\"/></linearGradient></defs>";
+}
+
+std::string Cloud(double x, double y, double r) {
+  return Circle(x, y, r, Flat(style::kWhite)) + Circle(x + r * 1.1, y - r * 0.4, r * 1.3, Flat(style::kWhite)) +
+         Circle(x + r * 2.4, y, r * 0.9, Flat(style::kWhite)) +
+         RoundRect(x - r * 0.2, y - r * 0.2, r * 3.2, r * 1.1, r * 0.55, Flat(style::kWhite));
+}
+
+Sprite Logo() {
+  Sprite s("logo", 1024, 400);
+  s.svg = Wordmark(113, 130, 1.35);
+  return s;
+}
+
+// The splash: a clear morning sky over the island's hills, the helicopter coming in with a crate on its line.
+Sprite SplashBackground() {
+  Sprite s("bg_splash", 1024, 576);
+  s.svg = SkyGradient("sky", "#3E9BE8", style::kSkyLow) + "<rect width=\"1024\" height=\"576\" fill=\"url(#sky)\"/>" +
+          Circle(850, 120, 60, "fill=\"#FFF4C2\" fill-opacity=\"0.9\"") + Cloud(90, 120, 26) + Cloud(640, 80, 20) +
+          Path("M0 420 L140 330 L300 400 L470 320 L640 410 L800 330 L1024 400 V576 H0 Z", Flat("#8FD18A")) +
+          Path("M0 480 L220 420 L460 470 L700 430 L1024 480 V576 H0 Z", Flat(style::kGreenLight)) +
+          Path("M0 540 L300 500 L620 530 L1024 505 V576 H0 Z", Flat(style::kGreen)) +
+          Line("M820 292 V360", style::kOutline, 3) + RoundRect(800, 358, 40, 32, 4, Ink("#C98B4A")) +
+          HeliSide(820, 290, 0.6, style::kRed, style::kBlueLight);
+  return s;
+}
+
+// Loading art: dusk over the sea, a pad on the shore, the helicopter side-on; the darker lower band (from 62.5%
+// down) carries the hint and the progress bar.
+Sprite LoadingBackground() {
+  Sprite s("bg_loading", 1024, 576);
+  s.svg = SkyGradient("dusk", "#23406E", "#F2A65A") + "<rect width=\"1024\" height=\"576\" fill=\"url(#dusk)\"/>" +
+          Circle(300, 300, 70, "fill=\"#FFD27A\" fill-opacity=\"0.85\"") +
+          Path("M0 330 L1024 330 V576 H0 Z", Flat("#2C5C8A")) +
+          Path("M0 330 L1024 330 V344 H0 Z", Flat("#5B8FC0")) +
+          Path("M560 330 L700 250 L820 300 L920 230 L1024 280 V330 Z", Flat("#3C5E4A")) +
+          Path("M620 330 Q760 300 1024 310 V360 Q800 350 620 330 Z", Flat("#E9D29A")) +
+          "<ellipse cx=\"820\" cy=\"336\" rx=\"90\" ry=\"12\" fill=\"" + std::string(style::kGreyDark) + "\"/>" +
+          "<ellipse cx=\"820\" cy=\"334\" rx=\"76\" ry=\"9\" fill=\"" + std::string(style::kGold) + "\"/>" +
+          HeliSide(560, 200, 0.8, style::kGold, style::kBlueLight) +
+          "<rect y=\"360\" width=\"1024\" height=\"216\" fill=\"" + std::string(style::kNavy) + "\" fill-opacity=\"0.55\"/>";
+  return s;
+}
+
+// The desktop icon: the helicopter with its hook over a sky disc.
+Sprite AppIcon() {
+  Sprite s("app_icon", 256, 256);
+  s.svg = SkyGradient("icon", style::kSkyTop, style::kSkyLow) +
+          RoundRect(8, 8, 240, 240, 48, "fill=\"url(#icon)\" stroke=\"" + std::string(style::kOutline) + "\" stroke-width=\"12\"") +
+          Path("M14 196 L80 168 L150 190 L242 160 V200 Q242 242 200 242 H56 Q14 242 14 200 Z", Flat(style::kGreen)) +
+          Line("M140 150 V196", style::kOutline, 4) + InkLine("M140 196 V206 Q140 214 132 214 Q126 214 126 208", style::kRed, 5) +
+          HeliSide(150, 142, 0.5, style::kRed, style::kBlueLight);
+  return s;
+}
+
+// ---- panel art: chapter cards, wheel segments, ribbons ----
+
+// A chapter's card: its own sky and ground colours and a scene picture, in a rounded frame.
+Sprite ChapterCard(int chapter, const char* sky, const char* ground, const std::string& scene) {
+  Sprite s("chapter_" + std::to_string(chapter), 256, 320);
+  const std::string id = "c" + std::to_string(chapter);
+  s.svg = "<defs><clipPath id=\"" + id + "\"><rect x=\"10\" y=\"10\" width=\"236\" height=\"300\" rx=\"24\"/></clipPath></defs>" +
+          RoundRect(10, 10, 236, 300, 24, Ink(sky)) + "<g clip-path=\"url(#" + id + ")\">" +
+          Path("M0 210 L80 170 L160 200 L256 160 V320 H0 Z", Flat(ground)) + scene + "</g>" +
+          RoundRect(10, 10, 236, 300, 24, "fill=\"none\" stroke=\"" + std::string(style::kOutline) + "\" stroke-width=\"12\"") +
+          RoundRect(30, 246, 196, 48, 16, Ink(style::kWhite));
+  return s;
+}
+
+// One segment of the lucky wheel (an eighth), pointing up from the wheel's centre at the bottom middle.
+Sprite WheelSegment(const std::string& name, const char* fill, const char* light) {
+  Sprite s(name, 256, 256);
+  const double cx = 128, cy = 250, r = 240, half = M_PI / 8;
+  const auto at = [&](double a, double rr) {
+    return Num(cx + rr * std::sin(a)) + " " + Num(cy - rr * std::cos(a));
+  };
+  s.svg = Path("M" + Num(cx) + " " + Num(cy) + " L" + at(-half, r) + " A" + Num(r) + " " + Num(r) + " 0 0 1 " + at(half, r) + " Z",
+               Ink(fill)) +
+          Path("M" + at(-half * 0.8, r * 0.9) + " A" + Num(r * 0.9) + " " + Num(r * 0.9) + " 0 0 1 " + at(half * 0.8, r * 0.9),
+               "fill=\"none\" stroke=\"" + std::string(light) + "\" stroke-width=\"8\" stroke-linecap=\"round\"");
+  return s;
+}
+
+Sprite WheelRim() {
+  Sprite s("wheel_rim", 512, 512);
+  std::string bulbs;
+  for (int i = 0; i < 16; ++i) {
+    const double a = i * M_PI / 8;
+    bulbs += Circle(256 + 236 * std::sin(a), 256 - 236 * std::cos(a), 9, Ink(i % 2 ? style::kWhite : style::kGoldLight));
+  }
+  s.svg = Circle(256, 256, 236, "fill=\"none\" stroke=\"" + std::string(style::kOutline) + "\" stroke-width=\"40\"") +
+          Circle(256, 256, 236, "fill=\"none\" stroke=\"" + std::string(style::kGold) + "\" stroke-width=\"24\"") + bulbs +
+          Circle(256, 256, 40, Ink(style::kGold)) + Circle(256, 250, 22, Flat(style::kGoldLight));
+  return s;
+}
+
+Sprite WheelPointer() {
+  Sprite s("wheel_pointer", 128, 128);
+  s.svg = Path("M64 118 L28 30 Q64 0 100 30 Z", Ink(style::kRed)) + Circle(64, 40, 12, Flat(style::kWhite));
+  return s;
+}
+
+// A ribbon for panel titles (nine-sliced across its middle).
+Sprite Ribbon() {
+  Sprite s("ribbon", 256, 96, {64, 0, 64, 0});
+  s.svg = Path("M6 30 H52 V84 H6 L24 57 Z", Ink(style::kRedDark)) + Path("M250 30 H204 V84 H250 L232 57 Z", Ink(style::kRedDark)) +
+          RoundRect(34, 12, 188, 62, 12, Ink(style::kRed)) + RoundRect(44, 20, 168, 14, 7, "fill=\"#F27A6F\" fill-opacity=\"0.8\"");
+  return s;
+}
+
 std::vector<Sprite> AllSprites() {
   return {Coin(), Gold(), FuelCan(), Star("star", style::kGold, style::kGoldLight),
           Star("star_empty", style::kGreyLight, style::kWhite), Lock(), Spin(), Pause(), Home(), Restart(),
-          Speaker(true), Speaker(false), Camera(), Arrow(true), Arrow(false), Engine(true), Engine(false),
+          Speaker(true), Speaker(false), Camera(), CameraKnob(), Arrow(true), Arrow(false), Engine(true), Engine(false),
           JoystickBase(), JoystickKnob(), Check(), Close(), White(), RoundWhite(),
           Button("button_normal", style::kGreen, style::kGreenLight, style::kGreenDark, false),
           Button("button_pressed", style::kGreenDark, style::kGreen, style::kGreenDark, true),
@@ -347,7 +563,22 @@ std::vector<Sprite> AllSprites() {
           Button("button_blue", style::kBlue, style::kBlueLight, style::kBlueDark, false),
           Button("button_red", style::kRed, "#F27A6F", style::kRedDark, false),
           Frame("frame_panel", style::kPanel, style::kGrey, 1.0), Frame("frame_dark", style::kNavy, style::kBlueLight, 0.9),
-          Card(), MenuBackground(), HangarBackground()};
+          Card(), MenuBackground(), HangarBackground(),
+          Logo(), SplashBackground(), LoadingBackground(), AppIcon(),
+          ChapterCard(1, style::kSkyTop, style::kGreen,
+                      Circle(190, 70, 26, Flat("#FFF4C2")) + HeliSide(120, 150, 0.45, style::kRed, style::kBlueLight)),
+          ChapterCard(2, "#7FC7F0", "#E9D29A",
+                      Path("M0 200 Q128 180 256 200 V320 H0 Z", Flat("#2C8AC8")) +
+                          HeliSide(130, 140, 0.45, style::kGold, style::kBlueLight)),
+          ChapterCard(3, "#F2A65A", "#3C5E4A",
+                      Path("M40 200 L90 120 L140 200 Z M120 200 L180 100 L240 200 Z", Flat("#6B7785")) +
+                          HeliSide(120, 120, 0.45, style::kBlue, style::kBlueLight)),
+          WheelSegment("wheel_red", style::kRed, "#F27A6F"), WheelSegment("wheel_gold", style::kGold, style::kGoldLight),
+          WheelSegment("wheel_blue", style::kBlue, style::kBlueLight), WheelSegment("wheel_green", style::kGreen, style::kGreenLight),
+          WheelRim(), WheelPointer(), Ribbon(),
+          Button("button_yellow", style::kGold, style::kGoldLight, style::kGoldDark, false),
+          Frame("frame_gold", style::kGoldLight, style::kGoldDark, 1.0),
+          NextArrow(), Settings(), Video(), FocusRing()};
 }
 
 std::string Document(const Sprite& s) {

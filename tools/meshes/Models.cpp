@@ -1,5 +1,7 @@
 #include "Models.h"
 
+#include "Helicopters.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -228,7 +230,7 @@ Model Hangar() {
 }  // namespace
 
 std::vector<NamedModel> BuildAllModels() {
-  return {{"helicopter.glb", Helicopter()},      {"tree_pine.glb", PineTree(false)},
+  std::vector<NamedModel> all = {{"helicopter.glb", Helicopter()},      {"tree_pine.glb", PineTree(false)},
           {"tree_pine_low.glb", PineTree(true)}, {"tree_round.glb", RoundTree(false)},
           {"tree_round_low.glb", RoundTree(true)}, {"rock.glb", Rock()},
           {"landing_pad.glb", LandingPad()},     {"flag.glb", Flag()},
@@ -236,6 +238,8 @@ std::vector<NamedModel> BuildAllModels() {
           {"civilian.glb", Civilian()},          {"cargo_crate.glb", CargoCrate()},
           {"house.glb", House()},                {"tower.glb", Tower()},
           {"hangar.glb", Hangar()}};
+  for (auto& heli : BuildHelicopters()) all.push_back(std::move(heli));
+  return all;
 }
 
 }  // namespace sky::meshes

@@ -1,5 +1,6 @@
 // Writes every model of the game into the folder given on the command line.
 #include "Models.h"
+#include "WorldModels.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -18,7 +19,9 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path folder = argv[1];
   int failures = 0;
-  for (const auto& [file, model] : sky::meshes::BuildAllModels()) {
+  std::vector<sky::meshes::NamedModel> models = sky::meshes::BuildAllModels();
+  for (auto& world : sky::meshes::BuildWorldModels()) models.push_back(std::move(world));
+  for (const auto& [file, model] : models) {
     std::string error;
     size_t triangles = 0;
     for (const auto& mesh : model.meshes) triangles += mesh->TriangleCount();

@@ -6,8 +6,6 @@
 #include <fmt/format.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,11 +16,15 @@
 
 namespace {
 
+// Every file this tool reads is refused past the save reader's own limit before it is read whole.
 bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  sky::ReadFileResult r = sky::ReadFileLimited(path, sky::nrbf::ReadLimits{}.maxBytes);
+  if (!r) {
+    fmt::print(stderr, "{}\n", r.error);
+    return false;
+  }
+  out.assign(r.bytes.begin(), r.bytes.end());
+  return true;
 }
 
 std::span<const std::uint8_t> AsBytes(const std::string& s) {
@@ -32,7 +34,6 @@ std::span<const std::uint8_t> AsBytes(const std::string& s) {
 int Dump(const std::string& file) {
   std::string bytes;
   if (!ReadFile(file, bytes)) {
-    fmt::print(stderr, "{}: cannot be read\n", file);
     return 1;
   }
   sky::GameDataDecodeResult r = sky::DecodeGameData(AsBytes(bytes));
@@ -47,7 +48,6 @@ int Dump(const std::string& file) {
 int Encode(const std::string& jsonFile, const std::string& out) {
   std::string text;
   if (!ReadFile(jsonFile, text)) {
-    fmt::print(stderr, "{}: cannot be read\n", jsonFile);
     return 1;
   }
   sky::GameDataJsonResult parsed = sky::GameDataFromJson(text);
@@ -73,7 +73,6 @@ int Encode(const std::string& jsonFile, const std::string& out) {
 int Check(const std::string& file) {
   std::string bytes;
   if (!ReadFile(file, bytes)) {
-    fmt::print(stderr, "{}: cannot be read\n", file);
     return 1;
   }
   sky::nrbf::ReadResult read = sky::nrbf::Read(AsBytes(bytes));

@@ -86,6 +86,30 @@ struct Field {
   std::int64_t index = -1;
 };
 
+// What a member's or an element's declared type lets stand in its place (checked for values read in place and,
+// once resolved, for references): a string member holds a string, a class member a class record, and so on.
+struct Expect {
+  BinaryType kind = BinaryType::Object;
+  PrimitiveType primitive = PrimitiveType::Null;
+  bool arrayClass = false;  // a Class or SystemClass whose name ends in "[]" is an array
+
+  static Expect Of(const MemberType& t) {
+    return Expect{t.kind, t.primitive, (t.kind == BinaryType::Class || t.kind == BinaryType::SystemClass) &&
+                                           std::string_view(t.className).ends_with("[]")};
+  }
+  std::string Name() const {
+    switch (kind) {
+      case BinaryType::String: return "a string";
+      case BinaryType::Class:
+      case BinaryType::SystemClass: return arrayClass ? "an array" : "a class record";
+      case BinaryType::PrimitiveArray: return fmt::format("an array of {}", PrimitiveTypeName(primitive));
+      case BinaryType::StringArray: return "an array of strings";
+      case BinaryType::ObjectArray: return "an array of objects";
+      default: return "an object";
+    }
+  }
+};
+
 class Reader {
  public:
   Reader(std::span<const std::uint8_t> data, const ReadLimits& limits)
@@ -424,7 +448,8 @@ class Reader {
         members.push_back(ReadPrimitive(layout.memberTypes[i].primitive, field));
       } else {
         const bool boxed = layout.memberTypes.empty() || layout.memberTypes[i].kind == BinaryType::Object;
-        members.push_back(ReadRecordValue(depth, index, static_cast<std::uint32_t>(i), layoutIndex, boxed));
+        const Expect expect = layout.memberTypes.empty() ? Expect{} : Expect::Of(layout.memberTypes[i]);
+        members.push_back(ReadRecordValue(depth, index, static_cast<std::uint32_t>(i), layoutIndex, boxed, expect));
       }
     }
     std::get<ClassObject>(graph_.objects[index].body).members = std::move(members);
@@ -531,6 +556,7 @@ class Reader {
     const bool primitive = element.kind == BinaryType::Primitive;
     const PrimitiveType ptype = element.primitive;
     const bool boxedAllowed = element.kind == BinaryType::Object;
+    const Expect elementExpect = Expect::Of(element);
     const std::uint32_t index = graph_.AddArray(std::move(element), {});
     graph_.objects[index].fileId = id;
     graph_.objects[index].offset = start;
@@ -560,7 +586,8 @@ class Reader {
         elements.insert(elements.end(), static_cast<std::size_t>(count), Value{Null{}});
         continue;
       }
-      elements.push_back(ReadRecordValue(depth, index, static_cast<std::uint32_t>(i), kNoLayout, boxedAllowed));
+      elements.push_back(ReadRecordValue(depth, index, static_cast<std::uint32_t>(i), kNoLayout, boxedAllowed,
+                                         elementExpect));
     }
     std::get<ArrayObject>(graph_.objects[index].body).elements = std::move(elements);
     return index;
@@ -569,7 +596,11 @@ class Reader {
   // A member or element given as a record: null, reference, string, boxed primitive, or an object in place.
   // `layout` names the owner's class for messages (kNoLayout for an array element).
   // A boxed primitive may only stand where the declared type is Object.
-  Value ReadRecordValue(int depth, std::uint32_t owner, std::uint32_t slot, std::uint32_t layout, bool boxedAllowed) {
+  Value ReadRecordValue(int depth, std::uint32_t owner, std::uint32_t slot, std::uint32_t layout, bool boxedAllowed,
+                        Expect expect) {
+    auto what = [&] {
+      return layout == kNoLayout ? fmt::format("array element {}", slot) : graph_.Layout(layout).memberNames[slot];
+    };
     for (;;) {
       const std::size_t start = pos_;
       const RecordKind kind = ReadKind();
@@ -579,7 +610,7 @@ class Reader {
         case RecordKind::ObjectNull: return Null{};
         case RecordKind::MemberReference: {
           const std::int32_t id = I32("IdRef");
-          fixups_.push_back(Fixup{owner, slot, id, start});
+          fixups_.push_back(Fixup{owner, slot, id, start, expect});
           return ObjectRef{kPendingRef};
         }
         case RecordKind::MemberPrimitiveTyped: {
@@ -587,20 +618,56 @@ class Reader {
           const PrimitiveType p = ReadPrimitiveType("PrimitiveTypeEnum");
           return ReadPrimitive(p, "Value");
         }
-        case RecordKind::BinaryObjectString: return ObjectRef{ReadStringBody(start)};
+        case RecordKind::BinaryObjectString: {
+          const std::uint32_t index = ReadStringBody(start);
+          CheckDeclared(expect, index, start, what);
+          return ObjectRef{index};
+        }
         default: break;
       }
       if (IsClassRecord(kind) || IsArrayRecord(kind)) {
         if (depth + 1 > limits_.maxDepth) {
           FailAt(start, fmt::format("records nested deeper than {} levels", limits_.maxDepth));
         }
-        if (IsClassRecord(kind)) return ObjectRef{ReadClassBody(kind, start, depth + 1, true)};
-        return ObjectRef{ReadArrayBody(kind, start, depth + 1)};
+        const std::uint32_t index = IsClassRecord(kind) ? ReadClassBody(kind, start, depth + 1, true)
+                                                        : ReadArrayBody(kind, start, depth + 1);
+        CheckDeclared(expect, index, start, what);
+        return ObjectRef{index};
       }
-      const std::string what = layout == kNoLayout ? fmt::format("array element {}", slot)
-                                                   : graph_.Layout(layout).memberNames[slot];
-      FailAt(start, fmt::format("a {} record cannot stand for {}", RecordKindName(kind), what), "RecordTypeEnum");
+      FailAt(start, fmt::format("a {} record cannot stand for {}", RecordKindName(kind), what()), "RecordTypeEnum");
     }
+  }
+
+  // Whether the object at `index` is what `expect` declares; an empty string when it is.
+  std::string Mismatch(const Expect& expect, std::uint32_t index) const {
+    const Object& o = graph_.objects[index];
+    const auto* array = std::get_if<ArrayObject>(&o.body);
+    bool ok = true;
+    switch (expect.kind) {
+      case BinaryType::String: ok = std::holds_alternative<StringObject>(o.body); break;
+      case BinaryType::Class:
+      case BinaryType::SystemClass:
+        ok = expect.arrayClass ? array != nullptr : std::holds_alternative<ClassObject>(o.body);
+        break;
+      case BinaryType::PrimitiveArray:
+        ok = array != nullptr && array->element.kind == BinaryType::Primitive &&
+             array->element.primitive == expect.primitive;
+        break;
+      case BinaryType::StringArray: ok = array != nullptr && array->element.kind == BinaryType::String; break;
+      case BinaryType::ObjectArray: ok = array != nullptr && array->element.kind == BinaryType::Object; break;
+      default: break;
+    }
+    if (ok) return {};
+    std::string found = "an array";
+    if (const auto* c = std::get_if<ClassObject>(&o.body)) found = fmt::format("a {} record", graph_.LayoutOf(*c).name);
+    if (std::holds_alternative<StringObject>(o.body)) found = "a string";
+    return fmt::format("declared as {}, but it holds {} (id {})", expect.Name(), found, o.fileId);
+  }
+
+  template <class What>
+  void CheckDeclared(const Expect& expect, std::uint32_t index, std::size_t start, const What& what) const {
+    std::string problem = Mismatch(expect, index);
+    if (!problem.empty()) FailAt(start, what() + " is " + problem, what());
   }
 
   void ResolveReferences() {
@@ -609,6 +676,13 @@ class Reader {
       if (target == kPendingRef) {
         throw CodecFailure(
             Error{f.offset, "MemberReference", "IdRef", fmt::format("no object has id {}", f.id)});
+      }
+      if (std::string problem = Mismatch(f.expect, target); !problem.empty()) {
+        const Object& owner = graph_.objects[f.owner];
+        std::string field = fmt::format("array element {}", f.slot);
+        if (const auto* c = std::get_if<ClassObject>(&owner.body)) field = graph_.Layout(c->layout).memberNames[f.slot];
+        throw CodecFailure(Error{f.offset, "MemberReference", field,
+                                 fmt::format("{} is {}, by reference", field, problem)});
       }
       Object& owner = graph_.objects[f.owner];
       if (auto* c = std::get_if<ClassObject>(&owner.body)) {
@@ -691,6 +765,7 @@ class Reader {
     std::uint32_t slot;
     std::int32_t id;
     std::size_t offset;
+    Expect expect;
   };
 
   std::span<const std::uint8_t> data_;

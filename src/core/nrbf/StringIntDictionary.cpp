@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <unordered_set>
 
@@ -147,6 +148,31 @@ bool ReadStringIntDictionary(const Graph& g, std::uint32_t index, StringIntPairs
     v = p->AsInt32();
     return true;
   };
+  // A closed set: the dictionary's own four members, and in the comparer slot only the default string comparer
+  // (any other class there would stand for behaviour the game does not have).
+  static constexpr std::string_view kMembers[] = {"Version", "Comparer", "HashSize", "KeyValuePairs"};
+  for (const std::string& name : g.LayoutOf(*dict).memberNames) {
+    if (std::find(std::begin(kMembers), std::end(kMembers), name) == std::end(kMembers)) {
+      error = Bad(g, index, fmt::format("dictionary has a member {} it does not have", name));
+      error.field = name;
+      return false;
+    }
+  }
+  const Value* comparer = g.FindMember(*dict, "Comparer");
+  const auto* comparerRef = comparer == nullptr ? nullptr : std::get_if<ObjectRef>(comparer);
+  const ClassObject* comparerObject = comparerRef == nullptr ? nullptr : g.AsClass(comparerRef->index);
+  if (comparerObject == nullptr ||
+      !g.LayoutOf(*comparerObject).name.starts_with("System.Collections.Generic.GenericEqualityComparer`1[[System.String,") ||
+      !g.LayoutOf(*comparerObject).IsSystem() || !comparerObject->members.empty()) {
+    std::string found = "nothing";
+    if (comparerObject != nullptr) found = "a " + g.LayoutOf(*comparerObject).name;
+    else if (comparerRef != nullptr) found = "an object that is not a class record";
+    else if (comparer != nullptr && std::holds_alternative<Null>(*comparer)) found = "null";
+    error = Bad(g, comparerRef != nullptr ? comparerRef->index : index,
+                fmt::format("dictionary Comparer must be the default string comparer, found {}", found));
+    error.field = "Comparer";
+    return false;
+  }
   std::int32_t hashSize = 0;
   if (!intMember("Version", out.version) || !intMember("HashSize", hashSize)) return false;
   if (hashSize < 0) {
@@ -167,6 +193,12 @@ bool ReadStringIntDictionary(const Graph& g, std::uint32_t index, StringIntPairs
   for (std::size_t i = 0; i < array->elements.size(); ++i) {
     const auto* e = std::get_if<ObjectRef>(&array->elements[i]);
     const ClassObject* pair = e == nullptr ? nullptr : g.AsClass(e->index);
+    if (pair != nullptr &&
+        (!g.LayoutOf(*pair).name.starts_with("System.Collections.Generic.KeyValuePair`2[[System.String,") ||
+         g.LayoutOf(*pair).memberNames.size() != 2)) {
+      error = Bad(g, e->index, fmt::format("KeyValuePairs[{}] is a {}, not a string-to-int pair", i, g.LayoutOf(*pair).name));
+      return false;
+    }
     const Value* key = pair == nullptr ? nullptr : g.FindMember(*pair, "key");
     const Value* value = pair == nullptr ? nullptr : g.FindMember(*pair, "value");
     const auto* keyRef = key == nullptr ? nullptr : std::get_if<ObjectRef>(key);

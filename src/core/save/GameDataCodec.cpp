@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <bit>
 
 #include <unordered_map>
@@ -20,6 +21,9 @@ using nrbf::ObjectRef;
 using nrbf::Primitive;
 using nrbf::PrimitiveType;
 using nrbf::Value;
+
+// The layout the game writes for a class of the save, or null for a class the save has no place for.
+const nrbf::ClassLayout* ExpectedLayout(std::string_view className);
 
 // ---- graph -> GameData ------------------------------------------------------------------------------------
 
@@ -48,6 +52,7 @@ class FromGraph {
     }
     GameData d;
     const Ctx x{g_.root, c, 0};
+    CheckLayout(x);
     d.version = Single(x, "version");
     d.wheelPrizes = IntArray(x, "wheelPrizes");
     d.selectedHeliIndex = Int(x, "selectedHeliIndex");
@@ -88,6 +93,47 @@ class FromGraph {
     const nrbf::Object& o = g_.objects[x.index];
     throw nrbf::CodecFailure(nrbf::Error{o.offset, fmt::format("{} (id {})", g_.LayoutOf(*x.c).name, o.fileId),
                                          std::string(member), std::move(message)});
+  }
+
+  // The saved classes are a closed set: a class of the game's library whose members are all its own and, when
+  // the stream gives member types, of the types the game writes. Checked once per layout of the stream.
+  void CheckLayout(const Ctx& x) {
+    if (checked_.size() < g_.layouts.size()) checked_.resize(g_.layouts.size(), false);
+    if (checked_[x.c->layout]) return;
+    const nrbf::ClassLayout& got = g_.LayoutOf(*x.c);
+    const nrbf::ClassLayout* want = ExpectedLayout(got.name);
+    if (want == nullptr) Fail(x, "", fmt::format("class {} is not a class of the save", got.name));
+    if (got.library != want->library) {
+      Fail(x, "", fmt::format("class {} comes from library \"{}\", not \"{}\"", got.name, got.library, want->library));
+    }
+    for (std::size_t i = 0; i < got.memberNames.size(); ++i) {
+      const std::string& name = got.memberNames[i];
+      auto at = std::find(want->memberNames.begin(), want->memberNames.end(), name);
+      if (at == want->memberNames.end()) Fail(x, name, fmt::format("class {} has no member {}", got.name, name));
+      if (got.memberTypes.empty()) continue;
+      const MemberType& expected = want->memberTypes[static_cast<std::size_t>(at - want->memberNames.begin())];
+      const MemberType& declared = got.memberTypes[i];
+      // A system-class member (the currency table) is checked by its reader; the library of a game class
+      // member must be the save's own.
+      const bool same = declared.kind == expected.kind && declared.primitive == expected.primitive &&
+                        (declared.kind == nrbf::BinaryType::SystemClass || declared.className == expected.className) &&
+                        (declared.kind != nrbf::BinaryType::Class || declared.library == expected.library);
+      if (!same) Fail(x, name, fmt::format("member declared as {}, the save has {}", TypeName(declared), TypeName(expected)));
+    }
+    checked_[x.c->layout] = true;
+  }
+
+  static std::string TypeName(const MemberType& t) {
+    switch (t.kind) {
+      case nrbf::BinaryType::Primitive: return std::string(nrbf::PrimitiveTypeName(t.primitive));
+      case nrbf::BinaryType::PrimitiveArray: return fmt::format("{}[]", nrbf::PrimitiveTypeName(t.primitive));
+      case nrbf::BinaryType::String: return "String";
+      case nrbf::BinaryType::Class:
+      case nrbf::BinaryType::SystemClass: return t.className;
+      case nrbf::BinaryType::StringArray: return "String[]";
+      case nrbf::BinaryType::ObjectArray: return "Object[]";
+      default: return "Object";
+    }
   }
 
   const Value& Member(const Ctx& x, std::string_view name) const {
@@ -177,7 +223,9 @@ class FromGraph {
     }
     auto out = std::make_shared<T>();
     if (shared) made_[index] = out;
-    (this->*build)(Ctx{index, c, 0}, *out);
+    const Ctx x{index, c, 0};
+    CheckLayout(x);
+    (this->*build)(x, *out);
     return out;
   }
 
@@ -271,6 +319,7 @@ class FromGraph {
   }
 
   const Graph& g_;
+  std::vector<bool> checked_;  // by layout index
   std::vector<std::uint8_t> refs_;
   std::vector<std::shared_ptr<void>> made_;  // by object index, for objects referred to twice
 };
@@ -319,6 +368,15 @@ const SavedLayouts& Layouts() {
     return s;
   }();
   return layouts;
+}
+
+const nrbf::ClassLayout* ExpectedLayout(std::string_view className) {
+  const SavedLayouts& l = Layouts();
+  for (const auto* layout : {&l.gameData, &l.player, &l.levelSystem, &l.character, &l.jet, &l.chapter, &l.level,
+                             &l.settings}) {
+    if ((*layout)->name == className) return layout->get();
+  }
+  return nullptr;
 }
 
 // About how many objects the graph of `d` holds, so building it never moves them.

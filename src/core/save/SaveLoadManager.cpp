@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <fstream>
 #include <vector>
 
 #include "core/save/GameDataCodec.h"
@@ -12,8 +11,6 @@
 
 namespace sky {
 namespace {
-
-constexpr std::uintmax_t kMaxSaveBytes = 1u << 20;  // the reader's limit
 
 std::filesystem::path& FolderStorage() {
   static std::filesystem::path folder = ".";
@@ -42,7 +39,15 @@ std::string SaveLoadManager::VersionedName(float version) {
   return "HeliData_" + text;
 }
 
-void SaveLoadManager::MoveAside(const std::filesystem::path& path, const std::string& reason) {
+std::string SaveLoadManager::CommaLocaleName(float version) {
+  std::string name = VersionedName(version);
+  const std::size_t point = name.find('.');
+  if (point == std::string::npos) return {};
+  name[point] = ',';
+  return name;
+}
+
+bool SaveLoadManager::MoveAside(const std::filesystem::path& path, const std::string& reason) {
   std::error_code ec;
   auto bad = [&](int n) {
     std::filesystem::path p = path;
@@ -53,54 +58,67 @@ void SaveLoadManager::MoveAside(const std::filesystem::path& path, const std::st
   for (int n = kKeptBadFiles - 2; n >= 0; --n) {
     if (std::filesystem::exists(bad(n), ec)) std::filesystem::rename(bad(n), bad(n + 1), ec);
   }
-  std::filesystem::rename(path, bad(0), ec);
-  if (ec) {
-    Log::Warn("{}", fmt::format("Save file {} cannot be read ({}) and could not be moved aside: {}",
-                                           path.string(), reason, ec.message()));
-    return;
+  std::string error;
+  if (!RenameFile(path, bad(0), &error)) {
+    Log::Error("{}", fmt::format("Save file {} cannot be read ({}) and could not be moved aside ({}): it is left "
+                                 "untouched",
+                                 path.string(), reason, error));
+    return false;
   }
   Log::Warn("{}", fmt::format("Save file {} cannot be read ({}); kept as {}, starting from the default state",
-                                         path.string(), reason, bad(0).string()));
+                              path.string(), reason, bad(0).string()));
+  return true;
 }
 
-std::optional<GameData> SaveLoadManager::Read(const std::string& name, bool logMissing) {
+SaveLoadManager::ReadOutcome SaveLoadManager::Read(const std::string& name, bool logMissing, bool atStart) {
   const std::filesystem::path path = FilePath(name);
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
+  ReadFileResult file = ReadFileLimited(path, kMaxSaveBytes);
+  if (file.status == ReadStatus::Missing) {
     if (logMissing) Log::Error("No Data File Saved");
-    return std::nullopt;
+    return {ReadKind::Missing, std::nullopt};
   }
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    Log::Warn("{}", fmt::format("Save file {} cannot be read: {}", path.string(), ec.message()));
-    return std::nullopt;
+  std::string reason;
+  if (file.status == ReadStatus::Ok) {
+    GameDataDecodeResult r = DecodeGameData(file.bytes);
+    if (r) return {ReadKind::Ok, std::move(r.data)};
+    reason = r.error.ToString();
+  } else if (!atStart) {
+    // Nothing is about to be written over it: a file that cannot be read now stays where it is.
+    Log::Warn("{}", fmt::format("Save file cannot be read: {}; keeping the live state", file.error));
+    return {ReadKind::Unusable, std::nullopt};
+  } else {
+    reason = file.status == ReadStatus::TooLarge ? fmt::format("{} bytes is too large for a save", file.size)
+                                                 : file.error;
   }
-  if (size > kMaxSaveBytes) {
-    MoveAside(path, fmt::format("{} bytes is too large for a save", size));
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  std::ifstream in(path, std::ios::binary);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-    // An I/O failure says nothing about the content: leave the file where it is.
-    Log::Warn("{}", fmt::format("Save file {} cannot be read: I/O error", path.string()));
-    return std::nullopt;
-  }
-  GameDataDecodeResult r = DecodeGameData(bytes);
-  if (!r) {
-    MoveAside(path, r.error.ToString());
-    return std::nullopt;
-  }
-  return std::move(r.data);
+  return {MoveAside(path, reason) ? ReadKind::KeptAside : ReadKind::Stuck, std::nullopt};
 }
 
-bool SaveLoadManager::SaveDefualtData(GameData& data) {
+SaveStart SaveLoadManager::SaveDefualtData(GameData& data) {
   fileName = VersionedName(data.version);
-  if (std::optional<GameData> stored = Read(fileName, false)) {
-    data = std::move(*stored);
-    return true;
+  const int stale = RemoveStaleTemporaries(FilePath(fileName));
+  if (stale > 0) Log::Info("Removed {} temporary file(s) left by interrupted saves", stale);
+  ReadOutcome read = Read(fileName, false, true);
+  if (read.kind == ReadKind::Ok) {
+    data = std::move(*read.data);
+    return {SaveStartOutcome::Stored};
   }
-  return SaveDate(data);
+  if (read.kind == ReadKind::Stuck) {
+    Log::Error("Running on the default state in memory: progress will not be saved this run");
+    return {SaveStartOutcome::MemoryOnly};
+  }
+  if (read.kind == ReadKind::Missing) {
+    // A device with a decimal comma named the file "HeliData_1,5"; take it over under the invariant name.
+    const std::string comma = CommaLocaleName(data.version);
+    if (!comma.empty()) {
+      ReadOutcome old = Read(comma, false, false);
+      if (old.kind == ReadKind::Ok) {
+        Log::Info("Save file {} read; it is written as {} from now on", comma, fileName);
+        data = std::move(*old.data);
+        return {SaveDate(data) ? SaveStartOutcome::Stored : SaveStartOutcome::DefaultNotWritten};
+      }
+    }
+  }
+  return {SaveDate(data) ? SaveStartOutcome::WroteDefault : SaveStartOutcome::DefaultNotWritten};
 }
 
 bool SaveLoadManager::SaveDate(const GameData& data) {
@@ -120,7 +138,7 @@ bool SaveLoadManager::SaveDate(const GameData& data) {
   return true;
 }
 
-std::optional<GameData> SaveLoadManager::LoadData() { return Read(fileName, true); }
-std::optional<GameData> SaveLoadManager::LoadData(const std::string& fileN) { return Read(fileN, false); }
+std::optional<GameData> SaveLoadManager::LoadData() { return Read(fileName, true, false).data; }
+std::optional<GameData> SaveLoadManager::LoadData(const std::string& fileN) { return Read(fileN, false, false).data; }
 
 }  // namespace sky

@@ -41,7 +41,7 @@ void AudioSource::Sync() {
   AudioVoice& v = Voice();
   if (v.Clip() != clip.clip) v.SetClip(clip.clip);
   VoiceParams p;
-  p.volume = mute ? 0.0f : volume;
+  p.volume = mute ? 0.0f : volume * GetEngine().System<AudioSystem>().GroupVolume(music);
   p.pitch = pitch;
   p.loop = loop;
   p.priority = priority;

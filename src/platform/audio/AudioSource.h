@@ -23,6 +23,7 @@ class AudioSource : public Component {
   float minDistance = 1.0f;   // = 1 m; full volume within
   float maxDistance = 500.0f; // = 500 m; no further fall-off beyond
   bool mute = false;          // = false; silent but still playing
+  bool music = false;         // = false; heard at the music volume instead of the effects volume
 
   static void Reflect(auto& r) {
     r.Field("clip", &AudioSource::clip);
@@ -35,6 +36,7 @@ class AudioSource : public Component {
     r.Field("minDistance", &AudioSource::minDistance).Min(0.01);
     r.Field("maxDistance", &AudioSource::maxDistance).Min(0.01);
     r.Field("mute", &AudioSource::mute);
+    r.Field("music", &AudioSource::music);
     r.Op("Play", &AudioSource::Play);
     r.Op("Stop", &AudioSource::Stop);
   }

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <mutex>
 
@@ -79,6 +80,12 @@ AudioClipResult AudioSystem::LoadClip(std::string_view name) {
                        ? fmt::format("sound '{}': no such file in the content folder", name)
                        : fmt::format("sound '{}': no sounds/{}.ogg or sounds/{}.wav in the content folder", name,
                                      name, name)};
+}
+
+void AudioSystem::SetGroupVolumes(float music, float effects) {
+  auto clamp01 = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f; };
+  musicVolume_ = clamp01(music);
+  effectsVolume_ = clamp01(effects);
 }
 
 void AudioSystem::SetListenerVolume(float volume) { device_->SetListenerVolume(volume); }

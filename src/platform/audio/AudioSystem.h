@@ -42,6 +42,10 @@ class AudioSystem final : public EngineSystem {
   AudioClipResult LoadClip(std::string_view name);
 
   void SetListenerVolume(float volume);  // 0..1, kept across Reopen
+  // The player's music and effects volumes (0..1): every source is heard at its own volume times its group's,
+  // under the master (listener) volume. Applied to playing sources at the end of the frame.
+  void SetGroupVolumes(float music, float effects);
+  float GroupVolume(bool music) const { return music ? musicVolume_ : effectsVolume_; }
   float ListenerVolume() const { return device_->ListenerVolume(); }
 
   void AddSource(AudioSource& source);
@@ -58,6 +62,7 @@ class AudioSystem final : public EngineSystem {
   std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
   std::vector<Ref<AudioSource>> sources_;
   std::vector<Ref<AudioListener>> listeners_;
+  float musicVolume_ = 1.0f, effectsVolume_ = 1.0f;
 };
 
 }  // namespace sky

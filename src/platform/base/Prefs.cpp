@@ -1,7 +1,8 @@
 #include "platform/base/Prefs.h"
 
+#include <bit>
 #include <charconv>
-#include <fstream>
+#include <cstdint>
 #include <sstream>
 
 #include "platform/base/AtomicFile.h"
@@ -13,6 +14,7 @@ namespace {
 // File format, one entry a line: "<i|f|s> <escaped key> <escaped value>", after a header line, and a
 // closing "end <count>" line so a cut-off file is told apart from a complete one.
 constexpr std::string_view kHeader = "skyhook-prefs 1";
+constexpr std::uintmax_t kMaxPrefsBytes = 4u << 20;  // a few counters and flags; anything near this is damage
 
 std::string Escape(std::string_view s) {
   std::string out;
@@ -54,17 +56,24 @@ void Prefs::Open(std::filesystem::path file) {
   file_ = std::move(file);
   values_.clear();
   dirty_ = false;
+  RemoveStaleTemporaries(file_);
   Load();
 }
 
 void Prefs::Load() {
-  std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
-  std::ifstream in(file_, std::ios::binary);
+  ReadFileResult file = ReadFileLimited(file_, kMaxPrefsBytes);
+  if (file.status == ReadStatus::Missing) return;
+  if (file.status == ReadStatus::NotAFile || file.status == ReadStatus::Unreadable) {
+    // Nothing wrong is known about its content: leave it where it is and run on empty preferences, unsaved.
+    Log::Error("preferences {}; running with empty preferences that are not saved this run", file.error);
+    file_.clear();
+    return;
+  }
+  std::istringstream in(std::string(file.bytes.begin(), file.bytes.end()));
   std::string problem;
   std::map<std::string, Value, std::less<>> read;
-  if (!in) {
-    problem = "cannot be read";
+  if (file.status == ReadStatus::TooLarge) {
+    problem = "is larger than " + std::to_string(kMaxPrefsBytes) + " bytes";
   } else {
     std::string line;
     int lineNo = 0;
@@ -93,15 +102,14 @@ void Prefs::Load() {
         if (r.ec != std::errc() || r.ptr != value.data() + value.size()) { problem = "has a bad int on line " + std::to_string(lineNo); break; }
         read[key] = v;
       } else if (kind == "f") {
-        try {
-          size_t used = 0;
-          float v = std::stof(value, &used);
-          if (used != value.size()) throw std::invalid_argument("trailing");
-          read[key] = v;
-        } catch (const std::exception&) {
+        // from_chars ignores the locale, as the writer does.
+        float v = 0;
+        auto r = std::from_chars(value.data(), value.data() + value.size(), v);
+        if (r.ec != std::errc() || r.ptr != value.data() + value.size()) {
           problem = "has a bad float on line " + std::to_string(lineNo);
           break;
         }
+        read[key] = v;
       } else if (kind == "s") {
         read[key] = value;
       } else {
@@ -116,6 +124,7 @@ void Prefs::Load() {
     return;
   }
   // Keep the damaged file for a look later, and start over with empty preferences.
+  std::error_code ec;
   auto aside = file_;
   aside += ".broken";
   for (int n = 1; std::filesystem::exists(aside, ec); ++n) {
@@ -144,6 +153,18 @@ bool Prefs::Save() {
     return false;
   }
   dirty_ = false;
+  return true;
+}
+
+bool Prefs::SameValues(const Prefs& other) const {
+  if (values_.size() != other.values_.size()) return false;
+  for (auto a = values_.begin(), b = other.values_.begin(); a != values_.end(); ++a, ++b) {
+    if (a->first != b->first || a->second.index() != b->second.index()) return false;
+    const float* fa = std::get_if<float>(&a->second);
+    if (fa ? std::bit_cast<std::uint32_t>(*fa) != std::bit_cast<std::uint32_t>(std::get<float>(b->second))
+           : a->second != b->second)
+      return false;
+  }
   return true;
 }
 

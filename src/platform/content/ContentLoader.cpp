@@ -2,7 +2,9 @@
 // resolves them once the whole file is built. Every problem throws ContentError with file, node and field.
 #include "platform/content/ContentLoader.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -40,8 +42,71 @@ class Loader {
       std::string what = e.what();
       if (auto cut = what.find("syntax error"); cut != std::string::npos) what = what.substr(cut);
       throw ContentError(source_, "", "", at.line, at.column, "not valid JSON: " + what);
+    } catch (const Json::exception& e) {
+      // A number no double holds (1e999) stops the parser with no place of its own; a second pass finds it.
+      FailedNumber f = LocateParseFailure(text);
+      TextPosition at = JsonLocator(text).At(f.byte > 0 ? f.byte - 1 : 0);
+      throw ContentError(source_, f.node, f.field, at.line, at.column,
+                         f.token.empty() ? std::string("not valid JSON: ") + e.what()
+                                         : "number " + f.token + " is out of range");
     }
     return document_;
+  }
+
+  struct FailedNumber {
+    std::size_t byte = 0;
+    std::string node, field, token;
+  };
+
+  // Walks the text with the parser's event interface, keeping the object keys and node names above the
+  // current value, until the parser gives up; reports where and under which node and field that was.
+  static FailedNumber LocateParseFailure(std::string_view text) {
+    struct Frame {
+      bool object = false;
+      std::string key, name;
+      std::size_t index = 0;
+    };
+    struct Walker : nlohmann::json_sax<Json> {
+      std::vector<Frame> stack;
+      FailedNumber found;
+      void Value() {
+        if (!stack.empty() && !stack.back().object) ++stack.back().index;
+      }
+      bool null() override { Value(); return true; }
+      bool boolean(bool) override { Value(); return true; }
+      bool number_integer(number_integer_t) override { Value(); return true; }
+      bool number_unsigned(number_unsigned_t) override { Value(); return true; }
+      bool number_float(number_float_t, const string_t&) override { Value(); return true; }
+      bool string(string_t& v) override {
+        if (!stack.empty() && stack.back().object && stack.back().key == "name") stack.back().name = v;
+        Value();
+        return true;
+      }
+      bool binary(binary_t&) override { Value(); return true; }
+      bool start_object(std::size_t) override { stack.push_back({true, {}, {}, 0}); return true; }
+      bool key(string_t& k) override { stack.back().key = k; return true; }
+      bool end_object() override { stack.pop_back(); Value(); return true; }
+      bool start_array(std::size_t) override { stack.push_back({false, {}, {}, 0}); return true; }
+      bool end_array() override { stack.pop_back(); Value(); return true; }
+      bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception&) override {
+        found.byte = position;
+        found.token = token;
+        for (const Frame& f : stack) {
+          if (!f.name.empty()) found.node += (found.node.empty() ? "" : "/") + f.name;
+        }
+        // The field: the innermost key, with the array positions below it ("heights[3]").
+        std::string field;
+        for (const Frame& f : stack) {
+          if (f.object) field = f.key;
+          else if (!field.empty()) field += "[" + std::to_string(f.index) + "]";
+        }
+        found.field = field;
+        return false;
+      }
+    };
+    Walker walker;
+    Json::sax_parse(text.begin(), text.end(), &walker);
+    return walker.found;
   }
 
   // Names the line and column of `at`, a value inside the parsed document.
@@ -77,7 +142,9 @@ class Loader {
     if (!j.is_object()) Fail(j, parentPath, "", "a node must be a JSON object");
     std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    for (auto& [key, v] : j.items()) {
+    for (auto& item : j.items()) {
+      const std::string& key = item.key();  // a plain name: clang 14 cannot capture a structured binding
+      const Json& v = item.value();
       static const char* known[] = {"id", "name", "tag", "layer", "active", "transform", "components",
                                     "children", "template", "overrides", "comment"};
       if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) == std::end(known))
@@ -224,17 +291,29 @@ class Loader {
   }
   int64_t Integer(const Json& v, const std::string& node, const std::string& field) const {
     if (!v.is_number_integer()) Fail(v, node, field, "must be an integer");
+    if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+      Fail(v, node, field, "value " + v.dump() + " is out of range");
     return v.get<int64_t>();
   }
   double Number(const Json& v, const std::string& node, const std::string& field) const {
     if (!v.is_number()) Fail(v, node, field, "must be a number");
     return v.get<double>();
   }
+  // A number for a float member: finite and within what a float holds.
+  float Single(const Json& v, const FieldInfo* f, const std::string& node, const std::string& field) const {
+    double x = Number(v, node, field);
+    if (!std::isfinite(x) || std::fabs(x) > static_cast<double>(std::numeric_limits<float>::max()))
+      Fail(v, node, field, "value " + v.dump() + " is out of range for a float");
+    CheckRange(f, x, v, node, field);
+    return static_cast<float>(x);
+  }
+  // Each component is range-checked against the member's limits, when it has them.
   template <int N>
-  glm::vec<N, float> Vector(const Json& v, const std::string& node, const std::string& field) const {
+  glm::vec<N, float> Vector(const Json& v, const std::string& node, const std::string& field,
+                            const FieldInfo* f = nullptr) const {
     if (!v.is_array() || v.size() != N) Fail(v, node, field, "must be an array of " + std::to_string(N) + " numbers");
     glm::vec<N, float> out;
-    for (int i = 0; i < N; ++i) out[i] = static_cast<float>(Number(v[static_cast<size_t>(i)], node, field));
+    for (int i = 0; i < N; ++i) out[i] = Single(v[static_cast<size_t>(i)], f, node, field);
     return out;
   }
   void CheckRange(const FieldInfo* f, double x, const Json& v, const std::string& node, const std::string& field) const {
@@ -256,16 +335,14 @@ class Loader {
         break;
       case FieldKind::Int: {
         int64_t x = Integer(v, node, field);
+        if (x < t.intMin || x > t.intMax)
+          Fail(v, node, field, "value " + std::to_string(x) + " does not fit (" + std::to_string(t.intMin) + ".." +
+                                   std::to_string(t.intMax) + ")");
         CheckRange(f, static_cast<double>(x), v, node, field);
         t.setInt(addr, x);
         break;
       }
-      case FieldKind::Float: {
-        double x = Number(v, node, field);
-        CheckRange(f, x, v, node, field);
-        *static_cast<float*>(addr) = static_cast<float>(x);
-        break;
-      }
+      case FieldKind::Float: *static_cast<float*>(addr) = Single(v, f, node, field); break;
       case FieldKind::Double: {
         double x = Number(v, node, field);
         CheckRange(f, x, v, node, field);
@@ -273,9 +350,9 @@ class Loader {
         break;
       }
       case FieldKind::String: *static_cast<std::string*>(addr) = String(v, node, field); break;
-      case FieldKind::Vec2: *static_cast<Vec2*>(addr) = Vector<2>(v, node, field); break;
-      case FieldKind::Vec3: *static_cast<Vec3*>(addr) = Vector<3>(v, node, field); break;
-      case FieldKind::Vec4: *static_cast<Vec4*>(addr) = Vector<4>(v, node, field); break;
+      case FieldKind::Vec2: *static_cast<Vec2*>(addr) = Vector<2>(v, node, field, f); break;
+      case FieldKind::Vec3: *static_cast<Vec3*>(addr) = Vector<3>(v, node, field, f); break;
+      case FieldKind::Vec4: *static_cast<Vec4*>(addr) = Vector<4>(v, node, field, f); break;
       case FieldKind::Quat: *static_cast<Quat*>(addr) = QuatFromEuler(Vector<3>(v, node, field)); break;
       case FieldKind::Color: *static_cast<Color*>(addr) = ReadColor(v, node, field); break;
       case FieldKind::Enum: {
@@ -364,10 +441,10 @@ class Loader {
     }
     if (!v.is_array() || (v.size() != 3 && v.size() != 4)) Fail(v, node, field, "a colour is [r, g, b] or [r, g, b, a]");
     Color c;
-    c.r = static_cast<float>(Number(v[0], node, field));
-    c.g = static_cast<float>(Number(v[1], node, field));
-    c.b = static_cast<float>(Number(v[2], node, field));
-    if (v.size() == 4) c.a = static_cast<float>(Number(v[3], node, field));
+    c.r = Single(v[0], nullptr, node, field);
+    c.g = Single(v[1], nullptr, node, field);
+    c.b = Single(v[2], nullptr, node, field);
+    if (v.size() == 4) c.a = Single(v[3], nullptr, node, field);
     return c;
   }
 
@@ -433,7 +510,7 @@ class Loader {
     switch (kind) {
       case OpArg::None: Fail(a, node, field, "this operation takes no argument");
       case OpArg::Int: return static_cast<int>(Integer(a, node, field));
-      case OpArg::Float: return static_cast<float>(Number(a, node, field));
+      case OpArg::Float: return Single(a, nullptr, node, field);
       case OpArg::Bool:
         if (!a.is_boolean()) Fail(a, node, field, "must be true or false");
         return a.get<bool>();
@@ -466,10 +543,14 @@ class Loader {
 }  // namespace
 
 std::string ReadFile(const std::filesystem::path& path, const std::string& displayName) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw ContentError(displayName, "", "", 0, "is a folder, not a file");
+  if (!std::filesystem::exists(path, ec)) throw ContentError(displayName, "", "", 0, "the file does not exist");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ContentError(displayName, "", "", 0, "cannot open the file");
   std::ostringstream ss;
   ss << in.rdbuf();
+  if (in.bad()) throw ContentError(displayName, "", "", 0, "cannot read the file");
   return ss.str();
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
@@ -63,6 +64,7 @@ struct FieldType {
   // Int and Enum
   int64_t (*getInt)(const void*) = nullptr;
   void (*setInt)(void*, int64_t) = nullptr;
+  int64_t intMin = INT64_MIN, intMax = INT64_MAX;  // Int: what the member's type holds
   // Refs
   Object* (*getRef)(const void*) = nullptr;
   bool (*setRef)(void*, Object*) = nullptr;  // false when the object has the wrong type
@@ -147,6 +149,12 @@ FieldType MakeFieldType() {
     t.kind = FieldKind::Int;
     t.getInt = [](const void* p) -> int64_t { return static_cast<int64_t>(*static_cast<const M*>(p)); };
     t.setInt = [](void* p, int64_t v) { *static_cast<M*>(p) = static_cast<M>(v); };
+    t.intMin = static_cast<int64_t>(std::numeric_limits<M>::min());
+    if constexpr (std::is_unsigned_v<M> && sizeof(M) >= sizeof(int64_t)) {
+      t.intMax = INT64_MAX;
+    } else {
+      t.intMax = static_cast<int64_t>(std::numeric_limits<M>::max());
+    }
   } else if constexpr (std::is_same_v<M, float>) {
     t.kind = FieldKind::Float;
   } else if constexpr (std::is_same_v<M, double>) {

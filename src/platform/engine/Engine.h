@@ -99,6 +99,9 @@ class Engine {
   Scene& LoadScene(std::string_view name, LoadMode mode = LoadMode::Single);
   Scene& LoadSceneJson(std::string_view json, std::string name, LoadMode mode = LoadMode::Additive,
                        std::string source = "inline");
+  // Builds a scene file's nodes into a scratch scene and drops them, waking nothing: throws the ContentError a
+  // load would (used to check a scene the game cannot start without before it is needed).
+  void CheckSceneJson(std::string_view json, std::string name, std::string source);
   // Loads at the end of the current frame (or the next one when called between frames).
   std::shared_ptr<const SceneLoadRequest> LoadSceneAsync(std::string_view name, LoadMode mode = LoadMode::Additive);
   void UnloadScene(Scene& scene);
@@ -135,8 +138,13 @@ class Engine {
   void SetRenderEnabled(bool on) { renderEnabled_ = on; }
   void SetFocus(bool focused);
   bool HasFocus() const { return focused_; }
-  void RequestQuit() { quitRequested_ = true; }
+  // `exitCode` is what the program ends with (1: the game cannot go on, such as a scene it cannot start without).
+  void RequestQuit(int exitCode = 0) {
+    quitRequested_ = true;
+    if (exitCode != 0) exitCode_ = exitCode;
+  }
   bool QuitRequested() const { return quitRequested_; }
+  int ExitCode() const { return exitCode_; }
   // Thread-safe: `fn` runs on the main thread at the start of the next frame.
   void Post(std::function<void()> fn);
   // Sequences not owned by a component (services); they end when done or at teardown.
@@ -233,6 +241,7 @@ class Engine {
   bool renderEnabled_ = false;
   bool focused_ = true;
   bool quitRequested_ = false;
+  int exitCode_ = 0;
   bool tearingDown_ = false;
 };
 

@@ -69,6 +69,12 @@ Scene& Engine::LoadSceneJson(std::string_view json, std::string name, LoadMode m
   return s;
 }
 
+void Engine::CheckSceneJson(std::string_view json, std::string name, std::string source) {
+  auto scene = std::make_unique<Scene>(*this, std::move(name), Scene::Kind::Content);
+  scene->source_ = source;
+  content::BuildScene(*this, *scene, json, source);
+}
+
 void Engine::WakeScene(Scene& scene) {
   scene.live_ = true;
   // Walk a snapshot: a root that moves itself into the persistent scene while it wakes (a service keeping itself

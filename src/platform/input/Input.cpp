@@ -26,6 +26,7 @@ bool Input::GetKeyDown(Key key) { return State() && State()->GetKeyDown(key); }
 bool Input::GetMouseButton(int button) { return State() && State()->GetMouseButton(button); }
 bool Input::GetMouseButtonDown(int button) { return State() && State()->GetMouseButtonDown(button); }
 bool Input::GetMouseButtonUp(int button) { return State() && State()->GetMouseButtonUp(button); }
+float Input::MouseWheel() { return State() ? State()->MouseWheel() : 0.0f; }
 glm::vec2 Input::MousePosition() { return State() ? State()->MousePosition() : glm::vec2(0, 0); }
 int Input::TouchCount() { return State() ? State()->TouchCount() : 0; }
 

@@ -27,6 +27,7 @@ class Input {
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
   static glm::vec2 MousePosition();
+  static float MouseWheel();  // notches this frame, positive scrolling up / away
   static int TouchCount();
   static Touch GetTouch(int index);  // a default touch when out of range
   static std::span<const Touch> Touches();

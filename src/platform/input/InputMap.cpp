@@ -1,5 +1,7 @@
 #include "platform/input/InputMap.h"
 
+#include "platform/input/Bindings.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,36 +22,11 @@ const ButtonBinding* InputMap::FindButton(std::string_view name) const {
 }
 
 InputMap DefaultInputMap() {
-  InputMap map;
-  map.axes.push_back({.name = "Horizontal",
-                      .positiveKeys = {Key::D, Key::Right},
-                      .negativeKeys = {Key::A, Key::Left},
-                      .positiveButtons = {PadButton::DpadRight},
-                      .negativeButtons = {PadButton::DpadLeft},
-                      .padAxes = {PadAxis::LeftX}});
-  map.axes.push_back({.name = "Vertical",
-                      .positiveKeys = {Key::W, Key::Up},
-                      .negativeKeys = {Key::S, Key::Down},
-                      .positiveButtons = {PadButton::DpadUp},
-                      .negativeButtons = {PadButton::DpadDown},
-                      .padAxes = {PadAxis::LeftY}});
-  map.axes.push_back({.name = "throttle",
-                      .positiveKeys = {Key::Space, Key::E},
-                      .negativeKeys = {},
-                      .positiveButtons = {PadButton::RightShoulder},
-                      .negativeButtons = {},
-                      .padAxes = {PadAxis::RightTrigger}});
-  map.axes.push_back({.name = "deThrottle",
-                      .positiveKeys = {Key::LeftShift, Key::Q},
-                      .negativeKeys = {},
-                      .positiveButtons = {PadButton::LeftShoulder},
-                      .negativeButtons = {},
-                      .padAxes = {PadAxis::LeftTrigger}});
-  map.buttons.push_back({.name = "Submit", .keys = {Key::Return}, .padButtons = {PadButton::A}});
-  map.buttons.push_back({.name = "Cancel", .keys = {Key::Escape}, .padButtons = {PadButton::B}});
-  map.buttons.push_back({.name = "Pause", .keys = {Key::P}, .padButtons = {PadButton::Start}});
-  map.buttons.push_back({.name = "Fire1", .keys = {Key::F}, .padButtons = {PadButton::X}});
-  return map;
+  // The remappable part comes from the default bindings, so the two never disagree.
+  InputMap base;
+  base.buttons.push_back({.name = "Submit", .keys = {Key::Return}, .padButtons = {PadButton::A}});
+  base.buttons.push_back({.name = "Cancel", .keys = {Key::Escape}, .padButtons = {PadButton::B}});
+  return Bindings::Defaults().ToInputMap(base, false);
 }
 
 float ApplyDeadZone(float value, float deadZone) {

@@ -19,6 +19,15 @@ struct AxisBinding {
   std::vector<PadButton> negativeButtons;
   std::vector<PadAxis> padAxes;    // analogue, positive right/up/pressed
   float deadZone = 0.2f;           // of the pad axes, fraction of full travel (0..0.95); rescaled outside it
+  // One side of a pad axis (a stick pushed one way, as the player's bindings give it): reads `direction` times
+  // the travel on the side `sign` names, 0 on the other side.
+  struct HalfAxis {
+    PadAxis axis;
+    int sign;
+    float direction;
+  };
+  std::vector<HalfAxis> padHalfAxes;
+  bool invert = false;             // the whole axis (devices and on-screen controls) reads the other way
 };
 
 // One named button: held while any of its keys or gamepad buttons is held.
@@ -36,9 +45,8 @@ struct InputMap {
   const ButtonBinding* FindButton(std::string_view name) const;
 };
 
-// Keyboard: WASD or the arrows steer, Space/E raises and Shift/Q lowers the power; gamepad: left stick steers,
-// right trigger or right shoulder raises, left trigger or left shoulder lowers. Buttons "Submit" (Return, A),
-// "Cancel" (Escape, B), "Pause" (P, Start), "Fire1" (F, X).
+// The desktop layout: the default bindings (Bindings::Defaults) plus "Submit" (Return, pad A) and "Cancel"
+// (Escape, pad B).
 InputMap DefaultInputMap();
 
 // Applies a dead zone to a value in -1..1: zero inside it, rescaled so the edge of the zone reads 0 and full

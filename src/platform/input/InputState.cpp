@@ -65,6 +65,8 @@ void InputState::PadButtonUp(int padId, PadButton button) {
   if (it != pending_.pads.end()) Release(At(it->second.buttons, button));
 }
 
+void InputState::MouseWheel(float notches) { pending_.wheel += notches; }
+
 void InputState::MouseMoved(glm::vec2 position) {
   pending_.mousePosition = position;
   if (mouseAsTouch_ && pending_.mouse[0].held) pointerQueue_.push_back({PointerKind::Move, kMouseTouchId, position});
@@ -135,6 +137,7 @@ void InputState::Sample() {
   }
 
   latched_ = pending_;
+  pending_.wheel = 0;
   for (Edge& e : pending_.keys) e.pressed = e.released = false;
   for (Edge& e : pending_.mouse) e.pressed = e.released = false;
   for (auto& [id, pad] : pending_.pads) {
@@ -250,6 +253,11 @@ float InputState::DeviceAxis(const AxisBinding& b) const {
     for (PadAxis a : b.padAxes) {
       if (ValidAxis(a)) KeepStronger(best, ApplyDeadZone(At(pad.axes, a), b.deadZone));
     }
+    for (const AxisBinding::HalfAxis& h : b.padHalfAxes) {
+      if (!ValidAxis(h.axis)) continue;
+      const float side = std::max(0.0f, At(pad.axes, h.axis) * static_cast<float>(h.sign));
+      KeepStronger(best, h.direction * ApplyDeadZone(side, b.deadZone));
+    }
   }
   return best;
 }
@@ -309,11 +317,13 @@ bool InputState::HeldAtLastSample(std::string_view name) const {
 float InputState::GetAxis(std::string_view name) const {
   if (auto it = axisOverrides_.find(name); it != axisOverrides_.end()) return it->second;
   float best = 0.0f;
-  if (const AxisBinding* b = map_.FindAxis(name)) best = DeviceAxis(*b);
+  const AxisBinding* b = map_.FindAxis(name);
+  if (b) best = DeviceAxis(*b);
   if (auto it = virtualAxes_.find(name); it != virtualAxes_.end()) {
     for (const auto& [source, value] : it->second) KeepStronger(best, value);
   }
-  return std::clamp(best, -1.0f, 1.0f);
+  best = std::clamp(best, -1.0f, 1.0f);
+  return b && b->invert ? -best : best;
 }
 
 bool InputState::GetButton(std::string_view name) const { return HeldNow(name); }
@@ -356,6 +366,23 @@ const Touch& InputState::GetTouch(int index) const {
   static const Touch kNone{};
   if (index < 0 || index >= TouchCount()) return kNone;
   return touches_[static_cast<std::size_t>(index)];
+}
+
+std::optional<Control> InputState::PressedControl() const {
+  for (std::size_t k = 1; k < kKeyCount; ++k) {
+    if (latched_.keys[k].pressed) return Control::OfKey(static_cast<Key>(k));
+  }
+  for (const auto& [id, pad] : latched_.pads) {
+    for (std::size_t b = 0; b < kPadButtonCount; ++b) {
+      if (pad.buttons[b].pressed) return Control::OfButton(static_cast<PadButton>(b));
+    }
+    // An axis counts once it is pushed well past any dead zone.
+    for (std::size_t a = 0; a < kPadAxisCount; ++a) {
+      const float v = pad.axes[a];
+      if (std::fabs(v) >= kCaptureTravel) return Control::OfAxis(static_cast<PadAxis>(a), v < 0 ? -1 : 1);
+    }
+  }
+  return std::nullopt;
 }
 
 std::vector<int> InputState::Pads() const {

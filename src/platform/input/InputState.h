@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/input/Bindings.h"
 #include "platform/input/InputCodes.h"
 #include "platform/input/InputMap.h"
 #include "platform/input/Touch.h"
@@ -40,6 +42,7 @@ class InputState {
   void MouseMoved(glm::vec2 position);
   void MouseButtonDown(MouseButton button, glm::vec2 position);  // the left button also starts the mouse's touch
   void MouseButtonUp(MouseButton button, glm::vec2 position);
+  void MouseWheel(float notches);  // positive away from the player (scroll up)
   void TouchDown(std::int64_t rawId, glm::vec2 position);
   void TouchMoved(std::int64_t rawId, glm::vec2 position);
   void TouchUp(std::int64_t rawId, glm::vec2 position);
@@ -63,11 +66,16 @@ class InputState {
   bool GetMouseButtonDown(int button) const;
   bool GetMouseButtonUp(int button) const;
   glm::vec2 MousePosition() const { return latched_.mousePosition; }
+  float MouseWheel() const { return latched_.wheel; }
   std::span<const Touch> Touches() const { return touches_; }
   int TouchCount() const { return static_cast<int>(touches_.size()); }
   const Touch& GetTouch(int index) const;  // index 0 is the oldest touch
   glm::vec2 ScreenSize() const { return screenSize_; }
   std::vector<int> Pads() const;
+  // The first key or gamepad button that went down this frame, or a gamepad axis pushed past kCaptureTravel
+  // (pressing the new control on the bindings screen).
+  static constexpr float kCaptureTravel = 0.6f;
+  std::optional<Control> PressedControl() const;
 
   // --- forced values (tests, autopilot): win over every device until cleared; visible at once ---
   void SetAxis(std::string_view name, float value);
@@ -97,6 +105,7 @@ class InputState {
     std::array<Edge, kMouseButtonCount> mouse{};
     std::map<int, PadState> pads;
     glm::vec2 mousePosition{0, 0};
+    float wheel = 0;  // notches this frame, positive away from the player
   };
   enum class PointerKind { Down, Move, Up, Cancel };
   struct PendingPointer {

@@ -32,6 +32,18 @@ class InputSystem final : public EngineSystem {
   void SetButton(std::string_view name, bool held) { state_.SetButton(name, held); }
   void ClearOverrides() { state_.ClearOverrides(); }
 
+  // The player's touch-control tuning: every control's size times `size`; every stick's dead zone replaced by
+  // `deadZone` when it is 0 or more.
+  struct TouchTuning {
+    float size = 1.0f;
+    float deadZone = -1.0f;
+  };
+  void SetTouchTuning(TouchTuning tuning) { touchTuning_ = tuning; }
+  const TouchTuning& GetTouchTuning() const { return touchTuning_; }
+  // How fast dragging turns the camera, times each camera control's own speed.
+  void SetLookSensitivity(float factor) { lookSensitivity_ = factor; }
+  float LookSensitivity() const { return lookSensitivity_; }
+
   void OnInputPhase() override;
   void OnPointerPhase() override;
   void OnFocus(bool focused) override;
@@ -40,6 +52,8 @@ class InputSystem final : public EngineSystem {
   InputState state_;
   PointerRouter router_;
   TouchControlLayer touchControls_{state_};
+  TouchTuning touchTuning_;
+  float lookSensitivity_ = 1.0f;
 };
 
 }  // namespace sky

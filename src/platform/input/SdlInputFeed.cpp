@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Log.h"
 #include "platform/input/InputState.h"
 #include "platform/input/InputSystem.h"
 
@@ -92,7 +93,14 @@ void FollowWindowSize(InputState& input, Uint32 windowId) {
 }
 
 void OpenGamepad(InputState& input, int deviceIndex) {
-  if (!SDL_IsGameController(deviceIndex)) return;
+  char guid[64] = {};
+  SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(deviceIndex), guid, sizeof guid);
+  if (!SDL_IsGameController(deviceIndex)) {
+    const char* name = SDL_JoystickNameForIndex(deviceIndex);
+    Log::Warn("gamepad '{}' (GUID {}) is not in SDL's controller database; add its mapping to "
+              "gamecontrollerdb.txt in the data folder or to SDL_GAMECONTROLLERCONFIG", name ? name : "?", guid);
+    return;
+  }
   // Already open (start-up sends an added event for pads opened before): SDL would count a second reference.
   if (SDL_GameController* open = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(deviceIndex))) {
     input.PadAdded(static_cast<int>(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(open))));
@@ -100,6 +108,8 @@ void OpenGamepad(InputState& input, int deviceIndex) {
   }
   SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
   if (pad == nullptr) return;
+  const char* name = SDL_GameControllerName(pad);
+  Log::Info("gamepad '{}' connected (GUID {})", name ? name : "?", guid);
   input.PadAdded(static_cast<int>(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))));
 }
 
@@ -119,6 +129,10 @@ bool FeedSdlEvent(InputState& input, const SDL_Event& event) {
       if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
       FollowWindowSize(input, event.motion.windowID);
       input.MouseMoved(FromWindow(input, event.motion.x, event.motion.y));
+      return true;
+    case SDL_MOUSEWHEEL:
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) return true;
+      input.MouseWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY);
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {

@@ -9,10 +9,11 @@
 namespace sky {
 
 void TouchButtonControl::Configure(TouchButton& b) const {
-  const glm::vec2 screen = GetEngine().System<InputSystem>().State().ScreenSize();
+  const InputSystem& input = GetEngine().System<InputSystem>();
+  const glm::vec2 screen = input.State().ScreenSize();
   const float unit = std::max(screen.y, 1.0f);
   b.centre = anchor * screen + offset * unit;
-  b.size = glm::max(size * unit, glm::vec2(1, 1));
+  b.size = glm::max(size * input.GetTouchTuning().size * unit, glm::vec2(1, 1));
   b.axis = axis;
   b.button = button;
 }

@@ -9,11 +9,13 @@
 namespace sky {
 
 void TouchStickControl::Configure(TouchStick& stick) const {
-  const glm::vec2 screen = GetEngine().System<InputSystem>().State().ScreenSize();
+  const InputSystem& input = GetEngine().System<InputSystem>();
+  const glm::vec2 screen = input.State().ScreenSize();
   const float unit = std::max(screen.y, 1.0f);
+  const InputSystem::TouchTuning& tuning = input.GetTouchTuning();
   stick.centre = anchor * screen + offset * unit;
-  stick.radius = std::max(radius * unit, 1.0f);
-  stick.deadZone = deadZone;
+  stick.radius = std::max(radius * tuning.size * unit, 1.0f);
+  stick.deadZone = tuning.deadZone >= 0 ? tuning.deadZone : deadZone;
   stick.touchRadius = touchRadius;
   stick.recentre = recentre;
   stick.horizontalAxis = horizontalAxis;

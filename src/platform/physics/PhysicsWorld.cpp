@@ -1004,8 +1004,10 @@ ColliderId PhysicsWorld::AddCollider(BodyId bodyId, const ShapeDesc& shape, cons
         return {};
       auto [lo, hi] = std::minmax_element(h->heights.begin(), h->heights.end());
       float minH = *lo, maxH = std::max(*hi, *lo + 1e-3f);
+      // Quads split along their (0,0)-(1,1) diagonal, as the terrain renderer draws them, so what is hit is what
+      // is seen (Bullet's default is the other diagonal).
       auto hf = std::make_unique<btHeightfieldTerrainShape>(h->columns, h->rows, h->heights.data(), minH, maxH, 1,
-                                                            false);
+                                                            true);
       hf->setLocalScaling(btVector3(h->spacingX, 1.0f, h->spacingZ));
       hf->buildAccelerator();
       // Bullet centres the field on its bounds; our origin is the first corner at height 0.

@@ -25,9 +25,9 @@ class TerrainCollider : public Collider {
     ReflectCollider(r);
     r.Field("columns", &TerrainCollider::columns).Min(2);
     r.Field("rows", &TerrainCollider::rows).Min(2);
-    r.Field("spacingX", &TerrainCollider::spacingX).Min(0);
-    r.Field("spacingZ", &TerrainCollider::spacingZ).Min(0);
-    r.Field("heightScale", &TerrainCollider::heightScale);
+    r.Field("spacingX", &TerrainCollider::spacingX).Range(0, 1000);
+    r.Field("spacingZ", &TerrainCollider::spacingZ).Range(0, 1000);
+    r.Field("heightScale", &TerrainCollider::heightScale).Range(-10000, 10000);
     r.Field("heightsFile", &TerrainCollider::heightsFile);
     r.Field("heights", &TerrainCollider::heights);
   }

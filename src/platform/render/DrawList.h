@@ -117,6 +117,12 @@ struct RenderStats {
   int instancesCulled = 0;
   int particlesDrawn = 0;
   int shadowCasters = 0;
+  // Full-screen passes after the world (image effects and the final copy) and the pixels they wrote.
+  int effectPasses = 0;
+  long effectPixels = 0;
+  // Pixels of the world's picture and of the shadow map this frame (what the rasteriser clears and fills).
+  long scenePixels = 0;
+  long shadowPixels = 0;
 };
 
 }  // namespace sky::render

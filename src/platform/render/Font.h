@@ -1,6 +1,8 @@
 // A font face rasterised once by FreeType into a signed-distance-field glyph atlas, so text stays sharp at any
 // size. Gives glyph metrics (advance, bearing, kerning) for the UI's text layout and atlas rectangles for the
-// sprite batcher. Loaded by the UI at start (DejaVu Sans and Sans Bold).
+// sprite batcher. Loaded by the UI at start (DejaVu Sans and Sans Bold). Building an atlas takes about a
+// second per face, so atlases are stored (Serialise) and read back (Deserialise) under a key made from the
+// font file's bytes and the em size: a changed font file never reads a stale atlas.
 #pragma once
 
 #include "platform/render/Texture.h"
@@ -10,7 +12,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace sky::render {
 
@@ -26,6 +30,15 @@ class Font {
  public:
   // Rasterises Latin-1 (U+0020..U+00FF) at `emPixels`. Null with the reason when the file cannot be read.
   static std::unique_ptr<Font> Load(const std::filesystem::path& file, int emPixels, std::string* error);
+  // The same from the font file's bytes.
+  static std::unique_ptr<Font> Build(std::span<const std::uint8_t> fontFile, int emPixels, std::string* error);
+
+  // Names an atlas: the font file's bytes, the em size and the stored form's version.
+  static std::uint64_t AtlasKey(std::span<const std::uint8_t> fontFile, int emPixels);
+  // The atlas and metrics in a compact stored form, tagged with `key`.
+  std::vector<std::uint8_t> Serialise(std::uint64_t key) const;
+  // Null when the bytes are not a stored atlas, are damaged or truncated, or carry another key.
+  static std::unique_ptr<Font> Deserialise(std::span<const std::uint8_t> bytes, std::uint64_t key);
 
   float EmSize() const { return em_; }
   float Ascender() const { return ascender_; }    // pixels above the baseline at EmSize

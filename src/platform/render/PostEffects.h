@@ -6,9 +6,11 @@
 
 #include <glm/glm.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sky::render {
@@ -75,6 +77,17 @@ class PostContext {
   }
   void EndFrame();  // returns temporaries an effect forgot, and frees ones unused for a while
 
+  // The quality level's cap on bloom levels (the renderer sets it each frame).
+  int BloomLevelLimit() const { return bloomLevelLimit_; }
+  void SetBloomLevelLimit(int levels) { bloomLevelLimit_ = std::max(1, levels); }
+
+  // Passes drawn and pixels written since the last call (the renderer's frame statistics).
+  struct Work {
+    int passes = 0;
+    long pixels = 0;
+  };
+  Work TakeWork() { return std::exchange(work_, Work{}); }
+
  private:
   struct Pooled {
     std::unique_ptr<RenderTarget> target;
@@ -86,6 +99,8 @@ class PostContext {
   std::vector<Pooled> pool_;
   const RenderTarget* sceneDepth_ = nullptr;
   glm::vec2 clipPlanes_{0.3f, 1000.0f};
+  Work work_;
+  int bloomLevelLimit_ = 16;
 };
 
 class PostEffect {

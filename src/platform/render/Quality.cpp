@@ -8,12 +8,12 @@ namespace sky::render {
 const QualitySettings& QualityLevel(int level) {
   // The software renderer draws about two million triangles a second, so Low is sized for 25,000 at 60 fps.
   static const std::array<QualitySettings, kQualityLevelCount> levels = {{
-      {"Very Low", 0.5f, 0, 0, 350, 0.6f, 20, 100, 15000},
-      {"Low", 0.75f, 0, 0, 500, 0.8f, 10, 200, 25000},
-      {"Medium", 1.0f, 1024, 80, 650, 1.0f, 8, 400, 40000},
-      {"High", 1.0f, 2048, 120, 800, 1.2f, 5, 600, 60000},
-      {"Very High", 1.0f, 2048, 160, 1000, 1.5f, 5, 800, 90000},
-      {"Ultra", 1.0f, 4096, 250, 2000, 2.0f, 3, 1200, 150000},
+      {"Very Low", 0.5f, 0, 0, 350, 0.6f, 20, 100, 15000, 2},
+      {"Low", 0.75f, 0, 0, 500, 0.8f, 10, 200, 25000, 2},
+      {"Medium", 1.0f, 1024, 80, 650, 1.0f, 8, 400, 40000, 3},
+      {"High", 1.0f, 2048, 120, 800, 1.2f, 5, 600, 60000, 4},
+      {"Very High", 1.0f, 2048, 160, 1000, 1.5f, 5, 800, 90000, 6},
+      {"Ultra", 1.0f, 4096, 250, 2000, 2.0f, 3, 1200, 150000, 16},
   }};
   return levels[size_t(std::clamp(level, 0, kQualityLevelCount - 1))];
 }

@@ -16,6 +16,7 @@ struct QualitySettings {
   float terrainPixelError = 8;   // largest screen error in pixels a coarser terrain chunk may show
   int particleBudget = 500;      // live particles drawn per frame, shared by all systems
   int triangleBudget = 25000;    // what a frame of the outdoor benchmark scene may draw
+  int bloomLevels = 16;          // most halving levels a bloom may use (each is two passes)
 };
 
 inline constexpr int kQualityLevelCount = 6;

@@ -12,6 +12,7 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TerrainRenderer.h"
+#include "platform/render/WaterSurface.h"
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
@@ -159,6 +160,8 @@ void RenderSystem::BuildDrawList(render::DrawList& list) {
             list.lines.push_back({a, b, lr->width, c});
           }
         }
+        if (auto* water = node.Get<WaterSurface>(); water && water->IsActiveAndEnabled())
+          water->AddTo(list, view.position, engine_.GetTime().GameTime());
         for (ParticleSystem* ps : node.GetAll<ParticleSystem>())
           if (ps->IsActiveAndEnabled() && ps->Simulation()) list.particles.push_back(ps->Simulation());
         return true;

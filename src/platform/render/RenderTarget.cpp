@@ -7,7 +7,7 @@
 namespace sky::render {
 
 RenderTarget::~RenderTarget() {
-  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (fbo_ && ownsFramebuffer_) glDeleteFramebuffers(1, &fbo_);
   if (colour_) glDeleteTextures(1, &colour_);
   if (depth_) glDeleteTextures(1, &depth_);
 }
@@ -51,6 +51,16 @@ std::unique_ptr<RenderTarget> RenderTarget::Create(int width, int height, Kind k
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!complete) return nullptr;
+  return t;
+}
+
+std::unique_ptr<RenderTarget> RenderTarget::Wrap(std::uint32_t framebuffer, int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  std::unique_ptr<RenderTarget> t(new RenderTarget());
+  t->width_ = width;
+  t->height_ = height;
+  t->fbo_ = framebuffer;
+  t->ownsFramebuffer_ = false;
   return t;
 }
 

@@ -19,6 +19,9 @@ class RenderTarget {
 
   // Null when the driver refuses the framebuffer (size zero or too large).
   static std::unique_ptr<RenderTarget> Create(int width, int height, Kind kind);
+  // A framebuffer made elsewhere (the window's, another picture's) to draw into; it has no textures to read
+  // and is not deleted with this object.
+  static std::unique_ptr<RenderTarget> Wrap(std::uint32_t framebuffer, int width, int height);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -34,6 +37,7 @@ class RenderTarget {
   int width_ = 0, height_ = 0;
   Kind kind_ = Kind::Colour;
   std::uint32_t fbo_ = 0, colour_ = 0, depth_ = 0;
+  bool ownsFramebuffer_ = true;
 };
 
 }  // namespace sky::render

@@ -7,6 +7,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderEnvironment.h"
 #include "platform/render/TerrainRenderer.h"
+#include "platform/render/WaterSurface.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace sky {
@@ -19,6 +20,7 @@ void RegisterRenderTypes(TypeRegistry& registry) {
   registry.Register<TerrainRenderer>("TerrainRenderer");
   registry.Register<LineRenderer>("LineRenderer");
   registry.Register<ParticleSystem>("ParticleSystem");
+  registry.Register<WaterSurface>("WaterSurface");
 }
 
 }  // namespace sky

@@ -164,6 +164,13 @@ struct Renderer::Impl {
     return scene.get();
   }
 
+  // The output framebuffer as a picture the last effect can draw into.
+  RenderTarget& OutputTarget(std::uint32_t framebuffer, int w, int h) {
+    if (!output || output->Framebuffer() != framebuffer || output->Width() != w || output->Height() != h)
+      output = RenderTarget::Wrap(framebuffer, w, h);
+    return *output;
+  }
+
   RenderTarget* ShadowTarget(int size) {
     if (!shadow || shadow->Width() != size) {
       shadow = RenderTarget::Create(size, size, RenderTarget::Kind::DepthOnly);
@@ -177,7 +184,7 @@ struct Renderer::Impl {
   GLuint emptyVao = 0, dynamicVao = 0, dynamicVbo = 0, whiteTexture = 0;
   ShaderLibrary shaders;
   PostContext effects;
-  std::unique_ptr<RenderTarget> scene, shadow;
+  std::unique_ptr<RenderTarget> scene, shadow, output;
   std::vector<InstanceData> scratch;
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> terrainIndices;
@@ -371,6 +378,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
       frame.lightViewProjection = glm::ortho(-r, r, -r, r, 1.0f, 1000.0f) * lightView;
       frame.shadows = true;
       frame.shadowTexture = shadowMap->DepthTexture();
+      stats.shadowPixels = long(shadowMap->Width()) * shadowMap->Height();
       glBindFramebuffer(GL_FRAMEBUFFER, shadowMap->Framebuffer());
       glViewport(0, 0, shadowMap->Width(), shadowMap->Height());
       glDepthMask(GL_TRUE);
@@ -676,39 +684,47 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
     glDisable(GL_BLEND);
   }
 
-  // Image effects, each from the last one's picture.
+  // Image effects, each from the last one's picture; the last one draws straight onto the output (scaling the
+  // picture up when the world was drawn smaller), which saves a full-screen copy.
   PostContext& fx = im.effects;
   fx.SetSceneDepth(scene, nearPlane, farPlane);
+  fx.SetBloomLevelLimit(q.bloomLevels);
+  fx.TakeWork();
   const RenderTarget* current = scene;
   RenderTarget* owned = nullptr;
+  PostEffect* lastEffect = nullptr;
+  for (PostEffect* effect : list.effects)
+    if (effect && effect->Active()) lastEffect = effect;
+  RenderTarget& output = im.OutputTarget(framebuffer, width, height);
+  bool onOutput = false;
   for (PostEffect* effect : list.effects) {
     if (!effect || !effect->Active()) continue;
-    RenderTarget* next = fx.Temporary(sw, sh);
+    RenderTarget* next = effect == lastEffect ? &output : fx.Temporary(sw, sh);
     if (!next) break;
     effect->Render(fx, *current, *next);
     if (owned) fx.Release(owned);
+    if (next == &output) {
+      onOutput = true;
+      owned = nullptr;
+      break;
+    }
     owned = next;
     current = next;
   }
-
-  // Onto the output at full size.
-  ShaderProgram* copy = im.shaders.GetEffect("copy", 0);
+  if (!onOutput) fx.Blit(*current, output, nullptr);  // onto the output at full size
+  if (owned) fx.Release(owned);
+  fx.EndFrame();
+  const PostContext::Work work = fx.TakeWork();
+  stats.effectPasses = work.passes;
+  stats.effectPixels = work.pixels;
+  stats.drawCalls += work.passes;
+  stats.scenePixels = long(sw) * sh;
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glDepthMask(GL_FALSE);
-  if (copy) {
-    glUseProgram(copy->Handle());
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, current->ColourTexture());
-    glUniform1i(copy->Location("_MainTex"), 0);
-    glBindVertexArray(im.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-  }
-  if (owned) fx.Release(owned);
-  fx.EndFrame();
 
   // Screen sprites and text.
   if (list.overlay && !list.overlay->Sprites().empty()) {

@@ -1,6 +1,7 @@
 #include "platform/render/TerrainRenderer.h"
 
 #include "platform/base/Log.h"
+#include "platform/render/Image.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ValueNoise.h"
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+#include <fmt/format.h>
 
 namespace sky {
 namespace {
@@ -60,7 +63,35 @@ void TerrainRenderer::OnWake() {
     p.lowMesh = assets.Mesh(stem + "_low.glb", &ignored);  // optional
     terrain_->treePrototypes.push_back(p);
   }
-  // Scatter trees on gentle, grassy ground, the same way for a seed.
+  if (!splatmap.empty() && !LoadSplat(&error)) Log::Error("{}: TerrainRenderer.splatmap: {}", GetNode().Path(), error);
+  if (treeSpawnMap.empty()) ScatterTrees();
+  else if (!SpawnTrees(&error)) Log::Error("{}: TerrainRenderer.treeSpawnMap: {}", GetNode().Path(), error);
+  ApplySettings();
+}
+
+bool TerrainRenderer::LoadSplat(std::string* error) {
+  render::Image map;
+  const auto path = GetEngine().ContentDir() / "terrain" / splatmap;
+  if (!render::Image::LoadPng(path, map, error)) return false;
+  const int n = terrain_->ResolutionX(), m = terrain_->ResolutionZ();
+  if (map.Width() != n || map.Height() != m) {
+    *error = fmt::format("{} is {}x{}, the height map {}x{}", path.string(), map.Width(), map.Height(), n, m);
+    return false;
+  }
+  std::vector<glm::vec4> weights(size_t(n) * size_t(m));
+  for (int z = 0; z < m; ++z)
+    for (int x = 0; x < n; ++x) {
+      const std::uint8_t* p = map.Pixel(x, m - 1 - z);
+      glm::vec4 w(p[0], p[1], p[2], p[3]);
+      const float sum = w.x + w.y + w.z + w.w;
+      weights[size_t(z) * n + x] = sum > 0 ? w / sum : glm::vec4(0, 1, 0, 0);  // nothing painted: grass
+    }
+  terrain_->SetSplat(std::move(weights));
+  return true;
+}
+
+// Scatter trees on gentle, grassy ground, the same way for a seed.
+void TerrainRenderer::ScatterTrees() {
   const int prototypes = int(terrain_->treePrototypes.size());
   for (int i = 0, tries = 0; prototypes > 0 && i < scatterTrees && tries < scatterTrees * 8; ++tries) {
     const float u = Hash01(std::uint32_t(tries), 11, std::uint32_t(seed));
@@ -76,7 +107,55 @@ void TerrainRenderer::OnWake() {
     terrain_->trees.push_back(t);
     ++i;
   }
-  ApplySettings();
+}
+
+// Trees by the spawn map, the way the terrain spawner weighs its draws: a uniform spot, kept when the grey of its
+// pixel beats a uniform draw (so black never gets a tree); then a species whose height band holds the ground.
+bool TerrainRenderer::SpawnTrees(std::string* error) {
+  render::Image map;
+  const auto path = GetEngine().ContentDir() / "terrain" / treeSpawnMap;
+  if (!render::Image::LoadPng(path, map, error)) return false;
+  const int prototypes = int(terrain_->treePrototypes.size());
+  if (!treeHeightBands.empty() && int(treeHeightBands.size()) != int(treePrototypes.size())) {
+    *error = fmt::format("treeHeightBands has {} bands for {} tree prototypes", treeHeightBands.size(),
+                         treePrototypes.size());
+    return false;
+  }
+  const float baseY = GetTransform().Position().y;
+  std::vector<int> fits;
+  for (int i = 0, tries = 0; prototypes > 0 && i < scatterTrees && tries < scatterTrees * 40; ++tries) {
+    const auto t32 = std::uint32_t(tries), s32 = std::uint32_t(seed);
+    const float u = Hash01(t32, 21, s32), v = Hash01(t32, 22, s32);
+    const int px = std::clamp(int(std::lround(u * float(map.Width() - 1))), 0, map.Width() - 1);
+    const int py = std::clamp(int(std::lround((1 - v) * float(map.Height() - 1))), 0, map.Height() - 1);
+    const std::uint8_t* p = map.Pixel(px, py);
+    const float grey = (0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]) / 255.0f;
+    if (!(grey > 0 && grey > Hash01(t32, 23, s32))) continue;
+    const float ground = terrain_->HeightAt(u * size.x, v * size.z);
+    fits.clear();
+    for (int k = 0; k < prototypes; ++k) {
+      // Bands are per listed prototype; a prototype that failed to load was dropped, so match by order only
+      // when all loaded.
+      if (treeHeightBands.empty() || prototypes != int(treeHeightBands.size())) {
+        fits.push_back(k);
+        continue;
+      }
+      const Vec2 band = treeHeightBands[size_t(k)];
+      if (ground + baseY >= band.x && ground + baseY <= band.y) fits.push_back(k);
+    }
+    if (fits.empty()) continue;
+    render::TreeInstance t;
+    t.position = {u, ground / std::max(size.y, 1e-6f), v};
+    t.prototype = fits[size_t(Hash01(t32, 24, s32) * float(fits.size())) % fits.size()];
+    t.widthScale = 1.1f + 0.6f * Hash01(t32, 25, s32);
+    t.heightScale = t.widthScale * (0.9f + 0.25f * Hash01(t32, 26, s32));
+    t.rotation = 360 * Hash01(t32, 27, s32);
+    const float shade = 0.85f + 0.3f * Hash01(t32, 28, s32);
+    t.colour = {shade, shade, shade, 1};
+    terrain_->trees.push_back(t);
+    ++i;
+  }
+  return true;
 }
 
 std::vector<render::TreeInstance>& TerrainRenderer::TreeInstances() {

@@ -25,7 +25,11 @@ class TerrainRenderer : public Component {
   Color sandColor{0.86f, 0.80f, 0.56f, 1}, grassColor{0.42f, 0.68f, 0.29f, 1};
   Color rockColor{0.55f, 0.52f, 0.48f, 1}, snowColor{0.95f, 0.96f, 0.98f, 1};
   std::vector<std::string> treePrototypes{"tree_pine.glb", "tree_round.glb"};  // far meshes: "<name>_low.glb"
-  int scatterTrees = 0;                // = 0, trees placed at wake on gentle slopes
+  int scatterTrees = 0;                // = 0, trees placed at wake on gentle slopes (or by the spawn map)
+  // Optional maps under content/terrain, one pixel per height sample (top row = far edge, +Z):
+  std::string splatmap;                // RGBA weights of the sand, grass, rock and snow layers; empty: from height and slope
+  std::string treeSpawnMap;            // grey tree weights: a draw is kept where grey > a uniform 0..1 draw
+  std::vector<Vec2> treeHeightBands;   // per prototype, world heights (min, max) it grows at; empty: anywhere
   // Drawing distances and detail (the quality adjusters' table sets these).
   float treeDistance = 2000, treeBillboardDistance = 50, treeCrossFadeLength = 5;
   int treeMaximumFullLODCount = 50;
@@ -37,13 +41,16 @@ class TerrainRenderer : public Component {
     r.Field("heightmap", &TerrainRenderer::heightmap);
     r.Field("generatedResolution", &TerrainRenderer::generatedResolution).Range(33, 1025);
     r.Field("seed", &TerrainRenderer::seed);
-    r.Field("size", &TerrainRenderer::size);
+    r.Field("size", &TerrainRenderer::size).Range(0, 100000);  // metres; the world is 2 km across
     r.Field("sandColor", &TerrainRenderer::sandColor);
     r.Field("grassColor", &TerrainRenderer::grassColor);
     r.Field("rockColor", &TerrainRenderer::rockColor);
     r.Field("snowColor", &TerrainRenderer::snowColor);
     r.Field("treePrototypes", &TerrainRenderer::treePrototypes);
     r.Field("scatterTrees", &TerrainRenderer::scatterTrees).Min(0);
+    r.Field("splatmap", &TerrainRenderer::splatmap);
+    r.Field("treeSpawnMap", &TerrainRenderer::treeSpawnMap);
+    r.Field("treeHeightBands", &TerrainRenderer::treeHeightBands);
     r.Field("treeDistance", &TerrainRenderer::treeDistance).Min(0);
     r.Field("treeBillboardDistance", &TerrainRenderer::treeBillboardDistance).Min(0);
     r.Field("treeCrossFadeLength", &TerrainRenderer::treeCrossFadeLength).Min(0);
@@ -69,6 +76,10 @@ class TerrainRenderer : public Component {
   static TerrainRenderer* Active(const Engine& engine);
 
  private:
+  bool LoadSplat(std::string* error);
+  void ScatterTrees();
+  bool SpawnTrees(std::string* error);
+
   std::unique_ptr<render::Terrain> terrain_;
   std::vector<render::TreeInstance> noTrees_;
 };

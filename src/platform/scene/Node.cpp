@@ -74,6 +74,15 @@ int Node::SiblingIndex() const {
   return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
+void Node::SetSiblingIndex(int index) {
+  auto& list = parent_ ? parent_->children_ : scene_->roots_;
+  const auto it = std::find(list.begin(), list.end(), this);
+  if (it == list.end()) return;
+  list.erase(it);
+  const int last = static_cast<int>(list.size());
+  list.insert(list.begin() + std::clamp(index, 0, last), this);
+}
+
 Node* Node::FindChild(std::string_view path) const {
   const Node* at = this;
   while (!path.empty()) {

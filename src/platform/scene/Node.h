@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -47,6 +48,11 @@ class Node final : public Object {
   int ChildCount() const { return static_cast<int>(children_.size()); }
   Node* Child(int index) const;
   int SiblingIndex() const;
+  // Moves the node to `index` among its siblings (the parent's children, or its scene's roots), shifting the
+  // others up; out-of-range indices are clamped to first or last. Drawing and hit order follow this order.
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
   // "A" finds a direct child named A; "A/B" walks down. Inactive children are found too.
   Node* FindChild(std::string_view path) const;
   bool IsChildOf(const Node& ancestor) const;

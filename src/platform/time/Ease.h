@@ -15,4 +15,15 @@ enum class Ease {
 
 float Evaluate(Ease ease, float t);
 
+// Content names of the curves (a tween's easing set with the scene).
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<Ease> {
+  static constexpr const char* names[] = {
+      "Linear",    "InSine",    "OutSine",      "InOutSine",  "InQuad",     "OutQuad",      "InOutQuad",
+      "InCubic",   "OutCubic",  "InOutCubic",   "InBack",     "OutBack",    "InOutBack",    "InElastic",
+      "OutElastic", "InOutElastic", "InBounce", "OutBounce",  "InOutBounce"};
+};
+
 }  // namespace sky

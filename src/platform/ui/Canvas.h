@@ -27,7 +27,7 @@ class Canvas : public Component {
   static void Reflect(auto& r) {
     r.Field("sortingOrder", &Canvas::sortingOrder);
     r.Field("scaleMode", &Canvas::scaleMode);
-    r.Field("referenceResolution", &Canvas::referenceResolution).Min(1);
+    r.Field("referenceResolution", &Canvas::referenceResolution).Range(1, 16384);
     r.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight).Range(0, 1);
     r.Field("scaleFactor", &Canvas::scaleFactor).Min(0.01);
   }

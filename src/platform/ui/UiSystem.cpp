@@ -102,7 +102,8 @@ UiSystem::UiSystem(Engine& engine)
     : engine_(engine),
       sprites_(std::make_unique<UiSprites>(engine, engine.ContentDir().empty() ? std::filesystem::path{}
                                                                                  : engine.ContentDir() / "sprites")),
-      fonts_(std::make_unique<UiFonts>(SKYHOOK_FONT_DIR)) {
+      fonts_(std::make_unique<UiFonts>(SKYHOOK_FONT_DIR, SKYHOOK_FONT_ATLAS_DIR,
+                                       engine.DataDir() ? *engine.DataDir() / "cache" : std::filesystem::path{})) {
   // Widgets take pointers before the on-screen touch controls, and draw into the renderer's overlay at the
   // size of the picture being drawn. Both systems live as long as this one (the engine ends them together).
   engine.System<InputSystem>().Router().AddLayer(*this, kPointerOrder);

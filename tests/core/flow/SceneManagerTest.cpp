@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/AdsStandIn.h"
+#include "support/AdsStandIn.h"
 #include "core/BaseScene.h"
 #include "core/CustomSceneManager.h"
 #include "core/DataHandler.h"
@@ -22,7 +22,8 @@ constexpr const char* kBase = R"({"nodes": [
   {"name": "Ads", "components": [{"type": "AdsStandIn"}]},
   {"name": "SceneManager", "components": [{"type": "CustomSceneManager", "initialScene": "MainMenue",
      "loadingHitns": ["one hint", "another hint"], "Loading": {"ref": 5}}]},
-  {"id": 5, "name": "LoadingScreen", "active": false}
+  {"id": 5, "name": "LoadingScreen", "active": false},
+  {"name": "Splash", "components": [{"type": "SplashScreen"}]}
 ]})";
 
 struct SceneManagerTest : ::testing::Test {
@@ -38,6 +39,7 @@ struct SceneManagerTest : ::testing::Test {
 
   SceneManagerTest() {
     RegisterCoreFlowTypes(engine.Types());
+    AdsStandIn::RegisterType(engine.Types());
     engine.LoadSceneJson(kBase, "Base", LoadMode::Additive, "inline:Base");
     started = CustomSceneManager::OnSceneStartLoad.Subscribe([this](std::string s) {
       events.push_back("start " + s);
@@ -52,6 +54,7 @@ struct SceneManagerTest : ::testing::Test {
   }
   CustomSceneManager& manager() { return *CustomSceneManager::instance.Get(); }
   bool LoadingShown() { return engine.FindByName("LoadingScreen") != nullptr; }
+  bool SplashShown() { return engine.FindByName("Splash") != nullptr; }
   void Seconds(double s) {
     double end = engine.GetTime().GameTime() + s - 1e-9;
     while (engine.GetTime().GameTime() < end) runner.Frame();
@@ -73,13 +76,17 @@ struct SceneManagerTest : ::testing::Test {
 };
 
 TEST_F(SceneManagerTest, BootTimeline) {
+  runner.Frame();
+  EXPECT_TRUE(SplashShown());  // from the first frame, not after a dark wait
   Seconds(5.9);
-  // six seconds of base scene only
+  // six seconds of base scene only, behind the splash
   EXPECT_TRUE(events.empty());
   EXPECT_FALSE(LoadingShown());
+  EXPECT_TRUE(SplashShown());
   Seconds(0.15);
   EXPECT_EQ(events, (std::vector<std::string>{"start MainMenue"}));
   EXPECT_TRUE(LoadingShown());
+  EXPECT_FALSE(SplashShown());  // the loading screen takes over
   EXPECT_EQ(manager().Progress(), 0.0f);
   EXPECT_TRUE(manager().Hint() == "one hint" || manager().Hint() == "another hint");
   EXPECT_EQ(engine.FindByName("Ads")->Get<AdsStandIn>()->loadRequests, 1);  // the ads were asked to load
@@ -89,6 +96,7 @@ TEST_F(SceneManagerTest, BootTimeline) {
   EXPECT_GE(engine.GetTime().GameTime() - startedAt, 2.0 - 1e-6);
   EXPECT_EQ(events, (std::vector<std::string>{"start MainMenue", "loaded MainMenue", "OnSceneLoad"}));
   EXPECT_FALSE(LoadingShown());
+  EXPECT_FALSE(SplashShown());  // and it does not come back behind the menu
   EXPECT_EQ(CustomSceneManager::CurrentSession(), GameSession::MainMenu);
   EXPECT_EQ(manager().Progress(), 1.0f);
   EXPECT_EQ(manager().currentScene, "MainMenue");
@@ -170,12 +178,33 @@ TEST_F(SceneManagerTest, FailedLoadsFallBackToTheMenu) {
   }
 }
 
+TEST(BaseSceneBoot, AMenuThatCannotLoadEndsTheGameWithAFailure) {
+  for (const char* menu : {"Broken", "Nowhere"}) {
+    SCOPED_TRACE(menu);
+    EngineOptions o;
+    o.contentDir = std::string(SKYHOOK_TEST_DATA) + "/flow";
+    Engine engine(std::move(o));
+    RegisterCoreFlowTypes(engine.Types());
+    AdsStandIn::RegisterType(engine.Types());
+    std::string base = kBase;
+    base.replace(base.find("\"MainMenue\""), 11, std::string("\"") + menu + "\"");
+    engine.LoadSceneJson(base, "Base", LoadMode::Additive, "inline:Base");
+    LogCapture log;
+    HeadlessRunner runner(engine);
+    runner.RunUntil([&] { return engine.QuitRequested(); }, 60 * 20);
+    EXPECT_TRUE(engine.QuitRequested()) << "not a blank screen forever";
+    EXPECT_EQ(engine.ExitCode(), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "the game cannot go on without it"));
+  }
+}
+
 TEST(BaseSceneBoot, EveryServiceWakesWhateverTheirOrder) {
   EngineOptions o;
   o.contentDir = std::string(SKYHOOK_TEST_DATA) + "/flow";
   Engine engine(std::move(o));
   RegisterCoreTypes(engine.Types());
   RegisterCoreFlowTypes(engine.Types());
+  AdsStandIn::RegisterType(engine.Types());
   BaseScene::Load(engine, "BaseOrder");
   for (const char* name : {"DataHandler", "Ads", "More"}) {
     Node* n = engine.FindByName(name);

@@ -5,6 +5,9 @@
 #include "core/RegisterCoreFlowTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "core/SoundManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/Scene.h"
 #include "platform/base/Log.h"
 #include "support/Sim.h"
 
@@ -82,6 +85,30 @@ TEST_F(SoundManagerTest, PlayingAgainRestartsAndStopStops) {
   sounds().Stop("button");
   EXPECT_FALSE(sounds().sounds[1].source->IsPlaying());
   sounds().Stop("missing");  // nothing to stop: nothing happens
+}
+
+TEST(SceneMusic, ASceneWithItsOwnMusicRestsTheStartUpMusicUntilItGoes) {
+  Sim sim{[](TypeRegistry& r) {
+    RegisterCoreFlowTypes(r);
+    RegisterAudioTypes(r);
+  }};
+  LogCapture log;
+  sim.LoadJson(kTable, "Base");
+  SoundManager& table = *SoundManager::instance.Get();
+  const Sound& mm = table.sounds[0];
+  ASSERT_TRUE(mm.source->IsPlaying());
+  Scene& level = sim.LoadJson(R"({"nodes": [{"name": "LevelMusic", "components": [
+    {"type": "AudioSource", "clip": "music_level"}, {"type": "SceneMusic"}]}]})", "Level");
+  auto* music = sim.Get<AudioSource>("LevelMusic");
+  ASSERT_NE(music, nullptr);
+  EXPECT_FALSE(mm.source->IsPlaying());
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_TRUE(music->loop);
+  EXPECT_TRUE(music->music);  // heard at the music volume even when the scene forgot to say so
+  sim.engine().UnloadScene(level);
+  sim.Frames(1);
+  EXPECT_TRUE(mm.source->IsPlaying());
+  EXPECT_EQ(mm.plays, 2);  // started again for the menu
 }
 
 TEST(SoundManagerContent, TheTableIsCheckedAtLoad) {

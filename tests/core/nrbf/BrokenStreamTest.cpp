@@ -198,7 +198,7 @@ TEST(NotASave, MemberOfTheWrongKindNamesTheField) {
   changed.memberTypes[2] = nrbf::MemberType::Of(nrbf::PrimitiveType::Single);
   root.layout = g.AddLayout(std::move(changed));
   const std::string e = DecodeError(g);
-  EXPECT_NE(e.find("field selectedHeliIndex: expected Int32, found Single"), std::string::npos) << e;
+  EXPECT_NE(e.find("field selectedHeliIndex: member declared as Single, the save has Int32"), std::string::npos) << e;
 }
 
 TEST(NotASave, DictionaryFaultsAreRefused) {
@@ -229,6 +229,74 @@ TEST(NotASave, DictionaryFaultsAreRefused) {
     const std::string e = DecodeError(g);
     EXPECT_NE(e.find(c.reason), std::string::npos) << c.name << ": " << e;
     EXPECT_NE(e.find("field playerData"), std::string::npos) << c.name << ": " << e;
+  }
+}
+
+// Only the save's own classes and layouts are read: anything else in their place is refused with the offset,
+// the record and the field, whether a writer made it by mistake or on purpose.
+TEST(NotASave, TypesAndLayoutsOutsideTheSaveAreRefused) {
+  auto classNamed = [](nrbf::Graph& g, std::string_view name) -> std::uint32_t {
+    for (std::uint32_t i = 0; i < g.objects.size(); ++i) {
+      if (const auto* c = g.AsClass(i); c != nullptr && g.LayoutOf(*c).name == name) return i;
+    }
+    throw std::runtime_error("no such class");
+  };
+  struct Case {
+    const char* name;
+    std::function<void(nrbf::Graph&)> damage;
+    const char* reason;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"another system class as the comparer",
+       [](nrbf::Graph& g) {
+         const std::uint32_t other = g.AddLayout(nrbf::ClassLayout{"System.Collections.Hashtable", {}, {}, {}});
+         Dictionary(g).members[1] = nrbf::ObjectRef{g.AddClass(other, {})};
+       },
+       "Comparer must be the default string comparer, found a System.Collections.Hashtable", "playerData"},
+      {"a null comparer", [](nrbf::Graph& g) { Dictionary(g).members[1] = nrbf::Null{}; },
+       "Comparer must be the default string comparer, found null", "playerData"},
+      {"a member the class does not have",
+       [&](nrbf::Graph& g) {
+         auto& settings = std::get<nrbf::ClassObject>(g.objects[classNamed(g, "GameSettings")].body);
+         nrbf::ClassLayout more = g.LayoutOf(settings);
+         more.memberNames.push_back("cheat");
+         more.memberTypes.push_back(nrbf::MemberType::Of(nrbf::PrimitiveType::Int32));
+         settings.layout = g.AddLayout(std::move(more));
+         settings.members.push_back(nrbf::Primitive::Int32(1));
+       },
+       "class GameSettings has no member cheat", "cheat"},
+      {"a class the save has no place for",
+       [&](nrbf::Graph& g) {
+         auto& settings = std::get<nrbf::ClassObject>(g.objects[classNamed(g, "GameSettings")].body);
+         nrbf::ClassLayout renamed = g.LayoutOf(settings);
+         renamed.name = "Exploit";
+         settings.layout = g.AddLayout(std::move(renamed));
+       },
+       "expected a GameSettings, found a Exploit", "settings"},
+      {"a string member holding a class record",
+       [&](nrbf::Graph& g) {
+         auto& jet = std::get<nrbf::ClassObject>(g.objects[classNamed(g, "JetData")].body);
+         jet.members[1] = nrbf::ObjectRef{classNamed(g, "GameSettings")};  // jetName
+       },
+       "jetName is declared as a string, but it holds a GameSettings record", "jetName"},
+      {"a string key of the currency table holding a class record",
+       [&](nrbf::Graph& g) {
+         const auto& pairs = std::get<nrbf::ArrayObject>(g.objects[std::get<nrbf::ObjectRef>(Dictionary(g).members[3]).index].body);
+         const auto first = std::get<nrbf::ObjectRef>(pairs.elements[0]).index;
+         std::get<nrbf::ClassObject>(g.objects[first].body).members[0] = nrbf::ObjectRef{classNamed(g, "GameSettings")};
+       },
+       "key is declared as a string, but it holds a GameSettings record", "key"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nrbf::Graph g = GameDataToGraph(DefaultState());
+    c.damage(g);
+    const std::string e = DecodeError(g);
+    EXPECT_NE(e.find(c.reason), std::string::npos) << e;
+    EXPECT_NE(e.find(std::string("field ") + c.field), std::string::npos) << e;
+    EXPECT_NE(e.find("offset "), std::string::npos) << e;
+    EXPECT_NE(e.find("record "), std::string::npos) << e;
   }
 }
 

@@ -88,6 +88,34 @@ TEST_F(SaveFile, NewVersionStartsAFreshFileAndLeavesTheOldOne) {
   EXPECT_EQ(test::ReadBytes(SavePath().string()), old);
 }
 
+TEST_F(SaveFile, ASaveOnlyUnderTheCommaLocaleNameIsReadAndWrittenUnderTheInvariantName) {
+  GameData old = CloneGameData(defaults_);
+  old.version = 1.5f;
+  old.player->playerData->Set("cash", 777);
+  const auto commaFile = folder_.Path() / "HeliData_1,5";
+  {
+    const std::vector<std::uint8_t> bytes = EncodeGameData(old);
+    std::ofstream(commaFile, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                     static_cast<std::streamsize>(bytes.size()));
+  }
+  GameData live = CloneGameData(defaults_);
+  live.version = 1.5f;
+  ASSERT_TRUE(SaveLoadManager::SaveDefualtData(live));
+  EXPECT_EQ(Cash(live), 777);
+  EXPECT_EQ(SaveLoadManager::fileName, "HeliData_1.5");
+  EXPECT_EQ(Cash(*SaveLoadManager::LoadData()), 777) << "the invariant name holds it now";
+
+  // Once the invariant name exists it is the one read; the old file is left as it was.
+  live.player->playerData->Set("cash", 900);
+  ASSERT_TRUE(SaveLoadManager::SaveDate(live));
+  GameData restarted = CloneGameData(defaults_);
+  restarted.version = 1.5f;
+  ASSERT_TRUE(SaveLoadManager::SaveDefualtData(restarted));
+  EXPECT_EQ(Cash(restarted), 900);
+  EXPECT_TRUE(std::filesystem::exists(commaFile));
+  EXPECT_EQ(SaveLoadManager::CommaLocaleName(1.0f), "") << "a whole version has one name only";
+}
+
 TEST_F(SaveFile, MissingFileOnALaterReadIsAnErrorLine) {
   SaveLoadManager::fileName = "HeliData_1";
   EXPECT_FALSE(SaveLoadManager::LoadData());

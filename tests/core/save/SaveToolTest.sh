@@ -35,5 +35,18 @@ if "$tool" encode "$work/bad.json" "$work/out.bin" 2> "$work/err.txt"; then
 fi
 grep -q 'member "version" missing' "$work/err.txt"
 [ ! -e "$work/out.bin" ]
+# A huge file is refused by its size, before it is read (a sparse file: no disk space used).
+truncate -s 200M "$work/huge.bin"
+if "$tool" check "$work/huge.bin" 2> "$work/err.txt"; then
+  echo "check accepted a 200 MB file"
+  exit 1
+fi
+grep -q "209715200 bytes; the limit is 1048576" "$work/err.txt"
+mkdir "$work/folder.bin"
+if "$tool" check "$work/folder.bin" 2> "$work/err.txt"; then
+  echo "check accepted a folder"
+  exit 1
+fi
+grep -q "is a folder" "$work/err.txt"
 "$tool" --help | grep -q "check"
 echo "skyhook-save: all checks passed"

@@ -2,12 +2,15 @@
 // file (never a torn one), and a damaged file is kept aside and replaced by empty preferences.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "platform/base/AtomicFile.h"
 #include "platform/base/DataFolder.h"
 #include "platform/base/Log.h"
 #include "platform/base/Prefs.h"
+#include "support/FileFaults.h"
 
 namespace sky {
 namespace {
@@ -103,6 +106,109 @@ TEST_F(PrefsTest, ATornOrUnreadableFileIsKeptAsideLoggedAndReplacedByEmptyPrefer
     EXPECT_TRUE(p.Save());
     std::filesystem::remove(aside);
   }
+}
+
+TEST_F(PrefsTest, EachFailingWriteIsLoggedKeepsTheValuesAndIsRetried) {
+  for (const test::FileFaultCase& c : test::FailingWrites()) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file_);
+    Prefs p;
+    p.Open(file_);
+    p.SetInt("coins", 1);
+    ASSERT_TRUE(p.Save());
+    p.SetInt("coins", 2);
+    LogCapture log;
+    {
+      test::InjectedFaults faults(c);
+      EXPECT_FALSE(p.Save());
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.reason)) << "the reason is logged";
+    EXPECT_EQ(p.GetInt("coins"), 2) << "the live value stays";
+    EXPECT_TRUE(p.Dirty()) << "still to be written";
+    Prefs onDisk;
+    onDisk.Open(file_);
+    EXPECT_EQ(onDisk.GetInt("coins"), 1) << "the file is the old one, whole";
+    EXPECT_TRUE(p.Save()) << "the next save goes through";
+    Prefs after;
+    after.Open(file_);
+    EXPECT_EQ(after.GetInt("coins"), 2);
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) {
+      EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << e.path().filename();
+    }
+  }
+}
+
+TEST_F(PrefsTest, AFileThatCannotBeReadIsLeftInPlaceAndNothingIsWrittenOverIt) {
+  struct Case {
+    const char* name;
+    bool folder;
+    FileFault fault;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a folder where the file should be", true, {}, "is a folder"},
+      {"no permission to open", false, {FileCall::OpenRead, EACCES}, "Permission denied"},
+      {"an I/O error while reading", false, {FileCall::Read, EIO}, "Input/output error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(file_);
+    if (c.folder) {
+      std::filesystem::create_directories(file_);
+    } else {
+      std::ofstream(file_, std::ios::binary) << "skyhook-prefs 1\ni coins 5\nend 1\n";
+      InjectFileFaultForTests(c.fault);
+    }
+    LogCapture log;
+    Prefs p;
+    p.Open(file_);
+    ClearFileFaultsForTests();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.reason));
+    EXPECT_FALSE(log.Contains(LogLevel::Warn, "no preferences header"));
+    p.SetInt("coins", 9);
+    EXPECT_TRUE(p.Save());
+    if (!c.folder) {
+      Prefs again;
+      again.Open(file_);
+      EXPECT_EQ(again.GetInt("coins"), 5) << "the player's file is untouched";
+    }
+    std::filesystem::remove_all(file_);
+  }
+}
+
+TEST_F(PrefsTest, TemporariesOfKilledWritersAreRemovedWhenOpened) {
+  // A writer killed mid-write leaves "<name>.tmp.<pid>.<n>"; pids of processes long gone and this one's own.
+  const std::string mine = std::to_string(::getpid());
+  const std::vector<std::string> stale = {"prefs.txt.tmp.999999999.0", "prefs.txt.tmp." + mine + ".0",
+                                          "prefs.txt.tmp." + mine + ".7"};
+  for (const std::string& name : stale) std::ofstream(dir_ / name) << "half";
+  std::ofstream(dir_ / "prefs.txt.tmp.1.0") << "pid 1 is alive: not ours to remove";
+  std::ofstream(dir_ / "other.tmp.999999999.0") << "another file's temporary";
+  Prefs p;
+  p.Open(file_);
+  for (const std::string& name : stale) EXPECT_FALSE(std::filesystem::exists(dir_ / name)) << name;
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "prefs.txt.tmp.1.0"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "other.tmp.999999999.0"));
+}
+
+TEST_F(PrefsTest, ALeftoverTemporaryWithTheNextNameDoesNotFailTheWrite) {
+  // Learn the name the next write takes by stopping one before its rename, then block the next few names.
+  Prefs p;
+  p.Open(file_);
+  p.SetInt("coins", 1);
+  SetAtomicWriteFaultForTests([](AtomicWriteStep s) { return s != AtomicWriteStep::Rename; });
+  EXPECT_FALSE(p.Save());
+  SetAtomicWriteFaultForTests(nullptr);
+  std::string left;
+  for (const auto& e : std::filesystem::directory_iterator(dir_)) left = e.path().filename().string();
+  ASSERT_NE(left.find(".tmp."), std::string::npos);
+  const std::string prefix = left.substr(0, left.rfind('.') + 1);
+  const int n = std::stoi(left.substr(left.rfind('.') + 1));
+  for (int i = 1; i <= 20; ++i) std::ofstream(dir_ / (prefix + std::to_string(n + i))) << "left by a process with our pid";
+  EXPECT_TRUE(p.Save());
+  Prefs back;
+  back.Open(file_);
+  EXPECT_EQ(back.GetInt("coins"), 1);
 }
 
 TEST(DataFolder, FollowsXdgAndTheOverrideWins) {

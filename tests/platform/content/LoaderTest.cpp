@@ -164,7 +164,7 @@ TEST(Loader, BadContentFailsNamingFileNodeAndField) {
        R"({"nodes": [{"id": 1, "name": "A", "components": [{"type": "Target"}, {"type": "Everything", "onClick": [{"node": {"ref": 1}, "component": "Target", "op": "Add", "arg": "x"}]}]}]})",
        "A", "Everything.onClick[0].arg", "must be an integer", 1},
       {"unknown node key", R"({"nodes": [{"name": "A", "colour": 1}]})", "A", "colour", "unknown node key", 1},
-      {"missing template", R"({"nodes": [{"name": "A", "template": "Nowhere"}]})", "A", "template", "cannot open", 1},
+      {"missing template", R"({"nodes": [{"name": "A", "template": "Nowhere"}]})", "A", "template", "does not exist", 1},
       {"override path", R"({"nodes": [{"template": "Panel", "overrides": [{"node": "Nope", "component": "Target", "field": "total", "value": 1}]}]})",
        "Panel", "overrides.node", "no node 'Nope'", 1},
       {"a string field refusing its value", R"({"nodes": [{"name": "A", "components": [{"type": "Everything", "sound": ""}]}]})",

@@ -1,0 +1,18 @@
+#include "ads/RegisterAdsTypes.h"
+
+#include "ads/AdsPluginScript.h"
+#include "ads/AnalyticsManager.h"
+#include "ads/RewardedButton.h"
+#include "ads/TimedReward.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace sky {
+
+void RegisterAdsTypes(TypeRegistry& registry) {
+  registry.Register<AdsPluginScript>("AdsPluginScript");
+  registry.Register<AnalyticsManager>("AnalyticsManager");
+  registry.Register<TimedReward>("TimedReward");
+  registry.Register<RewardedButton>("RewardedButton");
+}
+
+}  // namespace sky

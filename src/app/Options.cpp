@@ -1,0 +1,124 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <charconv>
+#include <filesystem>
+
+#include "app/HeadlessScreenshot.h"
+#include "platform/input/Bindings.h"
+
+namespace sky::app {
+namespace {
+
+// Whole numbers in [lo, hi]; the message names the range (CLI11 prefixes the option's name).
+template <class T>
+CLI::Validator WholeNumber(T lo, T hi) {
+  const std::string range = fmt::format("a whole number from {} to {}", lo, hi);
+  return CLI::Validator(
+      [lo, hi, range](std::string& text) -> std::string {
+        T value{};
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec == std::errc() && end == text.data() + text.size() && value >= lo && value <= hi) return {};
+        return fmt::format("wants {}, got '{}'", range, text);
+      },
+      range);
+}
+
+CLI::Validator NotEmpty(const char* what) {
+  return CLI::Validator(
+      [what](std::string& text) -> std::string {
+        return text.empty() ? fmt::format("wants {}, got an empty value", what) : std::string();
+      },
+      what);
+}
+
+CLI::Validator ExistingFolder() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        std::error_code ec;
+        if (text.empty()) return "wants a folder, got an empty value";
+        if (!std::filesystem::exists(text, ec)) return fmt::format("folder '{}' does not exist", text);
+        if (!std::filesystem::is_directory(text, ec)) return fmt::format("'{}' is not a folder", text);
+        return {};
+      },
+      "FOLDER");
+}
+
+CLI::Validator ExistingFile() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        std::error_code ec;
+        if (text.empty()) return "wants a file, got an empty value";
+        if (!std::filesystem::exists(text, ec)) return fmt::format("file '{}' does not exist", text);
+        if (std::filesystem::is_directory(text, ec)) return fmt::format("'{}' is a folder, not a file", text);
+        return {};
+      },
+      "FILE");
+}
+
+CLI::Validator Size() {
+  const std::string what = fmt::format("WxH, each side from {} to {} (e.g. 1280x720)", kMinSide, kMaxSide);
+  return CLI::Validator(
+      [what](std::string& text) -> std::string {
+        int w = 0, h = 0;
+        return ParseSize(text, w, h) ? std::string() : fmt::format("wants {}, got '{}'", what, text);
+      },
+      what);
+}
+
+}  // namespace
+
+void AddGameOptions(CLI::App& app, GameOptions& o) {
+  app.add_flag("--headless", o.headless, "Run without window or sound (virtual clock, 1/60 s per frame)");
+  app.add_option("--frames", o.frames, "Stop after N frames (0: run until the game quits)")
+      ->check(WholeNumber<std::int64_t>(0, kMaxFrames));
+  app.add_option("--data-dir", o.dataDir, "Folder for the save file and preferences (default: XDG data home)")
+      ->check(NotEmpty("a folder"));
+  app.add_option("--seed", o.seed, "Seed of the random streams")
+      ->check(WholeNumber<std::uint64_t>(0, UINT64_MAX));
+  app.add_option("--scene", o.scene, "Scene file to load first (default: the game, from its base scene)")
+      ->check(ExistingFile());
+  app.add_option("--content-dir", o.contentDir, "Content folder")->check(ExistingFolder());
+  app.add_option("--screenshot", o.screenshot, "Headless: write a PNG of the last frame (see --frames) to this file")
+      ->check(NotEmpty("a file name"));
+  app.add_option("--size", o.size, "Window or picture size, WxH (default 1280x720)")->check(Size());
+  app.add_option("--quality", o.quality, "Quality level 0 (Very Low) .. 5 (Ultra); default 2 (Medium)")
+      ->check(WholeNumber<int>(0, 5));
+  app.add_flag("--fullscreen", o.fullscreen, "Start the window full screen (F11 or Alt+Enter toggles)");
+  app.add_option("--device-memory", o.deviceMemory,
+                 "Report this much system memory in MB to the game (tries the low-memory quality)")
+      ->check(WholeNumber<std::int64_t>(1, std::int64_t{1} << 40));
+}
+
+std::optional<int> ParseGameOptions(int argc, const char* const* argv, GameOptions& o, std::ostream& out,
+                                    std::ostream& err) {
+  CLI::App app{"Skyhook: a helicopter mission game"};
+  AddGameOptions(app, o);
+  app.set_version_flag("--version", std::string("skyhook ") + SKYHOOK_VERSION);
+  app.footer("Controls (change them in the game's settings):\n" + Bindings::Defaults().Describe() +
+             "  Full screen: F11 or Alt+Enter. Frame and level overlay: F3.\n\n"
+             "Exit status: 0 when the game ends normally, 1 when it cannot start (bad content, unreadable files), "
+             "2 on bad usage.");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    out << e.what() << "\n";
+    return 0;
+  } catch (const CLI::CallForAllHelp&) {
+    out << app.help("", CLI::AppFormatMode::All);
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    err << "skyhook: " << e.what() << "\n(run skyhook --help for the options)\n";
+    return 2;
+  }
+  o.dataDirGiven = app.count("--data-dir") > 0;
+  ParseSize(o.size, o.width, o.height);
+  return std::nullopt;
+}
+
+}  // namespace sky::app

@@ -1,0 +1,55 @@
+#include "heli/HeliAmbience.h"
+
+#include <algorithm>
+
+#include "heli/HeliMainEngine.h"
+#include "platform/scene/Node.h"
+
+namespace sky {
+namespace {
+
+// Sets a loop's volume, starting it the first time it is to be heard.
+void Level(AudioSource* source, float volume) {
+  if (!source) return;
+  source->volume = std::clamp(volume, 0.0f, 1.0f);
+  if (source->volume > 0.0f && !source->IsPlaying()) {
+    source->loop = true;
+    source->Play();
+  }
+}
+
+}  // namespace
+
+HeliMainEngine* HeliAmbience::Target() {
+  if (HeliMainEngine* h = heli.Get()) return h;
+  return GetNode().Get<HeliMainEngine>();
+}
+
+float HeliAmbience::WindLevel(float speed) const { return std::clamp(speed / windFullSpeed, 0.0f, 1.0f); }
+
+float HeliAmbience::WashLevel(bool engineOn, float heightAboveGround, float power) const {
+  if (!engineOn) return 0.0f;
+  const float near = std::clamp(1.0f - heightAboveGround / washHeight, 0.0f, 1.0f);
+  // The flight model's power climbs to about 100 at full lift.
+  return near * std::clamp(power / 100.0f, 0.0f, 1.0f);
+}
+
+void HeliAmbience::OnFrame() {
+  HeliMainEngine* h = Target();
+  if (!h) return;
+  if (h->isEngine && !engineWasOn_)
+    if (AudioSource* start = engineStart.Get()) start->Play();
+  engineWasOn_ = h->isEngine;
+  const float windLevel = WindLevel(h->currentSpeed);
+  Level(wind.Get(), windLevel * windVolume);
+  if (AudioSource* w = wind.Get()) w->pitch = 0.8f + 0.4f * windLevel;  // brighter as it rises
+  Level(wash.Get(), WashLevel(h->isEngine && !h->hasCrashed, h->distanceToGround, h->EnginePower()) * washVolume);
+}
+
+void HeliAmbience::OnDisabled() {
+  for (AudioSource* source : {engineStart.Get(), wind.Get(), wash.Get()})
+    if (source) source->Stop();
+  engineWasOn_ = false;
+}
+
+}  // namespace sky

@@ -1,0 +1,32 @@
+// A helicopter on show in the hangar: the drawn parts of its flight template ("heli/<jetName>"), copied
+// without the flight model, colliders or sounds, so every helicopter the catalogue names shows its own model
+// and a new model in the template shows up here unchanged. Built when it wakes (or when jetName changes
+// through Build).
+#pragma once
+
+#include <string>
+
+#include "platform/scene/Component.h"
+
+namespace sky {
+
+class HangarModel final : public Component {
+ public:
+  std::string jetName;                   // the catalogue's helicopter id
+  std::string templateFolder = "heli/";  // = "heli/", where the flight templates live
+
+  static void Reflect(auto& r) {
+    r.Field("jetName", &HangarModel::jetName);
+    r.Field("templateFolder", &HangarModel::templateFolder);
+  }
+
+  void OnWake();
+  // Replaces the shown parts with those of `jetName`'s template. False (logged) when there is none.
+  bool Build();
+  int PartCount() const { return parts_; }
+
+ private:
+  int parts_ = 0;
+};
+
+}  // namespace sky

@@ -1,0 +1,82 @@
+// The hangar panel: the helicopter cards and their 3D models on the platform, choosing, buying with cash and
+// the video unlock. Opened from the main menu (free browsing) or from a level tap (only helicopters of the
+// level's type are offered; the data handler's comingFromLevels tells them apart). One per menu scene,
+// reached through `instance`.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/save/JetData.h"
+#include "menu/JetSelectionButton.h"
+#include "menu/SwipeJets.h"
+#include "panels/BasePanel.h"
+#include "platform/ui/Text.h"
+
+namespace sky {
+
+class JetSelection final : public BasePanel {
+ public:
+  static inline Ref<JetSelection> instance;
+  static constexpr const char* kVideoKeyPrefix = "jet_";  // + jetName: videos watched towards a helicopter
+
+  std::vector<Ref<JetSelectionButton>> jetButton;  // one card per helicopter, in catalogue order
+  std::vector<Ref<Node>> jets;                     // one 3D model per card, same order; the chosen one shown
+  std::shared_ptr<JetData> jetData;                // the helicopter chosen on the panel
+  int selectedJet_Index = 0;                       // the saved selection, read on open
+  Ref<Node> selectJetButtton;
+  Ref<Node> playButton;
+  Ref<Node> getJetButton;
+  Ref<Node> getJetByAdButton;
+  int cashInHand = 0;
+  int currentSelected = 0;
+  Ref<SwipeJets> carousel;
+  Ref<Text> priceText;        // the buy button's price
+  Ref<Text> adCounterText;    // "watched/needed" on the video button
+  std::string rewardString;   // the video counter's key for the chosen helicopter
+  int currentads = 0;         // videos watched towards it
+  int adsToReward = 0;        // videos it needs
+
+  static void Reflect(auto& r) {
+    ReflectPanel(r);
+    r.Field("jetButton", &JetSelection::jetButton);
+    r.Field("jets", &JetSelection::jets);
+    r.Field("selectedJet_Index", &JetSelection::selectedJet_Index);
+    r.Field("selectJetButtton", &JetSelection::selectJetButtton);
+    r.Field("playButton", &JetSelection::playButton);
+    r.Field("getJetButton", &JetSelection::getJetButton);
+    r.Field("getJetByAdButton", &JetSelection::getJetByAdButton);
+    r.Field("currentSelected", &JetSelection::currentSelected).Min(0);
+    r.Field("carousel", &JetSelection::carousel);
+    r.Field("priceText", &JetSelection::priceText);
+    r.Field("adCounterText", &JetSelection::adCounterText);
+    r.Op("SelectJet", &JetSelection::SelectJet);
+    r.Op("SelectCurrent", &JetSelection::SelectCurrent);
+    r.Op("PurchaseJet", &JetSelection::PurchaseJet);
+    r.Op("WatchVideoForJet", &JetSelection::WatchVideoForJet);
+  }
+
+  void OnWake();
+  void OnFirstActivated() override;
+  void Open() override;
+  void Close() override;
+
+  void SelectJet(int index);
+  // The select button: chooses the card on show.
+  void SelectCurrent() { SelectJet(currentSelected); }
+  void PurchaseJet();
+  // The video button: asks the ads seam for a rewarded video towards the chosen helicopter.
+  void WatchVideoForJet();
+  // A card tapped or the carousel at rest on it: chooses it unless it is the chosen one already.
+  void ChooseCard(int index);
+  // Re-reads the video counter of the chosen helicopter (after a video was counted elsewhere).
+  void RefreshVideoCounter();
+
+ private:
+  void RefreshCards();
+  void JetAdData(const std::string& jetName);
+  JetSelectionButton* Card(int i) const;
+};
+
+}  // namespace sky

@@ -1,0 +1,52 @@
+// Keyboard and gamepad for the menu: arrows / d-pad / left stick move a visible focus frame between the
+// buttons and toggles the player can press on the top panel, Enter / A presses the focused one, Escape / B /
+// the phone's back key goes back (closes a prompt, then the top panel, and on the main screen opens the exit
+// prompt). In the hangar left and right turn the carousel; the mouse wheel turns it too. The focus appears
+// with the first key press and hides again when a pointer is used.
+#pragma once
+
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Ref.h"
+
+namespace sky {
+
+class Selectable;
+
+class MenuFocus final : public Component {
+ public:
+  static constexpr float kStickDeadZone = 0.5f;
+  static constexpr float kFramePadding = 14.0f;  // design units the frame stands out around the focused rect
+
+  Ref<Node> focusFrame;       // a sliced frame image placed over the focused widget
+  std::vector<Ref<Node>> prompts;  // pop-ups that take the focus while shown (exit, rate, not-enough)
+  std::vector<Ref<Node>> bars;     // always reachable beside the top panel (the top bar)
+
+  static void Reflect(auto& r) {
+    r.Field("focusFrame", &MenuFocus::focusFrame);
+    r.Field("prompts", &MenuFocus::prompts);
+    r.Field("bars", &MenuFocus::bars);
+  }
+
+  void OnLateFrame();
+
+  // The widgets the focus may visit now: interactable, on screen, on the top prompt or the top panel and the
+  // bar above the panels.
+  std::vector<Selectable*> Candidates() const;
+  Selectable* Focused() const { return focused_.Get(); }
+  void Move(Vec2 direction);
+  void Press();
+  void Back();
+
+ private:
+  Node* Scope() const;
+  void PlaceFrame();
+  Ref<Selectable> focused_;
+  Vec2 lastStick_{0.0f};
+  bool visible_ = false;
+};
+
+}  // namespace sky

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# skyhook on bad input: bad usage exits 2 naming the option, broken content exits 1 naming file, node and
+# field (a broken main menu before the boot wait is over), and nothing aborts.
+# Usage: CommandLineTest.sh SKYHOOK CONTENT_DIR
+set -uo pipefail
+game=$1
+content=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# expect STATUS PATTERN ARGS...: runs the game headless on a scratch data folder; checks status and output.
+expect() {
+  local want=$1 pattern=$2
+  shift 2
+  local out status
+  out=$("$game" --data-dir "$work/data" "$@" 2>&1)
+  status=$?
+  if [ "$status" != "$want" ] || ! grep -qF -- "$pattern" <<<"$out"; then
+    echo "FAILED: skyhook $* -> exit $status (wanted $want and '$pattern'):"
+    echo "$out" | tail -5
+    failures=$((failures + 1))
+  fi
+}
+
+expect 2 "--frames: wants a whole number from 0 to" --headless --frames -1
+expect 2 "--frames: wants a whole number from 0 to" --headless --frames 99999999999999999999
+expect 2 "--quality: wants a whole number from 0 to 5, got '9'" --headless --quality 9
+expect 2 "--seed: wants a whole number from 0 to" --headless --seed -1
+expect 2 "--size: wants WxH, each side from 1 to 8192" --headless --size 0x0
+expect 2 "--content-dir: folder '$work/nowhere' does not exist" --headless --content-dir "$work/nowhere"
+expect 2 "is a folder, not a file" --headless --scene "$work"
+out=$("$game" --headless --data-dir "" 2>&1)
+[ $? = 2 ] && grep -qF -- "--data-dir: wants a folder, got an empty value" <<<"$out" || {
+  echo "FAILED: --data-dir \"\" -> $out"
+  failures=$((failures + 1))
+}
+
+# A number no double holds, in a scene given with --scene: exit 1 naming file, node and field.
+cat > "$work/huge.json" <<'JSON'
+{"nodes": [{"name": "Sky", "children": [{"name": "Sun", "transform": {"position": [0, 1e999, 0]}}]}]}
+JSON
+expect 1 "huge.json:1:91: node 'Sky/Sun', field 'position[1]': number 1e999 is out of range" --headless --frames 2 \
+  --scene "$work/huge.json"
+
+# Broken content the game cannot start without: exit 1 at once. 30 frames are half a second, far short of
+# the 6 s boot wait, so the error must come from the boot check, not from the later menu load.
+broken() {
+  local file=$1 text=$2
+  rm -rf "$work/content" "$work/data"
+  cp -r "$content" "$work/content"
+  printf '%s' "$text" > "$work/content/$file"
+}
+broken scenes/MainMenue.json '{"nodes": [{"name": "Menu", "components": [{"type": "Canvas"}'
+expect 1 "scenes/MainMenue.json:1:" --headless --frames 30 --content-dir "$work/content"
+broken scenes/MainMenue.json '{"nodes": [{"name": "Menu", "components": [{"type": "NoSuchThing"}]}]}'
+expect 1 "scenes/MainMenue.json:1:53: node 'Menu', field 'NoSuchThing': unknown component type" --headless --frames 30 --content-dir "$work/content"
+broken scenes/MainMenue.json '{"nodes": [{"name": "Menu", "components": [{"type": "Canvas", "matchWidthOrHeight": "half"}]}]}'
+expect 1 "node 'Menu', field 'Canvas.matchWidthOrHeight': must be a number" --headless --frames 30 --content-dir "$work/content"
+broken scenes/MainMenue.json '{"nodes": [{"name": "Menu", "components": [{"type": "Canvas", "referenceResolution": [1e300, 1080]}]}]}'
+expect 1 "field 'Canvas.referenceResolution': value 1e+300 is out of range" --headless --frames 30 --content-dir "$work/content"
+broken assets/Statics.json '{"cash": "cash", "gold": 1e999}'
+expect 1 "assets/Statics.json:1:30: field 'gold': number 1e999 is out of range" --headless --frames 30 --content-dir "$work/content"
+broken assets/RuntimeResources.json '{"chapters": [{"chapterLevels": [{"earnedCash": 1e999}]}]}'
+expect 1 "assets/RuntimeResources.json" --headless --frames 30 --content-dir "$work/content"
+broken assets/DefaultGameData.json '{"version": 1e999}'
+expect 1 "the default state asset cannot be loaded" --headless --frames 30 --content-dir "$work/content"
+# A stand-in default never becomes the player's save.
+[ ! -e "$work/data/HeliData_1" ] || { echo "FAILED: a save was written from a broken default state"; failures=$((failures + 1)); }
+
+# A preferences path that is a folder is named as such; the game runs on.
+rm -rf "$work/data" && mkdir -p "$work/data/prefs.txt"
+expect 0 "is a folder" --headless --frames 2 --scene "$content/scenes/Demo.json"
+
+[ "$failures" = 0 ] && echo "command line: all checks passed"
+exit "$failures"

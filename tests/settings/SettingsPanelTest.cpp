@@ -1,0 +1,175 @@
+// The settings panel over the pause screen of the real gameplay scene, driven through its buttons, sliders
+// and toggles and through key presses, as a player would.
+#include <gtest/gtest.h>
+
+#include "GameFixture.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/OpacityGroup.h"
+#include "settings/RegisterSettingsTypes.h"
+#include "settings/SettingsPanel.h"
+
+namespace sky::test {
+namespace {
+
+constexpr const char* kPanel = "SettingsCanvas/Settings";
+
+struct PanelGame : Game {
+  PanelGame() : Game(FreshFolder("panel")) {
+    RegisterSettingsTypes(sim.engine().Types());
+    BootToMenu();
+    PlayFirstLevel();
+  }
+  InputState& input() { return sim.engine().System<InputSystem>().State(); }
+  void Tap(Key key) {
+    input().KeyDown(key);
+    sim.Frames(1);
+    input().KeyUp(key);
+    sim.Frames(1);
+  }
+  void Click(const std::string& path) {
+    Button* b = sim.Get<Button>(path);
+    ASSERT_NE(b, nullptr) << path;
+    ASSERT_TRUE(b->GetNode().ActiveInHierarchy()) << path << " is not on screen";
+    ASSERT_TRUE(b->IsInteractable()) << path << " does not take input";
+    b->Click();
+    sim.Frames(1);
+  }
+  SettingsPanel* panel() { return sim.Get<SettingsPanel>(kPanel); }
+  // Opens the panel the way a player does: pause, then the pause screen's settings button.
+  void OpenFromPause() {
+    Tap(Key::P);
+    ASSERT_TRUE(Live("HUD/Pause"));
+    Click("HUD/Pause/Panel/Settings");
+    sim.Frames(1);
+    ASSERT_NE(panel(), nullptr);
+    ASSERT_TRUE(panel()->active);
+  }
+  std::string Cell(const char* action, const char* column) {
+    return sim.Get<Text>(std::string(kPanel) + "/Frame/ControlsPage/Rows/" + action + "/" + column + "/Label")->text;
+  }
+  void ClickCell(const char* action, const char* column) {
+    Click(std::string(kPanel) + "/Frame/ControlsPage/Rows/" + action + "/" + column);
+  }
+};
+
+TEST(SettingsPanel, OpensOverThePauseScreenAndItsWidgetsApplyAtOnce) {
+  PanelGame g;
+  g.OpenFromPause();
+  EXPECT_FLOAT_EQ(g.sim.time().TimeScale(), 0);  // the game stays paused behind it
+  EXPECT_FLOAT_EQ(g.sim.Get<OpacityGroup>(kPanel)->alpha, 1);
+  EXPECT_TRUE(g.Live("SettingsCanvas/Settings/Frame/GamePage"));
+  EXPECT_FALSE(g.Live("SettingsCanvas/Settings/Frame/ControlsPage"));
+  EXPECT_EQ(g.sim.Get<Text>("SettingsCanvas/Settings/Frame/GamePage/Quality/Level")->text, "Automatic (Medium)");
+  EXPECT_EQ(g.sim.Get<Text>("SettingsCanvas/Settings/Frame/GamePage/Music/Value")->text, "100%");
+
+  g.sim.Get<Slider>("SettingsCanvas/Settings/Frame/GamePage/Music/Slider")->SetValue(0.4f);
+  EXPECT_FLOAT_EQ(g.sim.engine().System<AudioSystem>().GroupVolume(true), 0.4f);
+  EXPECT_FLOAT_EQ(g.sim.engine().GetPrefs().GetFloat("settings.musicVolume"), 0.4f);
+  EXPECT_EQ(g.sim.Get<Text>("SettingsCanvas/Settings/Frame/GamePage/Music/Value")->text, "40%");
+  EXPECT_FLOAT_EQ(g.sim.engine().System<AudioSystem>().GroupVolume(false), 1);
+
+  g.Click("SettingsCanvas/Settings/Frame/GamePage/Quality/Up");  // automatic -> Very Low
+  g.Click("SettingsCanvas/Settings/Frame/GamePage/Quality/Up");
+  EXPECT_EQ(g.sim.engine().System<RenderSystem>().QualityLevel(), 1);
+  EXPECT_EQ(g.sim.engine().GetPrefs().GetInt("settings.quality"), 1);
+  EXPECT_EQ(g.sim.Get<Text>("SettingsCanvas/Settings/Frame/GamePage/Quality/Level")->text, "Low");
+
+  g.sim.Get<Toggle>("SettingsCanvas/Settings/Frame/GamePage/Invert/Toggle")->SetIsOn(true);
+  EXPECT_TRUE(g.settings().Settings().invertVertical);
+  g.sim.Get<Toggle>("SettingsCanvas/Settings/Frame/GamePage/Sound/Toggle")->SetIsOn(false);
+  EXPECT_FALSE(DataHandler::Instance()->data.sound);
+  EXPECT_FLOAT_EQ(g.sim.engine().System<AudioSystem>().ListenerVolume(), 0);
+
+  // The pause key leaves the panel and only the panel: the pause screen is still there.
+  g.Tap(Key::P);
+  EXPECT_FALSE(g.panel()->active);
+  EXPECT_TRUE(g.Live("HUD/Pause"));
+  EXPECT_FLOAT_EQ(g.sim.time().TimeScale(), 0);
+  EXPECT_FALSE(g.settings().PanelOpen());
+  g.Tap(Key::P);
+  EXPECT_TRUE(g.Live("HUD/GamePlay"));
+}
+
+TEST(SettingsPanel, APressedKeyRebindsTheCellAndDrivesTheAxis) {
+  PanelGame g;
+  g.OpenFromPause();
+  g.Click("SettingsCanvas/Settings/Frame/GameTab");
+  g.Click("SettingsCanvas/Settings/Frame/ControlsTab");
+  EXPECT_TRUE(g.Live("SettingsCanvas/Settings/Frame/ControlsPage"));
+  EXPECT_EQ(g.Cell("Horizontal-", "Key0"), "A");
+  EXPECT_EQ(g.Cell("throttle", "Pad0"), "Right trigger");
+
+  g.ClickCell("Horizontal-", "Key0");
+  EXPECT_TRUE(g.panel()->Capturing());
+  EXPECT_EQ(g.Cell("Horizontal-", "Key0"), "...");
+  g.input().PadAdded(1);
+  g.input().PadButtonDown(1, PadButton::Y);  // the other device's press is not for a key cell
+  g.sim.Frames(1);
+  EXPECT_TRUE(g.panel()->Capturing());
+  g.Tap(Key::J);
+  EXPECT_FALSE(g.panel()->Capturing());
+  EXPECT_EQ(g.Cell("Horizontal-", "Key0"), "J");
+  EXPECT_EQ(g.sim.engine().GetPrefs().GetString("input.keys.Horizontal-"), "J Left");
+
+  // A gamepad cell takes a stick pushed one way.
+  g.ClickCell("Camera", "Pad1");
+  g.input().PadAxisMoved(1, PadAxis::RightX, -0.9f);
+  g.sim.Frames(1);
+  g.input().PadAxisMoved(1, PadAxis::RightX, 0);
+  g.sim.Frames(1);
+  EXPECT_EQ(g.Cell("Camera", "Pad1"), "Right stick left");
+
+  // Escape cancels, Backspace clears.
+  g.ClickCell("Cargo", "Key0");
+  g.Tap(Key::Escape);
+  EXPECT_FALSE(g.panel()->Capturing());
+  EXPECT_EQ(g.Cell("Cargo", "Key0"), "C");
+  EXPECT_TRUE(g.panel()->active);
+  g.ClickCell("Cargo", "Key0");
+  g.Tap(Key::Backspace);
+  EXPECT_EQ(g.Cell("Cargo", "Key0"), "-");
+
+  // Back in the game, J turns left.
+  g.Click("SettingsCanvas/Settings/Frame/Close");
+  g.Tap(Key::P);
+  ASSERT_TRUE(g.Live("HUD/GamePlay"));
+  g.input().KeyDown(Key::J);
+  g.sim.Frames(1);
+  EXPECT_FLOAT_EQ(g.input().GetAxis("Horizontal"), -1);
+  g.input().KeyUp(Key::J);
+  g.input().KeyDown(Key::A);
+  g.sim.Frames(1);
+  EXPECT_FLOAT_EQ(g.input().GetAxis("Horizontal"), 0);
+}
+
+TEST(SettingsPanel, AClashAsksBeforeSwapping) {
+  PanelGame g;
+  g.OpenFromPause();
+  g.Click("SettingsCanvas/Settings/Frame/ControlsTab");
+  g.ClickCell("throttle", "Key0");
+  g.Tap(Key::W);  // forward's key
+  ASSERT_TRUE(g.panel()->AskingToSwap());
+  EXPECT_TRUE(g.Live("SettingsCanvas/Settings/Frame/Prompt"));
+  EXPECT_EQ(g.sim.Get<Text>("SettingsCanvas/Settings/Frame/Prompt/Box/Question")->text,
+            "W is already \"Forward\". Swap the two?");
+  EXPECT_EQ(g.Cell("throttle", "Key0"), "...");  // nothing changes before the answer
+  g.Click("SettingsCanvas/Settings/Frame/Prompt/Box/No");
+  EXPECT_EQ(g.Cell("throttle", "Key0"), "Space");
+  EXPECT_EQ(g.Cell("Vertical+", "Key0"), "W");
+
+  g.ClickCell("throttle", "Key0");
+  g.Tap(Key::W);
+  g.Click("SettingsCanvas/Settings/Frame/Prompt/Box/Yes");
+  EXPECT_FALSE(g.Live("SettingsCanvas/Settings/Frame/Prompt"));
+  EXPECT_EQ(g.Cell("throttle", "Key0"), "W");
+  EXPECT_EQ(g.Cell("Vertical+", "Key0"), "Space");
+
+  g.Click("SettingsCanvas/Settings/Frame/ControlsPage/ResetControls");
+  EXPECT_EQ(g.Cell("throttle", "Key0"), "Space");
+  EXPECT_EQ(g.settings().GetBindings(), Bindings::Defaults());
+}
+
+}  // namespace
+}  // namespace sky::test
