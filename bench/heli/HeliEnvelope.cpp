@@ -15,6 +15,7 @@
 #include "heli/Autopilot.h"
 #include "heli/HeliMainEngine.h"
 #include "heli/RegisterHeliTypes.h"
+#include "objectives/RegisterObjectiveTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
@@ -46,6 +47,7 @@ class Flight {
     RegisterRenderTypes(engine_->Types());
     RegisterAudioTypes(engine_->Types());
     RegisterHeliTypes(engine_->Types());
+    RegisterObjectiveTypes(engine_->Types());
     engine_->LoadSceneJson(fmt::format(R"({{"nodes": [
       {{"name": "Ground", "components": [{{"type": "BoxCollider", "size": [20000, 1, 20000], "center": [0, -0.5, 0]}}]}},
       {{"name": "Heli", "template": "{}", "transform": {{"position": [0, 1.3, 0]}}}}]}})", model),
