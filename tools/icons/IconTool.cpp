@@ -653,6 +653,16 @@ int main(int argc, char** argv) {
              ", " + std::to_string(s.border[2]) + ", " + std::to_string(s.border[3]) + "]}" +
              (i + 1 < sprites.size() ? ",\n" : "\n");
   }
+  // The hangar's helicopter thumbnails are drawn from the models by skyhook-thumbnails into the same folder;
+  // the sheet lists the ones that are there.
+  for (const char* thumb : {"heli01", "heli02", "heli03", "heli04", "heli05", "heli06"}) {
+    if (!std::filesystem::exists(out / (std::string(thumb) + ".png"))) {
+      std::cerr << "skyhook-icons: no " << thumb << ".png in " << out.string() << " (run skyhook-thumbnails first)\n";
+      continue;
+    }
+    if (sheet.back() == '\n' && sheet[sheet.size() - 2] == '}') sheet.insert(sheet.size() - 1, ",");
+    sheet += "    {\"name\": \"" + std::string(thumb) + "\", \"file\": \"" + thumb + ".png\", \"size\": [256, 256], \"border\": [0, 0, 0, 0]}\n";
+  }
   sheet += "  ]\n}\n";
   if (!WriteText(out / "sprites.json", sheet)) {
     std::cerr << "skyhook-icons: cannot write sprites.json\n";
