@@ -42,8 +42,10 @@ struct MenuScreen {
   std::vector<const char*> buttons;
 };
 const std::vector<MenuScreen> kMenuScreens = {
-    {"hangar", {"Menu/HangarButton"}},
-    {"level_selection", {"Menu/PlayButton"}},
+    {"hangar", {"Menu/Main/HangarButton"}},
+    {"level_selection", {"Menu/Main/PlayButton"}},
+    {"settings", {"Menu/TopBar/Settings"}},
+    {"rate_us", {"Menu/Main/RateButton"}},
 };
 
 // The world from a helicopter's height: eye and the point looked at, world metres.
