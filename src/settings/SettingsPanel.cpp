@@ -345,22 +345,22 @@ void SettingsPanel::OnSwapNo() {
   RefreshBindings();
 }
 
-SettingsPanel* OpenSettingsPanel(Engine& engine) {
-  SettingsPanel* panel = engine.FindObjectOfType<SettingsPanel>(true);
-  if (!panel) {
-    try {
-      Node* root = engine.Spawn(engine.GetTemplate(kTemplate));
-      panel = root ? root->GetInChildren<SettingsPanel>(true) : nullptr;
-    } catch (const ContentError& e) {
-      Log::Error("settings: cannot open the settings panel: {}", e.what());
-      return nullptr;
-    }
-  }
-  if (!panel) {
-    Log::Error("settings: template {} has no SettingsPanel", kTemplate);
+SettingsPanel* SpawnSettingsPanel(Engine& engine) {
+  try {
+    Node* root = engine.Spawn(engine.GetTemplate(kTemplate));
+    SettingsPanel* panel = root ? root->Get<SettingsPanel>() : nullptr;
+    if (!panel) Log::Error("settings: template {} has no SettingsPanel on its root", kTemplate);
+    return panel;
+  } catch (const ContentError& e) {
+    Log::Error("settings: cannot make the settings panel: {}", e.what());
     return nullptr;
   }
-  panel->Open();
+}
+
+SettingsPanel* OpenSettingsPanel(Engine& engine) {
+  SettingsPanel* panel = engine.FindObjectOfType<SettingsPanel>(true);
+  if (!panel) panel = SpawnSettingsPanel(engine);
+  if (panel) panel->Open();
   return panel;
 }
 

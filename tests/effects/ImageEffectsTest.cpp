@@ -1,6 +1,9 @@
 // The camera image effects: the bloom chain's sizes and values, joining the camera's chain, and each effect
 // drawn on the software renderer (grey-out, pass-through without a material, all three passes of PostEffects).
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "GlTestContext.h"
 #include "effects/BloomEffect.h"
@@ -149,6 +152,31 @@ TEST_F(ImageEffectsDrawTest, EffectsWithoutAMaterialPassThePictureThrough) {
   PostEffects chain;
   for (render::PostEffect* e : std::initializer_list<render::PostEffect*>{&blur, &bloom, &lookUp, &glitch, &dirt, &chain})
     EXPECT_EQ(Delta(before, Draw(*e)), 0);
+}
+
+TEST_F(ImageEffectsDrawTest, AnEffectWhoseShaderIsMissingOrBrokenPassesThePictureThroughWithOneErrorLine) {
+  // A shader folder with the copy shader and one effect shader that does not compile.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("skyhook-shaders-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy(std::filesystem::path(SKYHOOK_CONTENT_DIR) / "shaders", folder,
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(folder / "radial_blur.glsl") << "void main() { this is not a shader }\n";
+  std::vector<std::string> faults;
+  render::Renderer broken(folder, [&](const std::string& e) { faults.push_back(e); });
+  for (const char* shader : {"radial_blur", "no_such_shader"}) {
+    SCOPED_TRACE(shader);
+    faults.clear();
+    RadialBlur blur;
+    blur.blurMaterial = shader;
+    blur.grayAmount = 1;
+    for (int frame = 0; frame < 3; ++frame) {
+      blur.Render(broken.Effects(), *source, *output);
+      EXPECT_EQ(Delta(before, output->ReadPixels()), 0) << "the world still shows, unchanged";
+    }
+    EXPECT_EQ(faults.size(), 1u) << "one error line, not one a frame";
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(ImageEffectsDrawTest, BloomOnATinyPicturePassesItThrough) {

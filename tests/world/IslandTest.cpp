@@ -7,6 +7,7 @@
 
 #include "HeightField.h"
 #include "app/RegisterAllTypes.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/Scene.h"
 #include "platform/render/Camera.h"
@@ -74,6 +75,42 @@ TEST(Island, TreesOfFourSpeciesKeepOffRoadsPadsAndWater) {
   }
   EXPECT_GT(trees, 3000u);
   EXPECT_EQ(species.size(), 4u);
+}
+
+// The generated places: every building stands on dry ground at ground level, clear of the streets (so no street
+// is walled off) and of the levels' pads.
+TEST(Island, BuildingsStandOnDryGroundClearOfStreetsAndPads) {
+  Island island;
+  Node* places = island.sim.Find("World/Places");
+  ASSERT_NE(places, nullptr);
+  int buildings = 0;
+  for (BoxCollider* box : places->GetAllInChildren<BoxCollider>(true)) {
+    Node& n = box->GetNode();
+    const std::string path = n.Path();
+    // Buildings only: piers, the quay wall, boats, the bridge and pylons stand in water or on purpose by a road.
+    if (path.find("/Harbour/Pier") != std::string::npos || path.find("QuayWall") != std::string::npos ||
+        path.find("Boat") != std::string::npos || path.find("Crossings") != std::string::npos)
+      continue;
+    ++buildings;
+    const Vec3 at = n.GetTransform().Position();
+    const float ground = island.Drawn().SampleHeight(at);
+    EXPECT_GT(ground, 1.0f) << path << " stands in the water";
+    EXPECT_NEAR(at.y, ground, 3.0f) << path << " floats or sinks";
+    const float yaw = glm::radians(n.GetTransform().LocalEulerAngles().y);  // places sit unturned in the world
+    const glm::vec2 half = glm::vec2(box->size.x, box->size.z) * 0.5f;
+    for (float sx : {-1.0f, 0.0f, 1.0f})
+      for (float sz : {-1.0f, 0.0f, 1.0f}) {
+        const glm::vec2 local = glm::vec2(sx * half.x, sz * half.y) * 0.95f;
+        const glm::vec2 p = glm::vec2(at.x, at.z) + glm::vec2(local.x * std::cos(yaw) + local.y * std::sin(yaw),
+                                                              -local.x * std::sin(yaw) + local.y * std::cos(yaw));
+        for (const terrain::Path& road : terrain::Roads())
+          ASSERT_GT(terrain::DistanceToPath(road, p), road.width * 0.5f) << path << " stands on " << road.name;
+        if (path.find("/Base/") != std::string::npos) continue;  // the heliport's own buildings stand by its pad
+        for (const glm::vec3& pad : terrain::KeepClear())
+          ASSERT_GT(glm::length(p - glm::vec2(pad.x, pad.y)), pad.z * 0.5f) << path << " stands on a level's pad";
+      }
+  }
+  EXPECT_GT(buildings, 100);
 }
 
 TEST(Island, HarbourViewMatchesItsGoldenPicture) {

@@ -57,6 +57,8 @@ const std::vector<Viewpoint> kViewpoints = {
     {"world_coast", {-200, 60, -850}, {200, -5, -1250}},
     {"world_lake_and_bridge", {1180, 70, 760}, {900, 5, 1080}},
     {"world_level_plain", {-120, 70, -260}, {40, 10, 150}},
+    {"world_hospital", {760, 55, -250}, {700, 20, -312}},
+    {"world_farms", {1400, 90, -300}, {1150, 12, 100}},
 };
 
 class Gallery {

@@ -114,7 +114,7 @@ const std::vector<Path>& Roads() {
     r.push_back({"HarbourStreet", {{560, -330}, {560, -560}, {560, -600}, {560, -650}}, {10, 10, 8, 2.5f}, 9});
     r.push_back({"Quay", {{420, -655}, {830, -655}}, {2.5f, 2.5f}, 9});
     r.push_back({"WestRoad", {{250, -440}, {150, -340}, {-150, -220}, {-420, 20}, {-690, 40}}, {10, 10, 10, 10, 12}, 8});
-    r.push_back({"BaseRoad", {{-150, -220}, {-70, -40}, {-50, -12}}, {10, 10, 10}, 8});
+    r.push_back({"BaseRoad", {{-150, -220}, {-40, -60}, {-45, -14}}, {10, 10, 10}, 8});
     r.push_back({"FarmRoad",
                  {{860, -440}, {1000, -300}, {1150, -150}, {1180, 200}, {1150, 460}, {1110, 760}, {1050, 1020},
                   {900, 1180}},
@@ -179,7 +179,7 @@ float WorldHeight(const HeightFieldSettings& field, float x, float z) {
   pull(std::max(PlainDistance(p), 0.0f), 260, kPlainHeight);
   for (const Area& a : Areas())
     if (std::string(a.name) != "Harbour")
-      pull(RectDistance(a.rect, p), 140, a.height, std::string(a.name) == "Farms" ? 0.9f : 1.0f);
+      pull(RectDistance(a.rect, p), 140, a.height);
   for (const Path& road : Roads()) {
     float d = 0;
     const float h = PathHeight(road, p, &d);

@@ -232,8 +232,12 @@ Json Farms(Builder& b) {
       const glm::vec2 p{x, z};
       if (NearRoad(p, 62)) continue;
       const std::uint32_t id = std::uint32_t(field++);
+      // On the highest ground under it: a field a little proud at one edge reads fine, one half buried does not.
+      float top = -1e9f;
+      for (float dx = -50; dx <= 50; dx += 10)
+        for (float dz = -50; dz <= 50; dz += 10) top = std::max(top, b.Ground(x + dx, z + dz));
       Json n = {{"name", "Field" + std::to_string(field)},
-                {"transform", Transform({x, b.Ground(x, z) + 0.08f, z}, Hash01(id, 41) > 0.5f ? 90.0f : 0.0f, {1, 1, 0.8f})},
+                {"transform", Transform({x, top + 0.1f, z}, Hash01(id, 41) > 0.5f ? 90.0f : 0.0f, {1, 1, 0.8f})},
                 {"components", Json::array({Renderer("field.glb", "", crops[Hash(id, 42) % 5])})}};
       nodes.push_back(n);
     }

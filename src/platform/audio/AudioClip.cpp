@@ -19,6 +19,7 @@ namespace {
 
 // Large enough for any sound the game ships, small enough that a corrupt header cannot exhaust memory.
 constexpr std::size_t kMaxFrames = std::size_t{48000} * 60 * 10;
+constexpr std::size_t kVorbisArenaBytes = std::size_t{4} << 20;
 
 std::atomic<std::uint64_t> gNextSerial{1};
 
@@ -109,7 +110,11 @@ AudioClipResult DecodeWav(std::span<const std::uint8_t> bytes, const std::string
 AudioClipResult DecodeOgg(std::span<const std::uint8_t> bytes, const std::string& name) {
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return Fail(name, "file too large");
   int error = 0;
-  stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
+  // The decoder allocates only from this arena, so a damaged header that asks for gigabytes fails cleanly as
+  // "out of memory" instead of reaching the system allocator (the game's streams need a few hundred KiB).
+  std::vector<char> arena(kVorbisArenaBytes);
+  stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
+  stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc);
   if (v == nullptr) return Fail(name, fmt::format("not a readable Ogg Vorbis stream (decoder error {})", error));
   const stb_vorbis_info info = stb_vorbis_get_info(v);
   const int channels = info.channels;

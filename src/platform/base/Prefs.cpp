@@ -1,6 +1,8 @@
 #include "platform/base/Prefs.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <sstream>
 
 #include "platform/base/AtomicFile.h"
@@ -151,6 +153,18 @@ bool Prefs::Save() {
     return false;
   }
   dirty_ = false;
+  return true;
+}
+
+bool Prefs::SameValues(const Prefs& other) const {
+  if (values_.size() != other.values_.size()) return false;
+  for (auto a = values_.begin(), b = other.values_.begin(); a != values_.end(); ++a, ++b) {
+    if (a->first != b->first || a->second.index() != b->second.index()) return false;
+    const float* fa = std::get_if<float>(&a->second);
+    if (fa ? std::bit_cast<std::uint32_t>(*fa) != std::bit_cast<std::uint32_t>(std::get<float>(b->second))
+           : a->second != b->second)
+      return false;
+  }
   return true;
 }
 

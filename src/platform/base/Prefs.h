@@ -31,6 +31,8 @@ class Prefs {
   // Writes now when changed; returns false (and logs) when the write failed.
   bool Save();
   bool Dirty() const { return dirty_; }
+  // The same keys with the same values (floats compared by their bits, so NaN equals NaN).
+  bool SameValues(const Prefs& other) const;
 
  private:
   using Value = std::variant<int, float, std::string>;

@@ -142,7 +142,9 @@ class Loader {
     if (!j.is_object()) Fail(j, parentPath, "", "a node must be a JSON object");
     std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    for (auto& [key, v] : j.items()) {
+    for (auto& item : j.items()) {
+      const std::string& key = item.key();  // a plain name: clang 14 cannot capture a structured binding
+      const Json& v = item.value();
       static const char* known[] = {"id", "name", "tag", "layer", "active", "transform", "components",
                                     "children", "template", "overrides", "comment"};
       if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) == std::end(known))

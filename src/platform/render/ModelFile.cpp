@@ -14,17 +14,37 @@ glm::vec3 Mirror(glm::vec3 v) { return {-v.x, v.y, v.z}; }
 glm::quat Mirror(glm::quat q) { return glm::quat(q.w, q.x, -q.y, -q.z); }
 
 // Reads element `i` of an accessor as up to four floats (normalised integers become 0..1).
+// The buffer behind an accessor, or null when the file's indices point nowhere (a damaged or hostile file).
+const tinygltf::Buffer* BufferOf(const tinygltf::Model& m, const tinygltf::Accessor& a, const tinygltf::BufferView** view) {
+  if (a.bufferView < 0 || size_t(a.bufferView) >= m.bufferViews.size()) return nullptr;
+  *view = &m.bufferViews[size_t(a.bufferView)];
+  if ((*view)->buffer < 0 || size_t((*view)->buffer) >= m.buffers.size()) return nullptr;
+  return &m.buffers[size_t((*view)->buffer)];
+}
+
+// Where element `i` starts, when `width` bytes from there lie inside the buffer (checked without wrapping).
+bool ElementOffset(const tinygltf::BufferView& view, const tinygltf::Accessor& a, const tinygltf::Buffer& buffer,
+                   size_t i, size_t stride, size_t width, size_t& offset) {
+  const size_t limit = buffer.data.size();
+  if (view.byteOffset > limit || a.byteOffset > limit - view.byteOffset) return false;
+  const size_t start = view.byteOffset + a.byteOffset;
+  if (stride != 0 && i > (limit - start) / stride) return false;
+  offset = start + i * stride;
+  return width <= limit - offset;
+}
+
 bool ReadElement(const tinygltf::Model& m, const tinygltf::Accessor& a, size_t i, float out[4]) {
-  if (a.bufferView < 0) return false;
-  const tinygltf::BufferView& view = m.bufferViews[a.bufferView];
-  const tinygltf::Buffer& buffer = m.buffers[view.buffer];
+  const tinygltf::BufferView* view = nullptr;
+  const tinygltf::Buffer* buffer = BufferOf(m, a, &view);
+  if (!buffer) return false;
   const int components = tinygltf::GetNumComponentsInType(a.type);
   const int size = tinygltf::GetComponentSizeInBytes(a.componentType);
   if (components <= 0 || size <= 0) return false;
-  const size_t stride = view.byteStride ? view.byteStride : size_t(components * size);
-  const size_t offset = view.byteOffset + a.byteOffset + i * stride;
-  if (offset + size_t(components * size) > buffer.data.size()) return false;
-  const unsigned char* p = buffer.data.data() + offset;
+  const size_t stride = view->byteStride ? view->byteStride : size_t(components * size);
+  size_t offset = 0;
+  if (!ElementOffset(*view, a, *buffer, i, stride, size_t(components * size), offset)) return false;
+  const tinygltf::Buffer& bufferRef = *buffer;
+  const unsigned char* p = bufferRef.data.data() + offset;
   for (int c = 0; c < components && c < 4; ++c) {
     const unsigned char* q = p + c * size;
     switch (a.componentType) {
@@ -47,12 +67,16 @@ bool ReadElement(const tinygltf::Model& m, const tinygltf::Accessor& a, size_t i
 }
 
 std::uint32_t ReadIndex(const tinygltf::Model& m, const tinygltf::Accessor& a, size_t i, bool& ok) {
-  const tinygltf::BufferView& view = m.bufferViews[a.bufferView];
-  const tinygltf::Buffer& buffer = m.buffers[view.buffer];
+  const tinygltf::BufferView* view = nullptr;
+  const tinygltf::Buffer* bufferPtr = BufferOf(m, a, &view);
   const int size = tinygltf::GetComponentSizeInBytes(a.componentType);
-  const size_t stride = view.byteStride ? view.byteStride : size_t(size);
-  const size_t offset = view.byteOffset + a.byteOffset + i * stride;
-  if (size <= 0 || offset + size > buffer.data.size()) { ok = false; return 0; }
+  size_t offset = 0;
+  if (!bufferPtr || size <= 0 ||
+      !ElementOffset(*view, a, *bufferPtr, i, view->byteStride ? view->byteStride : size_t(size), size_t(size), offset)) {
+    ok = false;
+    return 0;
+  }
+  const tinygltf::Buffer& buffer = *bufferPtr;
   std::uint32_t v = 0;
   if (size == 1) v = buffer.data[offset];
   if (size == 2) { std::uint16_t s; std::memcpy(&s, &buffer.data[offset], 2); v = s; }
@@ -95,10 +119,11 @@ bool LoadMesh(const tinygltf::Model& m, const tinygltf::Mesh& gm, std::vector<Ve
     }
     std::vector<std::uint32_t> local;
     if (prim.indices >= 0) {
-      const tinygltf::Accessor& ia = m.accessors[prim.indices];
+      if (size_t(prim.indices) >= m.accessors.size()) { why = "indices name no accessor"; return false; }
+      const tinygltf::Accessor& ia = m.accessors[size_t(prim.indices)];
       if (ia.bufferView < 0) { why = "indices have no data"; return false; }
       bool ok = true;
-      for (size_t i = 0; i < ia.count; ++i) local.push_back(ReadIndex(m, ia, i, ok));
+      for (size_t i = 0; i < ia.count && ok; ++i) local.push_back(ReadIndex(m, ia, i, ok));
       if (!ok) { why = "index data is out of range"; return false; }
     } else {
       for (size_t i = 0; i < pos->count; ++i) local.push_back(std::uint32_t(i));

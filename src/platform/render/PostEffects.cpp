@@ -70,7 +70,28 @@ void PostContext::EndFrame() {
 
 void PostContext::Blit(const RenderTarget& source, RenderTarget& destination, const EffectMaterial* material,
                        int pass) {
+  if (!material && source.Framebuffer() != destination.Framebuffer()) {
+    // A plain copy is a framebuffer blit: at the same size the software rasteriser copies memory instead of
+    // running a shader per pixel, and scaled it filters in one read.
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source.Framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination.Framebuffer());
+    const bool same = source.Width() == destination.Width() && source.Height() == destination.Height();
+    glBlitFramebuffer(0, 0, source.Width(), source.Height(), 0, 0, destination.Width(), destination.Height(),
+                      GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, destination.Framebuffer());
+    ++work_.passes;
+    work_.pixels += long(destination.Width()) * destination.Height();
+    return;
+  }
   ShaderProgram* program = material ? shaders_.GetEffect(material->Shader(), pass) : shaders_.GetEffect("copy", 0);
+  if (!program && material) {
+    // An effect whose shader is missing or does not compile (logged once, when it was built) passes the picture
+    // through: a plain copy, or nothing for a pass that would only add to what the destination holds.
+    if (material->blend == EffectMaterial::Blend::Additive) return;
+    material = nullptr;
+    program = shaders_.GetEffect("copy", 0);
+  }
   if (!program) return;
   glBindFramebuffer(GL_FRAMEBUFFER, destination.Framebuffer());
   glViewport(0, 0, destination.Width(), destination.Height());

@@ -1,6 +1,7 @@
 // Decoding WAV and Ogg Vorbis clips, and the errors bad files give.
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,25 @@ TEST(AudioClip, OggVorbisDecodes) {
   std::int16_t peak = 0;
   for (std::int16_t s : r.clip->Samples()) peak = std::max<std::int16_t>(peak, s);
   EXPECT_NEAR(peak / 32767.0, 0.5, 0.05);
+}
+
+}  // namespace
+}  // namespace sky
+
+namespace sky {
+namespace {
+
+// Inputs the fuzzer once broke the reader with (a Vorbis header asking for exabytes): refused, not a crash.
+TEST(AudioClip, PastFuzzFindingsAreRefusedCleanly) {
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(SKYHOOK_TEST_DATA) / "fuzz/wav")) {
+    SCOPED_TRACE(e.path().filename().string());
+    const AudioClipResult r = AudioClip::Load(e.path());
+    ASSERT_FALSE(r) << "a damaged stream is not a clip";
+    EXPECT_NE(r.error.find(e.path().filename().string()), std::string::npos) << r.error;
+    ++files;
+  }
+  EXPECT_GT(files, 0);
 }
 
 }  // namespace

@@ -107,3 +107,23 @@ TEST(ModelFileTest, BadFilesFailWithTheirPath) {
 
 }  // namespace
 }  // namespace sky::render
+
+namespace sky::render {
+namespace {
+
+// Inputs the fuzzer once broke the loader with (indices pointing past the file's tables): refused cleanly.
+TEST(ModelFileTest, PastFuzzFindingsAreRefusedCleanly) {
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(SKYHOOK_TEST_DATA) / "fuzz/model")) {
+    SCOPED_TRACE(e.path().filename().string());
+    Model model;
+    std::string error;
+    EXPECT_FALSE(LoadModel(e.path(), model, &error));
+    EXPECT_NE(error.find(e.path().filename().string()), std::string::npos) << error;
+    ++files;
+  }
+  EXPECT_GT(files, 0);
+}
+
+}  // namespace
+}  // namespace sky::render
