@@ -460,12 +460,12 @@ Sprite Logo() {
 Sprite SplashBackground() {
   Sprite s("bg_splash", 1024, 576);
   s.svg = SkyGradient("sky", "#3E9BE8", style::kSkyLow) + "<rect width=\"1024\" height=\"576\" fill=\"url(#sky)\"/>" +
-          Circle(850, 120, 60, "fill=\"#FFF4C2\" fill-opacity=\"0.9\"") + Cloud(90, 120, 26) + Cloud(640, 80, 20) +
+          Circle(800, 130, 56, "fill=\"#FFF4C2\" fill-opacity=\"0.9\"") + Cloud(90, 120, 26) + Cloud(640, 80, 20) +
           Path("M0 420 L140 330 L300 400 L470 320 L640 410 L800 330 L1024 400 V576 H0 Z", Flat("#8FD18A")) +
           Path("M0 480 L220 420 L460 470 L700 430 L1024 480 V576 H0 Z", Flat(style::kGreenLight)) +
           Path("M0 540 L300 500 L620 530 L1024 505 V576 H0 Z", Flat(style::kGreen)) +
-          Line("M820 292 V360", style::kOutline, 3) + RoundRect(800, 358, 40, 32, 4, Ink("#C98B4A")) +
-          HeliSide(820, 290, 0.6, style::kRed, style::kBlueLight);
+          Line("M760 292 V360", style::kOutline, 3) + RoundRect(740, 358, 40, 32, 4, Ink("#C98B4A")) +
+          HeliSide(760, 290, 0.6, style::kRed, style::kBlueLight);
   return s;
 }
 
@@ -652,6 +652,16 @@ int main(int argc, char** argv) {
              std::to_string(s.height) + "], \"border\": [" + std::to_string(s.border[0]) + ", " + std::to_string(s.border[1]) +
              ", " + std::to_string(s.border[2]) + ", " + std::to_string(s.border[3]) + "]}" +
              (i + 1 < sprites.size() ? ",\n" : "\n");
+  }
+  // The hangar's helicopter thumbnails are drawn from the models by skyhook-thumbnails into the same folder;
+  // the sheet lists the ones that are there.
+  for (const char* thumb : {"heli01", "heli02", "heli03", "heli04", "heli05", "heli06"}) {
+    if (!std::filesystem::exists(out / (std::string(thumb) + ".png"))) {
+      std::cerr << "skyhook-icons: no " << thumb << ".png in " << out.string() << " (run skyhook-thumbnails first)\n";
+      continue;
+    }
+    if (sheet.back() == '\n' && sheet[sheet.size() - 2] == '}') sheet.insert(sheet.size() - 1, ",");
+    sheet += "    {\"name\": \"" + std::string(thumb) + "\", \"file\": \"" + thumb + ".png\", \"size\": [256, 256], \"border\": [0, 0, 0, 0]}\n";
   }
   sheet += "  ]\n}\n";
   if (!WriteText(out / "sprites.json", sheet)) {
