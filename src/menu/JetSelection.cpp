@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "ads/AdvertisingFacade.h"
+#include "ads/AdsPluginScript.h"
 #include "core/DataHandler.h"
 #include "core/RuntimeResources.h"
 #include "core/ServiceSlot.h"
@@ -24,7 +24,24 @@ void JetSelection::OnWake() {
   GetEngine().SetInstance(instance, this);
 }
 
+void JetSelection::OnEnabled() {
+  Ref<JetSelection> self(this);
+  unlockToken_ = AdsPluginScript::OnJetUnlocked.Subscribe([self](std::string name) {
+    if (JetSelection* p = self.Get()) p->OnJetUnlocked(name);
+  });
+}
+
+void JetSelection::OnDisabled() { unlockToken_.Reset(); }
+
 void JetSelection::OnFirstActivated() { BasePanel::OnFirstActivated(); }
+
+void JetSelection::OnJetUnlocked(const std::string& jetName) {
+  JetSelectionButton* card = Card(currentSelected);
+  if (card && card->GetNode().Name() != jetName)
+    Log::Info("JetSelection: '{}' unlocked while '{}' is on show", jetName, card->GetNode().Name());
+  RefreshCards();
+  SelectJet(currentSelected);
+}
 
 JetSelectionButton* JetSelection::Card(int i) const {
   return i >= 0 && i < static_cast<int>(jetButton.size()) ? jetButton[static_cast<size_t>(i)].Get() : nullptr;
@@ -125,30 +142,20 @@ void JetSelection::SelectJet(int index) {
 }
 
 void JetSelection::JetAdData(const std::string& jetName) {
-  if (AdvertisingFacade* ads = ServiceSlot<AdvertisingFacade>::Get()) ads->SetRewardType(RewardType::jet);
-  // The key always carries the helicopter's name: a bare "jet" key would be shared by every helicopter.
-  rewardString = jetName.empty() ? std::string() : std::string(kVideoKeyPrefix) + jetName;
+  AdsPluginScript* ads = AdsPluginScript::instance.Get();
+  if (ads) ads->rewardType = RewardType::jet;
+  RewardedButton* button = buyWithAdBtn.Get();
+  if (!button) return;
+  // The counter key always carries the helicopter's name: a bare "jet" key would be shared by every one.
+  button->rewardType = RewardType::jet;
+  button->rewardString = RewardedButton::JetKey(jetName);
   auto catalogue = RuntimeResources::Instance();
   const JetInfo* info = catalogue ? catalogue->GetJetById(jetName) : nullptr;
-  adsToReward = info ? info->adPrice : 0;
-  RefreshVideoCounter();
-}
-
-void JetSelection::RefreshVideoCounter() {
-  currentads = rewardString.empty() ? 0 : GetEngine().GetPrefs().GetInt(rewardString, 0);
-  if (Text* t = adCounterText.Get()) t->text = fmt::format("{}/{}", currentads, adsToReward);
+  button->adsToReward = info && info->adPrice > 0 ? info->adPrice : 1;
+  button->UpdateCount();
+  if (ads) ads->currentRewarded = Ref<RewardedButton>(button);
   // A helicopter with no video price cannot be unlocked by videos.
-  if (Node* n = getJetByAdButton.Get(); n && adsToReward <= 0) n->SetActive(false);
-}
-
-void JetSelection::WatchVideoForJet() {
-  AdvertisingFacade* ads = ServiceSlot<AdvertisingFacade>::Get();
-  if (!ads) {
-    Log::Warn("JetSelection on {}: no advertising facade, no video", GetNode().Path());
-    return;
-  }
-  ads->SetRewardType(RewardType::jet);
-  ads->ShowRewardedAd();
+  if (Node* n = getJetByAdButton.Get(); n && (!info || info->adPrice <= 0)) n->SetActive(false);
 }
 
 void JetSelection::PurchaseJet() {

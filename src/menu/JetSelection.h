@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "ads/RewardedButton.h"
 #include "core/save/JetData.h"
 #include "menu/JetSelectionButton.h"
 #include "menu/SwipeJets.h"
 #include "panels/BasePanel.h"
+#include "platform/scene/Event.h"
 #include "platform/ui/Text.h"
 
 namespace sky {
@@ -32,11 +34,8 @@ class JetSelection final : public BasePanel {
   int cashInHand = 0;
   int currentSelected = 0;
   Ref<SwipeJets> carousel;
-  Ref<Text> priceText;        // the buy button's price
-  Ref<Text> adCounterText;    // "watched/needed" on the video button
-  std::string rewardString;   // the video counter's key for the chosen helicopter
-  int currentads = 0;         // videos watched towards it
-  int adsToReward = 0;        // videos it needs
+  Ref<RewardedButton> buyWithAdBtn;  // the video unlock's counter, set up for the chosen helicopter
+  Ref<Text> priceText;               // the buy button's price
 
   static void Reflect(auto& r) {
     ReflectPanel(r);
@@ -50,14 +49,15 @@ class JetSelection final : public BasePanel {
     r.Field("currentSelected", &JetSelection::currentSelected).Min(0);
     r.Field("carousel", &JetSelection::carousel);
     r.Field("priceText", &JetSelection::priceText);
-    r.Field("adCounterText", &JetSelection::adCounterText);
+    r.Field("buyWithAdBtn", &JetSelection::buyWithAdBtn);
     r.Op("SelectJet", &JetSelection::SelectJet);
     r.Op("SelectCurrent", &JetSelection::SelectCurrent);
     r.Op("PurchaseJet", &JetSelection::PurchaseJet);
-    r.Op("WatchVideoForJet", &JetSelection::WatchVideoForJet);
   }
 
   void OnWake();
+  void OnEnabled();
+  void OnDisabled();
   void OnFirstActivated() override;
   void Open() override;
   void Close() override;
@@ -66,17 +66,16 @@ class JetSelection final : public BasePanel {
   // The select button: chooses the card on show.
   void SelectCurrent() { SelectJet(currentSelected); }
   void PurchaseJet();
-  // The video button: asks the ads seam for a rewarded video towards the chosen helicopter.
-  void WatchVideoForJet();
   // A card tapped or the carousel at rest on it: chooses it unless it is the chosen one already.
   void ChooseCard(int index);
-  // Re-reads the video counter of the chosen helicopter (after a video was counted elsewhere).
-  void RefreshVideoCounter();
+  // A video unlock granted a helicopter: its card and the buttons show it owned.
+  void OnJetUnlocked(const std::string& jetName);
 
  private:
   void RefreshCards();
   void JetAdData(const std::string& jetName);
   JetSelectionButton* Card(int i) const;
+  EventToken unlockToken_;
 };
 
 }  // namespace sky

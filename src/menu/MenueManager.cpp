@@ -56,8 +56,11 @@ void MenueManager::OnWake() {
     data->data.gameInit = true;
     data->Save();
   }
-  // Once per run of the app: the ads seam has no banner or rectangle yet, so the run's flag is all that is set.
-  if (!data->gameInit) data->gameInit = true;
+  // Once per run of the app: the banner.
+  if (!data->gameInit) {
+    if (AdvertisingFacade* ads = Ads()) ads->RequestBanner();
+    data->gameInit = true;
+  }
 }
 
 void MenueManager::OnEnabled() {
@@ -100,7 +103,11 @@ void MenueManager::OnFirstActivated() {
   ShowFuel(fuel.GetAmount(RegeneratingValues::kFuel), fuel.GetMaxAmount(RegeneratingValues::kFuel));
   if (fuleTimeLeftText.Get()) fuleTimeLeftText->text = FormatTimeLeft(fuel.GetTimeLeft(RegeneratingValues::kFuel));
   if (data && data->SelectedLevelIndex() % 2 == 1) RateUs();
-  if (AdvertisingFacade* ads = Ads()) ads->LoadAd();
+  if (AdvertisingFacade* ads = Ads()) {
+    ads->CreateAndLoadRewardedAd();
+    ads->RequestInterstitial();
+    ads->RequestAppOpen();
+  }
 }
 
 void MenueManager::ShowAccountData() {
@@ -236,12 +243,11 @@ void MenueManager::ShowRewardSpin() { ShowReward(static_cast<int>(RewardType::fr
 void MenueManager::ShowRewardCoins() { ShowReward(static_cast<int>(RewardType::freeGold)); }
 void MenueManager::ShowRewardCash() { ShowReward(static_cast<int>(RewardType::freeCash)); }
 
-// The seam loads every format at once; both requests ask it to.
 void MenueManager::RequestInst() {
-  if (AdvertisingFacade* ads = Ads()) ads->LoadAd();
+  if (AdvertisingFacade* ads = Ads()) ads->RequestInterstitial();
 }
 void MenueManager::RequestRewarded() {
-  if (AdvertisingFacade* ads = Ads()) ads->LoadAd();
+  if (AdvertisingFacade* ads = Ads()) ads->CreateAndLoadRewardedAd();
 }
 
 // ---- prompts, links, sound ----------------------------------------------------------------------------

@@ -179,7 +179,7 @@ float WorldHeight(const HeightFieldSettings& field, float x, float z) {
   pull(std::max(PlainDistance(p), 0.0f), 260, kPlainHeight);
   for (const Area& a : Areas())
     if (std::string(a.name) != "Harbour")
-      pull(RectDistance(a.rect, p), 140, a.height, std::string(a.name) == "Farms" ? 0.9f : 1.0f);
+      pull(RectDistance(a.rect, p), 140, a.height);
   for (const Path& road : Roads()) {
     float d = 0;
     const float h = PathHeight(road, p, &d);

@@ -30,7 +30,7 @@ const Kind kApartment{"apartment.glb", "apartment_low.glb", 12, 10, 15};
 const Kind kTower{"tower.glb", "tower_low.glb", 8, 8, 18.4f};
 const Kind kChurch{"church.glb", "", 10, 18, 10};
 const Kind kWarehouse{"warehouse.glb", "", 20, 14, 9};
-const Kind kHospital{"hospital.glb", "", 32, 20, 14};
+const Kind kHospital{"hospital.glb", "", 32, 20, 14.4f};  // up to the roof pad's surface, where a helicopter lands
 const Kind kBarn{"barn.glb", "", 12, 16, 9};
 const Kind kSilo{"silo.glb", "", 6, 6, 14};
 const Kind kControlTower{"control_tower.glb", "", 6, 6, 20};
@@ -232,8 +232,12 @@ Json Farms(Builder& b) {
       const glm::vec2 p{x, z};
       if (NearRoad(p, 62)) continue;
       const std::uint32_t id = std::uint32_t(field++);
+      // On the highest ground under it: a field a little proud at one edge reads fine, one half buried does not.
+      float top = -1e9f;
+      for (float dx = -50; dx <= 50; dx += 10)
+        for (float dz = -50; dz <= 50; dz += 10) top = std::max(top, b.Ground(x + dx, z + dz));
       Json n = {{"name", "Field" + std::to_string(field)},
-                {"transform", Transform({x, b.Ground(x, z) + 0.08f, z}, Hash01(id, 41) > 0.5f ? 90.0f : 0.0f, {1, 1, 0.8f})},
+                {"transform", Transform({x, top + 0.1f, z}, Hash01(id, 41) > 0.5f ? 90.0f : 0.0f, {1, 1, 0.8f})},
                 {"components", Json::array({Renderer("field.glb", "", crops[Hash(id, 42) % 5])})}};
       nodes.push_back(n);
     }
