@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/HeadlessScreenshot.h"
+#include "app/InstallLayout.h"
 #include "app/Options.h"
 #include "app/RegisterAllTypes.h"
 #include "app/WindowFrontEnd.h"
@@ -44,7 +45,7 @@ struct ScratchFolder {
 
 int main(int argc, char** argv) {
   sky::app::GameOptions o;
-  o.contentDir = SKYHOOK_CONTENT_DIR;
+  o.contentDir = sky::app::DefaultContentDir().string();
   if (std::optional<int> done = sky::app::ParseGameOptions(argc, argv, o, std::cout, std::cerr)) return *done;
   std::error_code ec;
   if (!std::filesystem::is_directory(o.contentDir, ec)) {
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
   if (o.deviceMemory > 0) sky::DeviceFacts::SetDefaultMemoryOverrideMB(o.deviceMemory);
   sky::Engine engine({.clock = window ? sky::Clock::Mode::Real : sky::Clock::Mode::Virtual, .seed = o.seed,
                       .contentDir = o.contentDir, .dataDir = data});
+  sky::Log::Info("content folder: {}", o.contentDir);
   sky::RegisterAllTypes(engine.Types());
   sky::replay::RegisterReplayTypes(engine.Types());
   engine.System<sky::SettingsSystem>();  // the player's settings and bindings, applied before anything wakes

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "core/ServiceSlot.h"
 #include "heli/HeliMainEngine.h"
+#include "level/LevelHud.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/Node.h"
@@ -51,7 +53,11 @@ void InputTape::OnFrame() {
   for (std::size_t i = 0; i < replay_->axes.size() && i < f.axes.size(); ++i) state.SetAxis(replay_->axes[i], f.axes[i]);
   for (std::size_t i = 0; i < replay_->buttons.size(); ++i) state.SetButton(replay_->buttons[i], (f.buttons >> i) & 1u);
   if (f.engine) {
-    if (HeliMainEngine* heli = PlayerEngine(GetEngine()); heli && heli->isEngine != *f.engine) heli->SwitchEngine(*f.engine);
+    // As the player (and the autopilot) switch it: through the HUD's engine toggle when the level has one.
+    if (HeliMainEngine* heli = PlayerEngine(GetEngine()); heli && heli->isEngine != *f.engine) {
+      if (LevelHud* hud = ServiceSlot<LevelHud>::Get()) hud->SetEngineToggle(*f.engine);
+      else heli->SwitchEngine(*f.engine);
+    }
   }
 }
 
