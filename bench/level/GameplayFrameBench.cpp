@@ -86,7 +86,7 @@ struct Level {
     };
     runner->RunUntil([&] { return loaded("MainMenue"); }, 10'000);
     // As a player: play, confirm the briefing, switch the engine on and lift off for three seconds.
-    if (!Press<Button>("MainMenue", "Menu/PlayButton")) return false;
+    if (!Press<Button>("MainMenue", "Menu/Hangar/Actions/PlayButton")) return false;
     runner->RunUntil([&] { return loaded("Envoirnment_b") && GameManager::instance.Get(); }, 10'000);
     runner->Run(3);
     if (!Press<Button>("Envoirnment_b", "HUD/Briefing/Panel/Go") || !Press<Toggle>("Envoirnment_b", "HUD/GamePlay/Engine"))

@@ -39,8 +39,9 @@ struct MenuScreen {
   std::vector<const char*> buttons;
 };
 const std::vector<MenuScreen> kMenuScreens = {
-    {"hangar", {"Menu/HangarButton"}},
-    {"level_selection", {"Menu/PlayButton"}},
+    {"hangar", {"Menu/Main/HangarButton"}},
+    {"level_selection", {"Menu/Main/PlayButton"}},
+    {"hangar_for_a_level", {"Menu/Main/PlayButton", "Menu/Levels/Window/Pages/Strip/Chapter1/Row/Level1"}},
 };
 
 // The world from a helicopter's height: eye and the point looked at, world metres.
