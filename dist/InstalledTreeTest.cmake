@@ -9,6 +9,7 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${status}): ${err}")
 endif()
 foreach(piece bin/skyhook share/skyhook/content/scenes/Base.json share/skyhook/content/scenes/Envoirnment_b.json
+        share/skyhook/content/font-atlases/DejaVuSans-48.sdf
         share/applications/skyhook.desktop share/icons/hicolor/256x256/apps/skyhook.png share/man/man6/skyhook.6)
   if(NOT EXISTS ${PREFIX}/${piece})
     message(FATAL_ERROR "not installed: ${piece}")

@@ -21,7 +21,7 @@ std::vector<std::uint8_t> DefaultBytes() {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-GameData LargeState() {
+GameData LargeState(int chapters = 10) {
   GameData d = DecodeGameData(DefaultBytes()).data;
   d.jets->clear();
   for (int i = 0; i < 30; ++i) {
@@ -33,7 +33,7 @@ GameData LargeState() {
   }
   d.selectedJet = (*d.jets)[3];
   d.chapters->clear();
-  for (int c = 0; c < 10; ++c) {
+  for (int c = 0; c < chapters; ++c) {
     auto ch = std::make_shared<ChapterData>();
     ch->c_chapterName = "Chapter" + std::to_string(c + 1);
     ch->c_sceneName = *ch->c_chapterName + "_Scene";
@@ -68,6 +68,21 @@ void BM_EncodeDefault(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EncodeDefault);
+
+// How decode+encode grows with the state: 1x is the large state (10 chapters of 30 levels), then 4x and 16x
+// the chapters. Counter: the file's bytes.
+void BM_DecodeEncodeScaled(benchmark::State& state) {
+  std::vector<std::uint8_t> bytes;
+  EncodeGameData(LargeState(10 * int(state.range(0))), bytes, nullptr);
+  std::vector<std::uint8_t> out;
+  for (auto _ : state) {
+    GameDataDecodeResult r = DecodeGameData(bytes);
+    EncodeGameData(r.data, out, nullptr);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_DecodeEncodeScaled)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 void BM_DecodeEncodeDefault(benchmark::State& state) {
   const auto bytes = DefaultBytes();

@@ -1,13 +1,17 @@
 // The gameplay scene as the player sees it: the real level ("Envoirnment_b", its HUD, helicopter, terrain,
-// trees and effects), reached through the menu's play button, the briefing's button and the engine switch,
+// trees and effects), reached through the hangar's play button, the briefing's button and the engine switch,
 // three seconds into the flight, drawn offscreen at 1280x720 on the software renderer, one whole engine frame per
 // iteration (logic, physics, draw list, drawing, waiting for the rasteriser). One case per quality level.
 // Counters: fps, draw calls, triangles, pixels of the world picture, the shadow map and the effect passes,
 // and the process's resident memory after drawing. LP_NUM_THREADS sets the rasteriser's threads.
+// Also: the level's frame without drawing (logic and physics, one core), and how frame and load cost grow
+// with the world's objects at 1x, 4x and 16x (the places and the trees copied across the island).
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <type_traits>
@@ -20,6 +24,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessRunner.h"
 #include "platform/render/GlContext.h"
+#include "platform/render/TerrainRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
@@ -54,13 +59,17 @@ struct Level {
   std::unique_ptr<HeadlessRunner> runner;
   std::string error;
 
+  ~Level() {
+    if (engine) engine->System<RenderSystem>().Detach();
+  }
+
   template <class Widget>
   bool Press(const char* scene, const char* path) {
     Scene* s = engine->FindScene(scene);
     Node* node = s ? s->Find(path) : nullptr;
-    Widget* w = node && node->ActiveInHierarchy() ? node->Get<Widget>() : nullptr;
+    Widget* w = node ? node->Get<Widget>() : nullptr;
     if (!w) {
-      error = std::string(path) + " is not on screen";
+      error = std::string(path) + " is missing";
       return false;
     }
     if constexpr (std::is_same_v<Widget, Toggle>) w->SetIsOn(!w->IsOn());
@@ -68,7 +77,32 @@ struct Level {
     return true;
   }
 
-  bool Start() {
+  // `copies` - 1 more sets of the world's places and trees, spread over the island.
+  void MultiplyWorld(int copies) {
+    Scene* level = engine->FindScene("Envoirnment_b");
+    Node* places = level ? level->Find("World/Places") : nullptr;
+    TerrainRenderer* terrain = TerrainRenderer::Active(*engine);
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {  // a fixed sequence: every run builds the same world
+      seed = seed * 1664525u + 1013904223u;
+      return float(seed >> 8) / float(1u << 24);
+    };
+    const std::vector<render::TreeInstance> trees = terrain ? terrain->TreeInstances() : std::vector<render::TreeInstance>{};
+    for (int c = 1; c < copies; ++c) {
+      if (places) {
+        Node* copy = engine->Clone(*places, places->Parent());
+        copy->GetTransform().SetPosition(places->GetTransform().Position() + Vec3{(next() - 0.5f) * 1500, 0, (next() - 0.5f) * 1500});
+      }
+      if (terrain)
+        for (render::TreeInstance t : trees) {
+          t.position.x = std::clamp(t.position.x + (next() - 0.5f) * 0.05f, 0.0f, 1.0f);
+          t.position.z = std::clamp(t.position.z + (next() - 0.5f) * 0.05f, 0.0f, 1.0f);
+          terrain->TreeInstances().push_back(t);
+        }
+    }
+  }
+
+  bool Start(int copies = 1) {
     Log::SetPrinting(false);
     context = render::GlContext::CreateOffscreen(&error);
     if (!context) return false;
@@ -85,9 +119,10 @@ struct Level {
       return s && s->IsLive() && !CustomSceneManager::instance.Get()->IsLoading();
     };
     runner->RunUntil([&] { return loaded("MainMenue"); }, 10'000);
-    // As a player: play, confirm the briefing, switch the engine on and lift off for three seconds.
+    // As a player: the hangar's play button, the briefing's button, the engine switch, three seconds of flight.
     if (!Press<Button>("MainMenue", "Menu/Hangar/Actions/PlayButton")) return false;
     runner->RunUntil([&] { return loaded("Envoirnment_b") && GameManager::instance.Get(); }, 10'000);
+    MultiplyWorld(copies);
     runner->Run(3);
     if (!Press<Button>("Envoirnment_b", "HUD/Briefing/Panel/Go") || !Press<Toggle>("Envoirnment_b", "HUD/GamePlay/Engine"))
       return false;
@@ -98,13 +133,19 @@ struct Level {
   }
 };
 
-Level* Shared() {
-  static Level* level = [] {
-    auto* l = new Level();
-    if (!l->Start()) l->engine.reset();
-    return l;
-  }();
+// One started level for the per-frame cases (the game's singletons allow one engine at a time).
+std::unique_ptr<Level>& SharedSlot() {
+  static std::unique_ptr<Level> level;
   return level;
+}
+
+Level* Shared() {
+  std::unique_ptr<Level>& slot = SharedSlot();
+  if (!slot) {
+    slot = std::make_unique<Level>();
+    if (!slot->Start()) slot->engine.reset();
+  }
+  return slot.get();
 }
 
 void BM_GameplayFrame(benchmark::State& state) {
@@ -133,6 +174,58 @@ void BM_GameplayFrame(benchmark::State& state) {
   state.counters["rss_mib"] = ResidentMiB();
 }
 BENCHMARK(BM_GameplayFrame)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The same flight without drawing: the level's logic, physics, cameras and HUD layout on the calling thread.
+void BM_LevelFrameHeadless(benchmark::State& state) {
+  Level* level = Shared();
+  if (!level->engine) {
+    state.SkipWithError(level->error.c_str());
+    return;
+  }
+  level->engine->SetRenderEnabled(false);
+  for (auto _ : state) level->runner->Frame();
+  level->engine->SetRenderEnabled(true);
+}
+BENCHMARK(BM_LevelFrameHeadless)->Unit(benchmark::kMicrosecond);
+
+// The world at 1x, 4x and 16x its objects: the whole start (boot, menu, level load with the copies, briefing,
+// engine on) once, then the headless frame and the drawn frame on Low.
+void BM_WorldScaled(benchmark::State& state) {
+  const int copies = int(state.range(0));
+  SharedSlot().reset();
+  Level level;
+  const auto start = std::chrono::steady_clock::now();
+  if (!level.Start(copies)) {
+    state.SkipWithError(level.error.c_str());
+    return;
+  }
+  const double startMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  level.engine->SetRenderEnabled(false);
+  auto time = [&](int frames) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+      level.runner->Frame();
+      glFinish();
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames;
+  };
+  double headless = 0, drawn = 0;
+  for (auto _ : state) {
+    headless = time(120);
+    level.engine->SetRenderEnabled(true);
+    level.engine->System<RenderSystem>().SetQualityLevel(1);
+    time(3);
+    drawn = time(30);
+    level.engine->SetRenderEnabled(false);
+    state.SetIterationTime(headless / 1000.0);
+  }
+  state.counters["start_ms"] = startMs;
+  state.counters["headless_frame_ms"] = headless;
+  state.counters["low_frame_ms"] = drawn;
+  state.counters["triangles"] = double(level.engine->System<RenderSystem>().LastStats().triangles);
+  state.counters["rss_mib"] = ResidentMiB();
+}
+BENCHMARK(BM_WorldScaled)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sky

@@ -1,12 +1,14 @@
 // The island as a player flies it: the game booted, level 0 of the gameplay scene started, the HUD up, and the
 // screen camera moved each frame between viewpoints at a helicopter's height (town, harbour, plain, forest,
 // mountains, coast), drawn at 1280x720 on the software renderer. One benchmark per quality level (Low, High);
-// counters: fps, triangles, terrain triangles, draw calls, and the process's resident memory in MB once the level
-// is running. LP_NUM_THREADS sets Mesa's raster threads (the Low budget is for 2).
+// counters: fps, triangles, terrain triangles, draw calls, the first drawn frame's time (uploads) and the process's
+// resident memory in MB at the menu and once the level is running. LP_NUM_THREADS sets Mesa's raster threads
+// (the Low budget is for 2).
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <unistd.h>
@@ -88,6 +90,12 @@ void Fly(benchmark::State& state, int quality) {
   }
   camera->Get<CameraBrain>()->SetEnabled(false);
   engine.SetRenderEnabled(true);
+  // The first drawn frame uploads the island's ground, trees and models: part of what a player waits for.
+  const auto firstStart = std::chrono::steady_clock::now();
+  runner.Frame();
+  glFinish();
+  const double firstFrameMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - firstStart).count();
   size_t view = 0;
   long triangles = 0, terrain = 0, calls = 0, frames = 0;
   for (auto _ : state) {
@@ -108,6 +116,7 @@ void Fly(benchmark::State& state, int quality) {
   state.counters["triangle_budget"] = renderer.Quality().triangleBudget;
   state.counters["resident_MB"] = ResidentMegabytes();
   state.counters["menu_resident_MB"] = menuMegabytes;
+  state.counters["first_frame_ms"] = firstFrameMs;
   Log::SetPrinting(true);
 }
 

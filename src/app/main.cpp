@@ -17,6 +17,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessRunner.h"
 #include "platform/services/DeviceFacts.h"
+#include "overlay/DebugOverlay.h"
 #include "settings/SettingsSystem.h"
 
 int main(int argc, char** argv) {
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   sky::Log::Info("content folder: {}", o.contentDir);
   sky::RegisterAllTypes(engine.Types());
   engine.System<sky::SettingsSystem>();  // the player's settings and bindings, applied before anything wakes
+  engine.System<sky::DebugOverlay>();    // F3
   // Headless runs and pictures have the asked-for size as their screen; the window reports its own.
   engine.System<sky::DeviceFacts>().SetScreenSize(o.width, o.height);
   try {

@@ -129,6 +129,9 @@ void HeliMainEngine::HeliHover() {
 void HeliMainEngine::HeliMovement() {
   float mass = heliRigid->mass;
   float vertical = ReadAxis("Vertical");
+  // With the engine off the rotor is not driven: the stick gives no thrust and no yaw, so a helicopter
+  // parked with the stick held (or with the values kept from touchdown) stays put.
+  if (!isEngine) vertical = 0;
   if (vertical > 0) {
     heliRigid->AddRelativeForce(Vec3(0, 0, 1) * std::max(0.0f, ForwardForce * Movement.y * mass));
   } else if (vertical < 0) {
@@ -136,7 +139,7 @@ void HeliMainEngine::HeliMovement() {
   }
   float x = Movement.x, y = Movement.y;
   float t = std::clamp(y, 0.0f, 1.0f);
-  float target = TurnForce * (x + (x * (TurnForceHelper - std::abs(y)) - x) * t);
+  float target = isEngine ? TurnForce * (x + (x * (TurnForceHelper - std::abs(y)) - x) * t) : 0.0f;
   float step = GetEngine().GetTime().DeltaTime();
   turning += (target - turning) * std::clamp(step * TurnForce, 0.0f, 1.0f);
   heliRigid->AddRelativeTorque(Vec3(0, 1, 0) * (turning * mass), ForceMode::Force);
@@ -144,11 +147,24 @@ void HeliMainEngine::HeliMovement() {
 
 void HeliMainEngine::HeliTilt() {
   float dt = std::clamp(GetEngine().GetTime().DeltaTime(), 0.0f, 1.0f);
+  Transform& t = GetTransform();
+  if (!isEngine && isGrounded) {
+    // Parked with the engine off, the ground holds it: it rests on its skids along a slope instead of being
+    // held level on one edge (and sliding), and the lean it shows is where the attitude resumes from once
+    // the engine runs again.
+    auto wrap = [](float d) { return std::remainder(d, 360.0f); };
+    Vec3 e = t.LocalEulerAngles();
+    Tilting = {-wrap(e.z), wrap(e.x)};
+    return;
+  }
   Tilting.y += (Movement.y * ForwardTiltForce - Tilting.y) * dt;
   Tilting.x += (Movement.x * TurningTiltForce - Tilting.x) * dt;
-  Transform& t = GetTransform();
   float yaw = t.LocalEulerAngles().y;
   t.SetLocalEulerAngles({Tilting.y, yaw, -Tilting.x});
+  // Pitch and roll are set here, never by the physics: spin about any axis but the vertical one (left over
+  // from contacts with the ground) would otherwise keep the body creeping and rocking on its skids.
+  Vec3 spin = heliRigid->AngularVelocity();
+  heliRigid->SetAngularVelocity(Vec3(0, spin.y, 0));
 }
 
 void HeliMainEngine::StartEngine() {
@@ -202,6 +218,7 @@ Sequence HeliMainEngine::Crash() {
       if (Node* boom = engine.Spawn(*explosion, nullptr)) {
         boom->GetTransform().SetPosition(at);
         boom->GetTransform().SetRotation(turn);
+        engine.Destroy(*boom, kExplosionSeconds);  // a one-shot effect: gone once it has burnt out
       }
     }
   }

@@ -179,6 +179,14 @@ void UI_Manager::SwitchEngineOn() {
   OnEngineValue(true);
 }
 
+void UI_Manager::SetEngineToggle(bool on) {
+  if (Toggle* toggle = isEngine.Get()) {
+    if (toggle->IsOn() != on) toggle->SetIsOn(on);  // its listener switches the engine
+    return;
+  }
+  OnEngineValue(on);
+}
+
 void UI_Manager::OnToggleValueChangedSound(bool isOn) {
   AudioListener::SetVolume(isOn ? 1.0f : 0.0f);
   DataHandler* data = DataHandler::Instance();

@@ -119,6 +119,7 @@ class UI_Manager final : public Component, public LevelHud {
   void OnSprayButton();
   void OnCargoButton();
   void OnEngineValue(bool isOn);
+  void SetEngineToggle(bool on) override;
   void OnToggleValueChangedSound(bool isOn);
   void PlayStarSound();
   void ProgressSliderBehaviour();

@@ -27,6 +27,10 @@ class LevelHud {
   virtual void SetTimerText(const std::string& text) = 0;
   // Switches the engine toggle on (its handler starts the helicopter's engine).
   virtual void SwitchEngineOn() = 0;
+  // Sets the engine toggle as a player's tap does (its handler switches the helicopter's engine).
+  virtual void SetEngineToggle(bool on) {
+    if (on) SwitchEngineOn();
+  }
   // Civilians picked up in this level.
   virtual int PickUpCount() const = 0;
   // Hands the HUD the player helicopter, whose child cargo sling its cargo button drives.

@@ -13,6 +13,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiRequests.h"
 #include "settings/SettingsSystem.h"
 
 namespace sky {
@@ -279,11 +280,16 @@ void SettingsPanel::Rebind(int action, int column) {
 void SettingsPanel::OnFrame() {
   if (!active) return;
   if (!capture_ && !swap_) {
-    // The pause key or Escape leave the panel, as its close button does.
+    // The pause key or Escape leave the panel, as its close button does; in the menu its own back key does
+    // that through the panel stack.
     const InputState& in = GetEngine().System<InputSystem>().State();
-    if (in.GetButtonDown("Pause") || in.GetButtonDown("Cancel")) OnCloseButton();
+    const MenuPannel* nav = MenuPannel::instance.Get();
+    const bool menuGoesBack = nav && nav->Top() == this;
+    if (!menuGoesBack && (in.GetButtonDown("Pause") || in.GetButtonDown("Cancel"))) OnCloseButton();
     return;
   }
+  // Waiting for a key, or for the answer to a swap: this frame's keys are ours, also the one that ends the wait.
+  GetEngine().System<UiRequests>().HoldKeysThrough(GetEngine().GetTime().FrameCount());
   if (swap_) return;
   const std::optional<Control> pressed = GetEngine().System<InputSystem>().State().PressedControl();
   if (!pressed) return;
@@ -345,22 +351,22 @@ void SettingsPanel::OnSwapNo() {
   RefreshBindings();
 }
 
-SettingsPanel* OpenSettingsPanel(Engine& engine) {
-  SettingsPanel* panel = engine.FindObjectOfType<SettingsPanel>(true);
-  if (!panel) {
-    try {
-      Node* root = engine.Spawn(engine.GetTemplate(kTemplate));
-      panel = root ? root->GetInChildren<SettingsPanel>(true) : nullptr;
-    } catch (const ContentError& e) {
-      Log::Error("settings: cannot open the settings panel: {}", e.what());
-      return nullptr;
-    }
-  }
-  if (!panel) {
-    Log::Error("settings: template {} has no SettingsPanel", kTemplate);
+SettingsPanel* SpawnSettingsPanel(Engine& engine) {
+  try {
+    Node* root = engine.Spawn(engine.GetTemplate(kTemplate));
+    SettingsPanel* panel = root ? root->Get<SettingsPanel>() : nullptr;
+    if (!panel) Log::Error("settings: template {} has no SettingsPanel on its root", kTemplate);
+    return panel;
+  } catch (const ContentError& e) {
+    Log::Error("settings: cannot make the settings panel: {}", e.what());
     return nullptr;
   }
-  panel->Open();
+}
+
+SettingsPanel* OpenSettingsPanel(Engine& engine) {
+  SettingsPanel* panel = engine.FindObjectOfType<SettingsPanel>(true);
+  if (!panel) panel = SpawnSettingsPanel(engine);
+  if (panel) panel->Open();
   return panel;
 }
 

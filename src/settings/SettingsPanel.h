@@ -132,5 +132,7 @@ class SettingsPanel final : public BasePanel {
 // Opens the settings panel over whatever is on screen (the pause screen): the panel already in a loaded scene,
 // else a new one spawned from its template. Returns it (null when the template cannot be loaded).
 SettingsPanel* OpenSettingsPanel(Engine& engine);
+// A new, closed panel from its template in the active scene; null (logged) when the template cannot be used.
+SettingsPanel* SpawnSettingsPanel(Engine& engine);
 
 }  // namespace sky

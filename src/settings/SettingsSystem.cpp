@@ -1,6 +1,8 @@
 #include "settings/SettingsSystem.h"
 
 #include "core/DataHandler.h"
+#include "hud/UI_Manager.h"
+#include "menu/MenueManager.h"
 #include "platform/ui/UiRequests.h"
 #include "settings/ActionButtons.h"
 #include "settings/SettingsPanel.h"
@@ -71,6 +73,13 @@ void SettingsSystem::SetSoundOn(bool on) {
     data->Load();
   }
   if (!focusPaused_) engine_.System<AudioSystem>().SetListenerVolume(on ? 1.0f : 0.0f);
+  // The menu's and the HUD's own sound switches show the same state (without running their handlers again).
+  if (MenueManager* menu = MenueManager::instance.Get()) {
+    if (Toggle* t = menu->sound.Get()) t->SetIsOnWithoutNotify(on);
+  }
+  if (UI_Manager* hud = UI_Manager::instance.Get()) {
+    if (Toggle* t = hud->sound.Get()) t->SetIsOnWithoutNotify(on);
+  }
   ++revision_;
 }
 
@@ -132,6 +141,21 @@ void SettingsSystem::OnPointerPhase() {
     ApplyMasterVolume();
   }
   if (!panelOpen_) PressHudButtonsFromBindings();
+  GiveTheMenuItsPanel();
+}
+
+void SettingsSystem::GiveTheMenuItsPanel() {
+  MenueManager* menu = MenueManager::instance.Get();
+  if (!menu || menu->settingsPanel.Get() || menuPanelFailed_) return;
+  // Into the menu's own scene, so the panel goes when the menu does.
+  Scene& scene = menu->GetNode().GetScene();
+  if (&engine_.ActiveScene() != &scene || !scene.IsLive() || scene.IsUnloading()) return;
+  SettingsPanel* panel = SpawnSettingsPanel(engine_);
+  if (!panel) {
+    menuPanelFailed_ = true;  // said once; the menu's button then logs that it has no panel
+    return;
+  }
+  menu->settingsPanel = Ref<BasePanel>(panel);
 }
 
 }  // namespace sky

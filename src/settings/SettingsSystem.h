@@ -52,6 +52,8 @@ class SettingsSystem final : public EngineSystem {
  private:
   void Apply();
   void ApplyMasterVolume();
+  // The menu's top bar opens the panel through the menu's panel stack: each menu gets one, made here.
+  void GiveTheMenuItsPanel();
 
   Engine& engine_;
   PlayerSettings settings_;
@@ -60,6 +62,7 @@ class SettingsSystem final : public EngineSystem {
   bool focusPaused_ = false;
   bool soundFlagApplied_ = false;
   bool panelOpen_ = false;
+  bool menuPanelFailed_ = false;
   float pausedVolume_ = 1;
   float pausedScale_ = 1, pausedStep_ = 0.02f;
 };

@@ -250,6 +250,30 @@ TEST_F(HeliTest, StickIsHeldWhileGrounded) {
   EXPECT_EQ(heli->GetMovement(), Vec2(0.5f, 0.8f));  // kept from the last airborne frame
 }
 
+// The rotor is not driven with the engine off: a parked helicopter with the stick held (and the values kept
+// from touchdown) neither moves nor turns, and settles level on its skids.
+TEST_F(HeliTest, EngineOffOnTheGroundTheStickDrivesNoThrustYawOrLean) {
+  LoadFloating(30);
+  Axes().SetAxis("Horizontal", 1.0f);
+  Axes().SetAxis("Vertical", 1.0f);
+  sim.Frames(2);
+  body->SetUseGravity(true);
+  Teleport(1.05f);  // on the slab
+  sim.Frames(2);
+  ASSERT_TRUE(heli->isGrounded);
+  ASSERT_FALSE(heli->isEngine);
+  sim.GameSeconds(2);  // levelling out from the lean it landed with
+  const Vec3 start = heli->GetTransform().Position();
+  const float yaw = heli->GetTransform().EulerAngles().y;
+  sim.GameSeconds(5);  // stick still held
+  EXPECT_EQ(heli->GetMovement(), Vec2(1.0f, 1.0f));
+  const Vec3 end = heli->GetTransform().Position();
+  EXPECT_LT(glm::length(Vec2(end.x - start.x, end.z - start.z)), 0.1f);  // driven, it slid ~10 m/s
+  EXPECT_NEAR(std::remainder(heli->GetTransform().EulerAngles().y - yaw, 360.0f), 0.0f, 0.5f);
+  EXPECT_NEAR(heli->GetTilting().x, 0.0f, 0.2f);
+  EXPECT_NEAR(heli->GetTilting().y, 0.0f, 0.2f);
+}
+
 TEST_F(HeliTest, LiftFadesToZeroAtEffectiveHeight) {
   struct Row {
     float height;

@@ -190,6 +190,46 @@ TEST(ObjectiveLevels, TheBlastClearsTreesInTheWoodAndTheSpawnerPlacesTheCrate) {
   EXPECT_GT(rig.At("Chapter/Level4_RescueInTheWood/SupplyCrate").y, -1.0f);
 }
 
+// The placeable props (content/templates/props) make a level by themselves: a flag gate chained to a landing pad.
+TEST(ObjectiveLevels, PlacedPropsChainIntoALevelThatCompletesOnThePad) {
+  Sim sim(RegisterAll);
+  sim.LoadJson(R"({"nodes": [
+    {"name": "Progress", "components": [{"type": "TestProgress", "level": 0}]},
+    {"name": "Level", "components": [{"type": "GameManager", "_Helicopters": [{"ref": 5}]}]},
+    {"name": "HUD", "template": "UI/Hud"},
+    {"id": 5, "name": "Heli", "tag": "Player", "components": [
+      {"type": "RigidBody", "isKinematic": true, "useGravity": false}, {"type": "BoxCollider", "size": [2, 2, 4]},
+      {"type": "TestHeli"}]},
+    {"name": "Ground", "components": [{"type": "BoxCollider", "size": [4000, 1, 4000], "center": [0, -0.5, 0]}]},
+    {"name": "Chapter", "components": [{"type": "Chapter", "missions": [{"ref": 20}]}], "children": [
+      {"id": 20, "name": "PropsLevel", "active": false, "components": [
+        {"type": "Mission", "startPosition": {"ref": 21}, "breafingText": "Through the gate, then land.",
+         "thingsToEnable": [{"ref": 22}]}], "children": [
+        {"id": 21, "name": "Start", "transform": {"position": [0, 1.3, 0]}},
+        {"id": 22, "name": "Gate", "template": "props/Flag", "active": false, "transform": {"position": [0, 20, 120]},
+         "overrides": [{"component": "CheckPoints", "field": "nextCheckPoint", "value": {"ref": 23}}]},
+        {"id": 23, "name": "Pad", "template": "props/LandingPad", "active": false, "transform": {"position": [0, 2, 240]}}
+      ]}
+    ]}
+  ]})");
+  sim.Frames(3);
+  sim.Get<UI_Manager>("HUD")->OnConfirmBreafing();
+  sim.Frames(2);
+  auto flyTo = [&](const char* path) {
+    sim.Find("Heli")->GetTransform().SetPosition(sim.Find(path)->GetTransform().Position());
+    sim.Frames(4);
+  };
+  EXPECT_TRUE(sim.Find("Chapter/PropsLevel/Gate")->ActiveSelf());
+  EXPECT_FALSE(sim.Find("Chapter/PropsLevel/Pad")->ActiveSelf());
+  flyTo("Chapter/PropsLevel/Gate");
+  EXPECT_TRUE(sim.Find("Chapter/PropsLevel/Pad")->ActiveSelf());
+  flyTo("Chapter/PropsLevel/Pad");
+  EXPECT_EQ(GameManager::instance->GetOutcome(), GameManager::Outcome::Playing);  // over it, still in the air
+  sim.Get<TestHeli>("Heli")->grounded = true;
+  sim.Frames(2);
+  EXPECT_EQ(GameManager::instance->GetOutcome(), GameManager::Outcome::Completed);
+}
+
 TEST(ObjectiveLevels, TheLevelCamerasFollowTheHelicopterAndTheCameraButtonCyclesThem) {
   Sim sim(RegisterAll);
   sim.LoadJson(R"({"nodes": [

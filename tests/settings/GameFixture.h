@@ -8,13 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "LevelSim.h"
-#include "ads/RegisterAdsTypes.h"
+#include "app/RegisterAllTypes.h"
 #include "core/BaseScene.h"
 #include "core/CustomSceneManager.h"
-#include "effects/RegisterEffectTypes.h"
-#include "hud/RegisterHudTypes.h"
 #include "hud/UI_Manager.h"
-#include "panels/RegisterRewardPanelTypes.h"
 #include "platform/ui/Button.h"
 #include "settings/SettingsSystem.h"
 
@@ -29,13 +26,6 @@ inline std::filesystem::path FreshFolder(const char* what) {
   return folder;
 }
 
-inline void RegisterGameTypes(TypeRegistry& r) {
-  RegisterFlowTypes(r);
-  RegisterEffectTypes(r);
-  RegisterHudTypes(r);
-  RegisterRewardPanelTypes(r);
-  RegisterAdsTypes(r);
-}
 
 struct Game {
   std::filesystem::path folder;
@@ -44,7 +34,7 @@ struct Game {
   explicit Game(std::filesystem::path dataFolder)
       : folder(std::move(dataFolder)), sim([this] {
           SimOptions o;
-          o.registerTypes = RegisterGameTypes;
+          o.registerTypes = RegisterAllTypes;  // the game's own, menu and settings panel included
           o.dataDir = folder;
           return o;
         }()) {

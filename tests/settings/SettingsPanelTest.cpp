@@ -6,18 +6,19 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/input/Bindings.h"
+#include "panels/BasePanel.h"
+#include "platform/base/Log.h"
 #include "platform/ui/OpacityGroup.h"
-#include "settings/RegisterSettingsTypes.h"
 #include "settings/SettingsPanel.h"
 
 namespace sky::test {
 namespace {
 
-constexpr const char* kPanel = "SettingsCanvas/Settings";
+constexpr const char* kPanel = "SettingsCanvas";
 
 struct PanelGame : Game {
   PanelGame() : Game(FreshFolder("panel")) {
-    RegisterSettingsTypes(sim.engine().Types());
     BootToMenu();
     PlayFirstLevel();
   }
@@ -59,27 +60,28 @@ TEST(SettingsPanel, OpensOverThePauseScreenAndItsWidgetsApplyAtOnce) {
   g.OpenFromPause();
   EXPECT_FLOAT_EQ(g.sim.time().TimeScale(), 0);  // the game stays paused behind it
   EXPECT_FLOAT_EQ(g.sim.Get<OpacityGroup>(kPanel)->alpha, 1);
-  EXPECT_TRUE(g.Live("SettingsCanvas/Settings/Frame/GamePage"));
-  EXPECT_FALSE(g.Live("SettingsCanvas/Settings/Frame/ControlsPage"));
-  EXPECT_EQ(g.sim.Get<Text>("SettingsCanvas/Settings/Frame/GamePage/Quality/Level")->text, "Automatic (Medium)");
-  EXPECT_EQ(g.sim.Get<Text>("SettingsCanvas/Settings/Frame/GamePage/Music/Value")->text, "100%");
+  EXPECT_TRUE(g.Live("SettingsCanvas/Frame/GamePage"));
+  EXPECT_FALSE(g.Live("SettingsCanvas/Frame/ControlsPage"));
+  EXPECT_EQ(g.sim.Get<Text>("SettingsCanvas/Frame/GamePage/Quality/Level")->text, "Automatic (Medium)");
+  EXPECT_EQ(g.sim.Get<Text>("SettingsCanvas/Frame/GamePage/Music/Value")->text, "100%");
 
-  g.sim.Get<Slider>("SettingsCanvas/Settings/Frame/GamePage/Music/Slider")->SetValue(0.4f);
+  g.sim.Get<Slider>("SettingsCanvas/Frame/GamePage/Music/Slider")->SetValue(0.4f);
   EXPECT_FLOAT_EQ(g.sim.engine().System<AudioSystem>().GroupVolume(true), 0.4f);
   EXPECT_FLOAT_EQ(g.sim.engine().GetPrefs().GetFloat("settings.musicVolume"), 0.4f);
-  EXPECT_EQ(g.sim.Get<Text>("SettingsCanvas/Settings/Frame/GamePage/Music/Value")->text, "40%");
+  EXPECT_EQ(g.sim.Get<Text>("SettingsCanvas/Frame/GamePage/Music/Value")->text, "40%");
   EXPECT_FLOAT_EQ(g.sim.engine().System<AudioSystem>().GroupVolume(false), 1);
 
-  g.Click("SettingsCanvas/Settings/Frame/GamePage/Quality/Up");  // automatic -> Very Low
-  g.Click("SettingsCanvas/Settings/Frame/GamePage/Quality/Up");
+  g.Click("SettingsCanvas/Frame/GamePage/Quality/Up");  // automatic -> Very Low
+  g.Click("SettingsCanvas/Frame/GamePage/Quality/Up");
   EXPECT_EQ(g.sim.engine().System<RenderSystem>().QualityLevel(), 1);
   EXPECT_EQ(g.sim.engine().GetPrefs().GetInt("settings.quality"), 1);
-  EXPECT_EQ(g.sim.Get<Text>("SettingsCanvas/Settings/Frame/GamePage/Quality/Level")->text, "Low");
+  EXPECT_EQ(g.sim.Get<Text>("SettingsCanvas/Frame/GamePage/Quality/Level")->text, "Low");
 
-  g.sim.Get<Toggle>("SettingsCanvas/Settings/Frame/GamePage/Invert/Toggle")->SetIsOn(true);
+  g.sim.Get<Toggle>("SettingsCanvas/Frame/GamePage/Invert/Toggle")->SetIsOn(true);
   EXPECT_TRUE(g.settings().Settings().invertVertical);
-  g.sim.Get<Toggle>("SettingsCanvas/Settings/Frame/GamePage/Sound/Toggle")->SetIsOn(false);
+  g.sim.Get<Toggle>("SettingsCanvas/Frame/GamePage/Sound/Toggle")->SetIsOn(false);
   EXPECT_FALSE(DataHandler::Instance()->data.sound);
+  EXPECT_FALSE(g.hud().sound->IsOn());  // the HUD's own switch follows
   EXPECT_FLOAT_EQ(g.sim.engine().System<AudioSystem>().ListenerVolume(), 0);
 
   // The pause key leaves the panel and only the panel: the pause screen is still there.
@@ -95,9 +97,9 @@ TEST(SettingsPanel, OpensOverThePauseScreenAndItsWidgetsApplyAtOnce) {
 TEST(SettingsPanel, APressedKeyRebindsTheCellAndDrivesTheAxis) {
   PanelGame g;
   g.OpenFromPause();
-  g.Click("SettingsCanvas/Settings/Frame/GameTab");
-  g.Click("SettingsCanvas/Settings/Frame/ControlsTab");
-  EXPECT_TRUE(g.Live("SettingsCanvas/Settings/Frame/ControlsPage"));
+  g.Click("SettingsCanvas/Frame/GameTab");
+  g.Click("SettingsCanvas/Frame/ControlsTab");
+  EXPECT_TRUE(g.Live("SettingsCanvas/Frame/ControlsPage"));
   EXPECT_EQ(g.Cell("Horizontal-", "Key0"), "A");
   EXPECT_EQ(g.Cell("throttle", "Pad0"), "Right trigger");
 
@@ -132,7 +134,7 @@ TEST(SettingsPanel, APressedKeyRebindsTheCellAndDrivesTheAxis) {
   EXPECT_EQ(g.Cell("Cargo", "Key0"), "-");
 
   // Back in the game, J turns left.
-  g.Click("SettingsCanvas/Settings/Frame/Close");
+  g.Click("SettingsCanvas/Frame/Close");
   g.Tap(Key::P);
   ASSERT_TRUE(g.Live("HUD/GamePlay"));
   g.input().KeyDown(Key::J);
@@ -147,28 +149,94 @@ TEST(SettingsPanel, APressedKeyRebindsTheCellAndDrivesTheAxis) {
 TEST(SettingsPanel, AClashAsksBeforeSwapping) {
   PanelGame g;
   g.OpenFromPause();
-  g.Click("SettingsCanvas/Settings/Frame/ControlsTab");
+  g.Click("SettingsCanvas/Frame/ControlsTab");
   g.ClickCell("throttle", "Key0");
   g.Tap(Key::W);  // forward's key
   ASSERT_TRUE(g.panel()->AskingToSwap());
-  EXPECT_TRUE(g.Live("SettingsCanvas/Settings/Frame/Prompt"));
-  EXPECT_EQ(g.sim.Get<Text>("SettingsCanvas/Settings/Frame/Prompt/Box/Question")->text,
+  EXPECT_TRUE(g.Live("SettingsCanvas/Frame/Prompt"));
+  EXPECT_EQ(g.sim.Get<Text>("SettingsCanvas/Frame/Prompt/Box/Question")->text,
             "W is already \"Forward\". Swap the two?");
   EXPECT_EQ(g.Cell("throttle", "Key0"), "...");  // nothing changes before the answer
-  g.Click("SettingsCanvas/Settings/Frame/Prompt/Box/No");
+  g.Click("SettingsCanvas/Frame/Prompt/Box/No");
   EXPECT_EQ(g.Cell("throttle", "Key0"), "Space");
   EXPECT_EQ(g.Cell("Vertical+", "Key0"), "W");
 
   g.ClickCell("throttle", "Key0");
   g.Tap(Key::W);
-  g.Click("SettingsCanvas/Settings/Frame/Prompt/Box/Yes");
-  EXPECT_FALSE(g.Live("SettingsCanvas/Settings/Frame/Prompt"));
+  g.Click("SettingsCanvas/Frame/Prompt/Box/Yes");
+  EXPECT_FALSE(g.Live("SettingsCanvas/Frame/Prompt"));
   EXPECT_EQ(g.Cell("throttle", "Key0"), "W");
   EXPECT_EQ(g.Cell("Vertical+", "Key0"), "Space");
 
-  g.Click("SettingsCanvas/Settings/Frame/ControlsPage/ResetControls");
+  g.Click("SettingsCanvas/Frame/ControlsPage/ResetControls");
   EXPECT_EQ(g.Cell("throttle", "Key0"), "Space");
   EXPECT_EQ(g.settings().GetBindings(), Bindings::Defaults());
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+TEST(SettingsPanel, TheMenusSettingsButtonOpensItThroughThePanelStackAndCloseGoesBack) {
+  Game g(FreshFolder("panel"));
+  LogCapture log;
+  g.BootToMenu();
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  BasePanel* main = g.sim.Get<BasePanel>("Menu/Main");
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(main->active);
+  g.sim.Get<Button>("Menu/TopBar/Settings")->Click();
+  g.sim.GameSeconds(0.5);
+  SettingsPanel* panel = g.sim.Get<SettingsPanel>("SettingsCanvas");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->active);
+  EXPECT_FLOAT_EQ(g.sim.Get<OpacityGroup>("SettingsCanvas")->alpha, 1);
+  EXPECT_FALSE(main->active);  // the stack put the main page behind it
+  EXPECT_TRUE(g.settings().PanelOpen());
+
+  g.sim.Get<Slider>("SettingsCanvas/Frame/GamePage/Effects/Slider")->SetValue(0.3f);
+  EXPECT_FLOAT_EQ(g.sim.engine().System<AudioSystem>().GroupVolume(false), 0.3f);
+
+  // Escape while a cell waits cancels the wait only; the next Escape is the menu's back: the panel closes,
+  // and the exit prompt stays away.
+  InputState& input = g.sim.engine().System<InputSystem>().State();
+  auto tap = [&](Key key) {
+    input.KeyDown(key);
+    g.sim.Frames(1);
+    input.KeyUp(key);
+    g.sim.Frames(1);
+  };
+  g.sim.Get<Button>("SettingsCanvas/Frame/ControlsTab")->Click();
+  g.sim.Get<Button>("SettingsCanvas/Frame/ControlsPage/Rows/Engine/Key1")->Click();
+  g.sim.Frames(1);
+  ASSERT_TRUE(panel->Capturing());
+  tap(Key::N);
+  EXPECT_EQ(panel->CellText(Bindings::ActionIndex("Engine"), 1), "N");
+  g.sim.Get<Button>("SettingsCanvas/Frame/ControlsPage/Rows/Engine/Key1")->Click();
+  g.sim.Frames(1);
+  tap(Key::Escape);
+  EXPECT_FALSE(panel->Capturing());
+  EXPECT_TRUE(panel->active);
+  EXPECT_FALSE(g.Live("Menu/Exit"));
+  tap(Key::Escape);
+  g.sim.GameSeconds(0.5);
+  EXPECT_FALSE(panel->active);
+  EXPECT_TRUE(main->active);
+  EXPECT_FALSE(g.Live("Menu/Exit"));
+
+  g.sim.Get<Button>("Menu/TopBar/Settings")->Click();
+  g.sim.GameSeconds(0.5);
+  ASSERT_TRUE(panel->active);
+  g.sim.Get<Button>("SettingsCanvas/Frame/Close")->Click();
+  g.sim.GameSeconds(0.5);
+  EXPECT_FALSE(panel->active);
+  EXPECT_TRUE(main->active);
+  EXPECT_FALSE(g.settings().PanelOpen());
+  EXPECT_FLOAT_EQ(g.sim.Get<OpacityGroup>("SettingsCanvas")->alpha, 0);
+  EXPECT_FALSE(g.sim.Get<OpacityGroup>("SettingsCanvas")->blocksRaycasts);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 }  // namespace

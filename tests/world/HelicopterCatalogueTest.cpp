@@ -76,7 +76,8 @@ TEST(HelicopterCatalogue, SixDistinctModelsEachWithTheWholeNodeLayout) {
     // The template's parts sit where the model puts them, measured from the Body node (the model's origin).
     const Vec3 origin = body->GetTransform().LocalPosition();
     const std::pair<const char*, const char*> placed[] = {
-        {"MainRotor", "MainRotor"}, {"TailRotor", "TailRotor"}, {"LineTop", "RescueLine"}, {"CargoAttachment", "CargoHook"}};
+        {"MainRotor", "MainRotor"}, {"TailRotor", "TailRotor"}, {"LineTop", "RescueLine"},
+        {"CargoAttachment", "CargoHook"}, {"SideCamLeft", "CamLeft"},  {"SideCamRight", "CamRight"}};
     for (const auto& [child, node] : placed) {
       const Node* c = root.FindChild(child);
       ASSERT_NE(c, nullptr) << child;

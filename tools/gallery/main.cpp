@@ -1,7 +1,10 @@
 // skyhook-gallery <output folder>: plays the game headless on the virtual clock and draws a picture of every
-// screen it reaches (splash, loading, menu and its panels, briefing, gameplay, pause, completion, failure) and
-// of the world from a helicopter's height over each of its places, then prints the list of files.
-// Add a screen to `kMenuScreens` (the buttons that open it) or a viewpoint to `kViewpoints`.
+// screen it reaches (splash, loading, menu and its panels, briefing, gameplay, pause, completion, failure), of
+// the world from a helicopter's height over each of its places and of each catalogue helicopter on the hangar
+// platform, then prints the list of files.
+// Add a screen to `kMenuScreens` (the buttons that open it) or a viewpoint to `kViewpoints`; the helicopters
+// come from the catalogue.
+#include "HeliPortrait.h"
 #include "app/RegisterAllTypes.h"
 #include "core/BaseScene.h"
 #include "core/CustomSceneManager.h"
@@ -41,7 +44,8 @@ struct MenuScreen {
 const std::vector<MenuScreen> kMenuScreens = {
     {"hangar", {"Menu/Main/HangarButton"}},
     {"level_selection", {"Menu/Main/PlayButton"}},
-    {"hangar_for_a_level", {"Menu/Main/PlayButton", "Menu/Levels/Window/Pages/Strip/Chapter1/Row/Level1"}},
+    {"settings", {"Menu/TopBar/Settings"}},
+    {"rate_us", {"Menu/Main/RateButton"}},
 };
 
 // The world from a helicopter's height: eye and the point looked at, world metres.
@@ -232,6 +236,29 @@ void WorldViews(Gallery& g) {
   }
 }
 
+// Each helicopter of the catalogue from the front three-quarter, standing on the hangar platform.
+void HelicopterViews(Gallery& g) {
+  g.Scenes()->LoadSceneAsync("HeliPortrait", GameSession::MainMenu);
+  g.UntilLoaded();
+  if (!g.SceneLive("HeliPortrait")) {
+    g.Skip("helicopters", "the HeliPortrait scene did not load");
+    return;
+  }
+  for (const std::string& name : portrait::HelicopterTemplates()) {
+    const std::string picture = "heli_" + name.substr(name.find('/') + 1);
+    std::string error;
+    Node* heli = portrait::Pose(g.engine(), name, float(Gallery::kWidth) / Gallery::kHeight, 1.35f, &error);
+    if (!error.empty()) {
+      g.Skip(picture, error);
+    } else {
+      g.Frames(2);
+      g.Snap(picture);
+    }
+    if (heli) g.engine().Destroy(*heli);
+    g.Frames(1);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -273,6 +300,7 @@ int main(int argc, char** argv) {
     else g.Skip("menu", "the main menu did not load");
     LevelScreens(g);
     WorldViews(g);
+    HelicopterViews(g);
     for (const std::string& file : g.Written()) std::printf("%s\n", file.c_str());
     for (const std::string& skipped : g.Skipped()) std::printf("skipped %s\n", skipped.c_str());
     if (g.Written().empty()) status = 1;

@@ -460,12 +460,12 @@ Sprite Logo() {
 Sprite SplashBackground() {
   Sprite s("bg_splash", 1024, 576);
   s.svg = SkyGradient("sky", "#3E9BE8", style::kSkyLow) + "<rect width=\"1024\" height=\"576\" fill=\"url(#sky)\"/>" +
-          Circle(850, 120, 60, "fill=\"#FFF4C2\" fill-opacity=\"0.9\"") + Cloud(90, 120, 26) + Cloud(640, 80, 20) +
+          Circle(800, 130, 56, "fill=\"#FFF4C2\" fill-opacity=\"0.9\"") + Cloud(90, 120, 26) + Cloud(640, 80, 20) +
           Path("M0 420 L140 330 L300 400 L470 320 L640 410 L800 330 L1024 400 V576 H0 Z", Flat("#8FD18A")) +
           Path("M0 480 L220 420 L460 470 L700 430 L1024 480 V576 H0 Z", Flat(style::kGreenLight)) +
           Path("M0 540 L300 500 L620 530 L1024 505 V576 H0 Z", Flat(style::kGreen)) +
-          Line("M820 292 V360", style::kOutline, 3) + RoundRect(800, 358, 40, 32, 4, Ink("#C98B4A")) +
-          HeliSide(820, 290, 0.6, style::kRed, style::kBlueLight);
+          Line("M760 292 V360", style::kOutline, 3) + RoundRect(740, 358, 40, 32, 4, Ink("#C98B4A")) +
+          HeliSide(760, 290, 0.6, style::kRed, style::kBlueLight);
   return s;
 }
 
@@ -494,6 +494,50 @@ Sprite AppIcon() {
           Path("M14 196 L80 168 L150 190 L242 160 V200 Q242 242 200 242 H56 Q14 242 14 200 Z", Flat(style::kGreen)) +
           Line("M140 150 V196", style::kOutline, 4) + InkLine("M140 196 V206 Q140 214 132 214 Q126 214 126 208", style::kRed, 5) +
           HeliSide(150, 142, 0.5, style::kRed, style::kBlueLight);
+  return s;
+}
+
+// ---- HUD gauge faces (256 x 256) ----
+
+// A tick on a dial: from radius r0 to r1 at `degrees` clockwise from straight up.
+std::string Tick(double degrees, double r0, double r1, const char* colour, double width) {
+  const double a = degrees * M_PI / 180;
+  return Line("M" + Num(128 + r0 * std::sin(a)) + " " + Num(128 - r0 * std::cos(a)) + " L" + Num(128 + r1 * std::sin(a)) +
+                  " " + Num(128 - r1 * std::cos(a)),
+              colour, width);
+}
+
+std::string DialFace() {
+  return Circle(128, 128, 120, Ink(style::kNavy)) + Circle(128, 128, 104, Flat("#2B3D58")) +
+         Path("M40 96 A96 96 0 0 1 216 96", "fill=\"none\" stroke=\"#3A5276\" stroke-width=\"10\" stroke-linecap=\"round\"");
+}
+
+// The speedometer: the needle sweeps 240 degrees, from lower left (0) over the top to lower right (full); the
+// last quarter of the scale is marked hot.
+Sprite SpeedGauge() {
+  Sprite s("gauge_speed", 256, 256);
+  std::string ticks;
+  const double from = -120, to = 120;
+  const double hot = from + (to - from) * 0.75;
+  ticks += Path("M" + Num(128 + 96 * std::sin(hot * M_PI / 180)) + " " + Num(128 - 96 * std::cos(hot * M_PI / 180)) + " A96 96 0 0 1 " +
+                    Num(128 + 96 * std::sin(to * M_PI / 180)) + " " + Num(128 - 96 * std::cos(to * M_PI / 180)),
+                "fill=\"none\" stroke=\"" + std::string(style::kRed) + "\" stroke-width=\"12\"");
+  for (int i = 0; i <= 20; ++i) {
+    const double d = from + (to - from) * i / 20.0;
+    ticks += i % 5 == 0 ? Tick(d, 78, 102, style::kWhite, 7) : Tick(d, 90, 102, style::kGreyLight, 3);
+  }
+  s.svg = DialFace() + ticks;
+  return s;
+}
+
+// The altimeter: its needle turns round and round as the helicopter climbs, so the dial is a full circle of ten.
+Sprite AltitudeGauge() {
+  Sprite s("gauge_alt", 256, 256);
+  std::string ticks;
+  // The bottom mark stays short: the reading sits above it.
+  for (int i = 0; i < 50; ++i)
+    ticks += i % 5 == 0 && i != 25 ? Tick(i * 7.2, 78, 102, style::kWhite, 7) : Tick(i * 7.2, 92, 102, style::kGreyLight, 3);
+  s.svg = DialFace() + ticks + Tick(0, 70, 104, style::kGold, 9);
   return s;
 }
 
@@ -576,6 +620,7 @@ std::vector<Sprite> AllSprites() {
           WheelSegment("wheel_red", style::kRed, "#F27A6F"), WheelSegment("wheel_gold", style::kGold, style::kGoldLight),
           WheelSegment("wheel_blue", style::kBlue, style::kBlueLight), WheelSegment("wheel_green", style::kGreen, style::kGreenLight),
           WheelRim(), WheelPointer(), Ribbon(),
+          SpeedGauge(), AltitudeGauge(),
           Button("button_yellow", style::kGold, style::kGoldLight, style::kGoldDark, false),
           Frame("frame_gold", style::kGoldLight, style::kGoldDark, 1.0),
           NextArrow(), Settings(), Video(), FocusRing()};
@@ -652,6 +697,16 @@ int main(int argc, char** argv) {
              std::to_string(s.height) + "], \"border\": [" + std::to_string(s.border[0]) + ", " + std::to_string(s.border[1]) +
              ", " + std::to_string(s.border[2]) + ", " + std::to_string(s.border[3]) + "]}" +
              (i + 1 < sprites.size() ? ",\n" : "\n");
+  }
+  // The hangar's helicopter thumbnails are drawn from the models by skyhook-thumbnails into the same folder;
+  // the sheet lists the ones that are there.
+  for (const char* thumb : {"heli01", "heli02", "heli03", "heli04", "heli05", "heli06"}) {
+    if (!std::filesystem::exists(out / (std::string(thumb) + ".png"))) {
+      std::cerr << "skyhook-icons: no " << thumb << ".png in " << out.string() << " (run skyhook-thumbnails first)\n";
+      continue;
+    }
+    if (sheet.back() == '\n' && sheet[sheet.size() - 2] == '}') sheet.insert(sheet.size() - 1, ",");
+    sheet += "    {\"name\": \"" + std::string(thumb) + "\", \"file\": \"" + thumb + ".png\", \"size\": [256, 256], \"border\": [0, 0, 0, 0]}\n";
   }
   sheet += "  ]\n}\n";
   if (!WriteText(out / "sprites.json", sheet)) {

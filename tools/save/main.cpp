@@ -2,9 +2,12 @@
 //   dump FILE          print the save as JSON (the form of the reference dumps)
 //   encode JSON OUT    write the state in JSON as a save file
 //   check FILE         validate a save; say where and what is wrong, exit 1 when it is
+//   bench FILE [N]     time N decode+encode round trips (default 1000); print "round-trip <median> us"
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -96,6 +99,28 @@ int Check(const std::string& file) {
   return 0;
 }
 
+// Each round trip decodes the file and encodes the state again, as a load and a save do in memory.
+int Bench(const std::string& file, int count) {
+  std::string bytes;
+  if (!ReadFile(file, bytes)) return 1;
+  std::vector<double> micros;
+  micros.reserve(std::size_t(count));
+  std::vector<std::uint8_t> out;
+  for (int i = 0; i < count; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    sky::GameDataDecodeResult r = sky::DecodeGameData(AsBytes(bytes));
+    sky::nrbf::Error error;
+    if (!r || !sky::EncodeGameData(r.data, out, &error)) {
+      fmt::print(stderr, "{}: {}\n", file, r ? error.ToString() : r.error.ToString());
+      return 1;
+    }
+    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::nth_element(micros.begin(), micros.begin() + std::ptrdiff_t(micros.size() / 2), micros.end());
+  fmt::print("round-trip {:.1f} us\n", micros[micros.size() / 2]);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,6 +138,10 @@ int main(int argc, char** argv) {
   CLI::App* check = app.add_subcommand(
       "check", "Validate a save file; on a fault print the byte offset, record and field and exit with 1");
   check->add_option("FILE", file, "save file")->required();
+  int rounds = 1000;
+  CLI::App* bench = app.add_subcommand("bench", "Time N decode+encode round trips of a save file; print the median");
+  bench->add_option("FILE", file, "save file")->required();
+  bench->add_option("N", rounds, "round trips (default 1000)")->check(CLI::Range(1, 10'000'000));
   app.footer("Exit status: 0 on success, 1 when a file is invalid or cannot be read or written, 2 on bad usage.");
 
   try {
@@ -123,5 +152,6 @@ int main(int argc, char** argv) {
   }
   if (*dump) return Dump(file);
   if (*encode) return Encode(json, out);
+  if (*bench) return Bench(file, rounds);
   return Check(file);
 }

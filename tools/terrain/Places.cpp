@@ -30,7 +30,7 @@ const Kind kApartment{"apartment.glb", "apartment_low.glb", 12, 10, 15};
 const Kind kTower{"tower.glb", "tower_low.glb", 8, 8, 18.4f};
 const Kind kChurch{"church.glb", "", 10, 18, 10};
 const Kind kWarehouse{"warehouse.glb", "", 20, 14, 9};
-const Kind kHospital{"hospital.glb", "", 32, 20, 14};
+const Kind kHospital{"hospital.glb", "", 32, 20, 14.4f};  // up to the roof pad's surface, where a helicopter lands
 const Kind kBarn{"barn.glb", "", 12, 16, 9};
 const Kind kSilo{"silo.glb", "", 6, 6, 14};
 const Kind kControlTower{"control_tower.glb", "", 6, 6, 20};

@@ -96,13 +96,20 @@ struct DrawWalk {
   }
 };
 
+// The atlases installed with the content, else the ones the build made beside the program.
+std::filesystem::path PrebuiltFontAtlases(const std::filesystem::path& content) {
+  std::error_code ec;
+  if (!content.empty() && std::filesystem::is_directory(content / "font-atlases", ec)) return content / "font-atlases";
+  return SKYHOOK_FONT_ATLAS_DIR;
+}
+
 }  // namespace
 
 UiSystem::UiSystem(Engine& engine)
     : engine_(engine),
       sprites_(std::make_unique<UiSprites>(engine, engine.ContentDir().empty() ? std::filesystem::path{}
                                                                                  : engine.ContentDir() / "sprites")),
-      fonts_(std::make_unique<UiFonts>(SKYHOOK_FONT_DIR, SKYHOOK_FONT_ATLAS_DIR,
+      fonts_(std::make_unique<UiFonts>(SKYHOOK_FONT_DIR, PrebuiltFontAtlases(engine.ContentDir()),
                                        engine.DataDir() ? *engine.DataDir() / "cache" : std::filesystem::path{})) {
   // Widgets take pointers before the on-screen touch controls, and draw into the renderer's overlay at the
   // size of the picture being drawn. Both systems live as long as this one (the engine ends them together).

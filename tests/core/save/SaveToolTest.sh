@@ -48,5 +48,11 @@ if "$tool" check "$work/folder.bin" 2> "$work/err.txt"; then
   exit 1
 fi
 grep -q "is a folder" "$work/err.txt"
+# bench: one line with the median round trip; a damaged file is refused like check refuses it.
+"$tool" bench "$data/default.bin" 20 | grep -Eq '^round-trip [0-9]+\.[0-9] us$'
+if "$tool" bench "$work/cut.bin" 5 > /dev/null 2>&1; then
+  echo "bench accepted a truncated file"
+  exit 1
+fi
 "$tool" --help | grep -q "check"
 echo "skyhook-save: all checks passed"

@@ -6,6 +6,8 @@
 #include "platform/ui/UiFonts.h"
 
 #include <fstream>
+#include <string>
+#include <unistd.h>
 #include <iterator>
 #include <vector>
 
@@ -88,7 +90,9 @@ TEST(FontAtlas, RefusesOtherKeysDamageAndTruncation) {
 }
 
 TEST(FontAtlas, LoaderBuildsKeepsAndReusesTheFace) {
-  const std::filesystem::path cache = std::filesystem::temp_directory_path() / "skyhook-font-atlas-test";
+  // One folder per test process: builds in other checkouts run this test at the same time.
+  const std::filesystem::path cache =
+      std::filesystem::temp_directory_path() / ("skyhook-font-atlas-test-" + std::to_string(::getpid()));
   std::filesystem::remove_all(cache);
   const std::filesystem::path kept = cache / FontAtlasFileName(FontFile(), kEm);
   std::string error;

@@ -1,0 +1,132 @@
+// skyhook-thumbnails <output folder>: draws each catalogue helicopter from the front three-quarter on a clear
+// background, 256x256, as <folder>/<jet name, lower case>.png (heli01.png ...): the hangar's thumbnails, kept in
+// content/sprites. Run it from the repository root after changing a model, then skyhook-icons (which lists them).
+#include "HeliPortrait.h"
+#include "app/RegisterAllTypes.h"
+#include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/HeadlessRunner.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlContext.h"
+#include "platform/render/Image.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Each n x n block becomes one pixel: colours averaged by their coverage (alpha), so edges against the clear
+// background do not darken.
+sky::render::Image Shrink(const sky::render::Image& big, int n) {
+  sky::render::Image small(big.Width() / n, big.Height() / n);
+  for (int y = 0; y < small.Height(); ++y)
+    for (int x = 0; x < small.Width(); ++x) {
+      double rgb[3] = {0, 0, 0}, alpha = 0;
+      for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+          const std::uint8_t* p = big.Pixel(x * n + i, y * n + j);
+          for (int c = 0; c < 3; ++c) rgb[c] += double(p[c]) * p[3];
+          alpha += p[3];
+        }
+      std::uint8_t* q = small.Pixel(x, y);
+      for (int c = 0; c < 3; ++c) q[c] = alpha > 0 ? std::uint8_t(rgb[c] / alpha + 0.5) : 0;
+      q[3] = std::uint8_t(alpha / (n * n) + 0.5);
+    }
+  return small;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace sky;
+  const char* usage = "usage: skyhook-thumbnails <output folder>\n"
+                      "Draws a 256x256 thumbnail of each catalogue helicopter (heli01.png ...).\n";
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
+  if (argc != 2 || argv[1][0] == '-') {
+    std::fputs(usage, stderr);
+    return 2;
+  }
+  const std::filesystem::path out = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  constexpr int kSize = 256, kSamples = 3;  // drawn three times as large and averaged down: smooth edges
+
+  EngineOptions options;
+  options.clock = Clock::Mode::Virtual;
+  options.seed = 1;
+  options.contentDir = SKYHOOK_CONTENT_DIR;
+  // Nothing is saved, but the engine wants a data folder: a scratch one, removed at the end.
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / "skyhook-thumbnails-data";
+  std::filesystem::create_directories(data, ec);
+  options.dataDir = data;
+  Engine engine(options);
+  RegisterAllTypes(engine.Types());
+  HeadlessRunner runner(engine);
+  std::string error;
+  auto context = render::GlContext::CreateOffscreen(&error);
+  if (!context) {
+    std::fprintf(stderr, "skyhook-thumbnails: %s\n", error.c_str());
+    return 1;
+  }
+  render::Renderer renderer(engine.ContentDir() / "shaders", [](const std::string& e) { Log::Error("render: {}", e); });
+  auto target = render::RenderTarget::Create(kSize * kSamples, kSize * kSamples, render::RenderTarget::Kind::Colour);
+  if (!target) {
+    std::fputs("skyhook-thumbnails: cannot make a picture\n", stderr);
+    return 1;
+  }
+  engine.System<RenderSystem>().Attach(&renderer, target.get());
+  engine.SetRenderEnabled(true);
+  engine.LoadScene("HeliPortrait", LoadMode::Single);
+  // The helicopter alone on a clear background: no hangar, no platform, no shadow to fall on nothing.
+  Scene& scene = engine.ActiveScene();
+  for (const char* hidden : {"Hangar", "Apron", "Platform"})
+    if (Node* n = scene.Find(hidden)) n->SetActive(false);
+  if (Node* sun = scene.Find("Sun"))
+    if (auto* light = sun->Get<Light>()) light->shadows = Light::Shadows::None;
+  if (Node* cam = scene.Find("PortraitCamera"))
+    if (auto* camera = cam->Get<Camera>()) {
+      camera->clearFlags = Camera::ClearFlags::SolidColor;
+      camera->backgroundColor = {0, 0, 0, 0};
+    }
+
+  int failures = 0;
+  for (const std::string& name : portrait::HelicopterTemplates()) {
+    std::string file = name.substr(name.find('/') + 1);
+    std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    Node* heli = portrait::Pose(engine, name, 1.0f, 1.6f, &error);
+    if (heli && error.empty()) {
+      runner.Frame();
+      runner.Frame();
+      const auto path = out / (file + ".png");
+      if (Shrink(target->ReadPixels(), kSamples).SavePng(path, &error)) {
+        std::printf("%s\n", path.string().c_str());
+      } else {
+        std::fprintf(stderr, "skyhook-thumbnails: %s\n", error.c_str());
+        ++failures;
+      }
+    } else {
+      std::fprintf(stderr, "skyhook-thumbnails: %s: %s\n", name.c_str(), error.c_str());
+      ++failures;
+    }
+    if (heli) engine.Destroy(*heli);
+    runner.Frame();
+    error.clear();
+  }
+  engine.System<RenderSystem>().Detach();
+  std::filesystem::remove_all(data, ec);
+  return failures == 0 ? 0 : 1;
+}
