@@ -22,6 +22,7 @@
 #include "platform/content/ContentLoader.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessRunner.h"
+#include "platform/services/AdsService.h"
 #include "platform/services/DeviceFacts.h"
 #include "overlay/DebugOverlay.h"
 #include "settings/SettingsSystem.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     o.dataDir = scratch.path.string();
     o.dataDirGiven = true;
     if (auto it = replay->launch.find("scene"); it != replay->launch.end()) o.scene = it->second;
+    if (auto it = replay->launch.find("ads"); it != replay->launch.end()) o.ads = it->second;
   }
   if (!o.record.empty()) o.headless = true;  // a recording runs on the virtual clock, frame for frame
 
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
     recording.seed = o.seed;
     recording.startFiles = sky::replay::ReadStartFiles(data);
     if (!o.scene.empty()) recording.launch["scene"] = std::filesystem::absolute(o.scene).string();
+    recording.launch["ads"] = o.ads;
   }
   bool window = !o.headless && o.screenshot.empty() && sky::app::DisplayAvailable();
   if (!o.headless && !window && o.screenshot.empty()) sky::Log::Info("no display found: running headless, offscreen");
@@ -96,6 +99,7 @@ int main(int argc, char** argv) {
   // The window plays through the sound card; headless runs and screenshots stay silent.
   if (window) sky::AudioSystem::SetDefaultOutput(sky::AudioOutput::Device);
   if (o.deviceMemory > 0) sky::DeviceFacts::SetDefaultMemoryOverrideMB(o.deviceMemory);
+  sky::AdsService::SetDefaultBehaviour(*sky::AdsBehaviour::Named(o.ads));
   sky::Engine engine({.clock = window ? sky::Clock::Mode::Real : sky::Clock::Mode::Virtual, .seed = o.seed,
                       .contentDir = o.contentDir, .dataDir = data});
   sky::Log::Info("content folder: {}", o.contentDir);
