@@ -90,6 +90,8 @@ void AddGameOptions(CLI::App& app, GameOptions& o) {
   app.add_option("--device-memory", o.deviceMemory,
                  "Report this much system memory in MB to the game (tries the low-memory quality)")
       ->check(WholeNumber<std::int64_t>(1, std::int64_t{1} << 40));
+  app.add_option("--ads", o.ads, "How the offline ads behave: fill (default), nofill (no ad ever loads), slow (8 s loads)")
+      ->check(CLI::IsMember({"fill", "nofill", "slow"}));
 }
 
 std::optional<int> ParseGameOptions(int argc, const char* const* argv, GameOptions& o, std::ostream& out,

@@ -16,6 +16,7 @@
 #include "platform/content/ContentLoader.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessRunner.h"
+#include "platform/services/AdsService.h"
 #include "platform/services/DeviceFacts.h"
 #include "overlay/DebugOverlay.h"
 #include "settings/SettingsSystem.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   // The window plays through the sound card; headless runs and screenshots stay silent.
   if (window) sky::AudioSystem::SetDefaultOutput(sky::AudioOutput::Device);
   if (o.deviceMemory > 0) sky::DeviceFacts::SetDefaultMemoryOverrideMB(o.deviceMemory);
+  sky::AdsService::SetDefaultBehaviour(*sky::AdsBehaviour::Named(o.ads));
   sky::Engine engine({.clock = window ? sky::Clock::Mode::Real : sky::Clock::Mode::Virtual, .seed = o.seed,
                       .contentDir = o.contentDir, .dataDir = data});
   sky::Log::Info("content folder: {}", o.contentDir);

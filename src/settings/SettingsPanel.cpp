@@ -162,7 +162,6 @@ void SettingsPanel::Refresh() {
 }
 
 void SettingsPanel::RefreshBindings() {
-  const Bindings& b = System().GetBindings();
   const int actions = static_cast<int>(Bindings::Actions().size());
   for (int a = 0; a < actions; ++a) {
     for (int c = 0; c < kColumns; ++c) {
@@ -177,7 +176,6 @@ void SettingsPanel::RefreshBindings() {
       if (back) back->sprite.name = waiting ? "button_yellow" : "button_blue";
     }
   }
-  (void)b;
   std::string pads;
   for (const input::GamepadInfo& pad : input::ConnectedGamepads()) {
     pads += pads.empty() ? "" : ", ";
@@ -196,8 +194,9 @@ std::string SettingsPanel::CellText(int action, int column) const {
       capture_->slot == ColumnSlot(column)) {
     return "...";
   }
-  const Control& c = const_cast<SettingsPanel*>(this)->System().GetBindings().Get(action, ColumnDevice(column), ColumnSlot(column));
-  return c.Label();
+  const SettingsSystem* settings = GetEngine().FindSystem<SettingsSystem>();
+  if (!settings) return "-";
+  return settings->GetBindings().Get(action, ColumnDevice(column), ColumnSlot(column)).Label();
 }
 
 void SettingsPanel::Open() {
