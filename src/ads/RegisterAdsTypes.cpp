@@ -2,6 +2,7 @@
 
 #include "ads/AdsPluginScript.h"
 #include "ads/AnalyticsManager.h"
+#include "ads/HouseAdOverlay.h"
 #include "ads/RewardedButton.h"
 #include "ads/TimedReward.h"
 #include "platform/scene/TypeRegistry.h"
@@ -11,6 +12,7 @@ namespace sky {
 void RegisterAdsTypes(TypeRegistry& registry) {
   registry.Register<AdsPluginScript>("AdsPluginScript");
   registry.Register<AnalyticsManager>("AnalyticsManager");
+  registry.Register<HouseAdOverlay>("HouseAdOverlay");
   registry.Register<TimedReward>("TimedReward");
   registry.Register<RewardedButton>("RewardedButton");
 }

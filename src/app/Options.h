@@ -30,6 +30,7 @@ struct GameOptions {
   std::int64_t deviceMemory = 0;
   std::string record;  // record the run's input to this file
   std::string replay;  // play a recording back headless
+  std::string ads = "fill";  // the offline ads layer: fill, nofill or slow
 };
 
 inline constexpr std::int64_t kMaxFrames = 1'000'000'000'000;

@@ -147,11 +147,18 @@ void HeliMainEngine::HeliMovement() {
 
 void HeliMainEngine::HeliTilt() {
   float dt = std::clamp(GetEngine().GetTime().DeltaTime(), 0.0f, 1.0f);
-  // Parked with the engine off it settles level rather than leaning on the stick kept from touchdown.
-  Vec2 stick = !isEngine && isGrounded ? Vec2(0.0f) : Movement;
-  Tilting.y += (stick.y * ForwardTiltForce - Tilting.y) * dt;
-  Tilting.x += (stick.x * TurningTiltForce - Tilting.x) * dt;
   Transform& t = GetTransform();
+  if (!isEngine && isGrounded) {
+    // Parked with the engine off, the ground holds it: it rests on its skids along a slope instead of being
+    // held level on one edge (and sliding), and the lean it shows is where the attitude resumes from once
+    // the engine runs again.
+    auto wrap = [](float d) { return std::remainder(d, 360.0f); };
+    Vec3 e = t.LocalEulerAngles();
+    Tilting = {-wrap(e.z), wrap(e.x)};
+    return;
+  }
+  Tilting.y += (Movement.y * ForwardTiltForce - Tilting.y) * dt;
+  Tilting.x += (Movement.x * TurningTiltForce - Tilting.x) * dt;
   float yaw = t.LocalEulerAngles().y;
   t.SetLocalEulerAngles({Tilting.y, yaw, -Tilting.x});
   // Pitch and roll are set here, never by the physics: spin about any axis but the vertical one (left over
@@ -211,6 +218,7 @@ Sequence HeliMainEngine::Crash() {
       if (Node* boom = engine.Spawn(*explosion, nullptr)) {
         boom->GetTransform().SetPosition(at);
         boom->GetTransform().SetRotation(turn);
+        engine.Destroy(*boom, kExplosionSeconds);  // a one-shot effect: gone once it has burnt out
       }
     }
   }

@@ -1,5 +1,8 @@
 #include "menu/MenuFocus.h"
 
+#include "platform/engine/Engine.h"
+#include "platform/ui/UiRequests.h"
+
 #include <cmath>
 #include <limits>
 
@@ -106,6 +109,8 @@ void MenuFocus::Back() {
 }
 
 void MenuFocus::OnLateFrame() {
+  // The settings panel is waiting for a key to bind: the key is not a menu move.
+  if (GetEngine().System<UiRequests>().KeysHeld(GetEngine().GetTime().FrameCount())) return;
   const bool left = Input::GetKeyDown(Key::Left) || Input::GetKeyDown(Key::A);
   const bool right = Input::GetKeyDown(Key::Right) || Input::GetKeyDown(Key::D);
   const bool up = Input::GetKeyDown(Key::Up) || Input::GetKeyDown(Key::W);

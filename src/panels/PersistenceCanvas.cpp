@@ -25,7 +25,7 @@ RewardPanel* PersistenceCanvas::ShowReward(const Rewards* reward) {
     return nullptr;
   }
   PersistenceCanvas* canvas = Instance.Get();
-  if (!canvas) {
+  if (!canvas || !canvas->IsActiveAndEnabled()) {
     Log::Error("PersistenceCanvas: no hosting canvas, the reward '{}' is not shown", reward->rewardId);
     return nullptr;
   }

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 
 namespace sky {
 namespace {
@@ -41,6 +42,7 @@ Sequence RewardPanel::SetupRewards(Rewards reward) {
   if (reward.rewardItems.size() > slots)
     Log::Warn("RewardPanel on {}: reward '{}' has {} items but {} cards; {} not shown", GetNode().Path(),
               reward.rewardId, reward.rewardItems.size(), slots, reward.rewardItems.size() - slots);
+  CentreCards(std::min(reward.rewardItems.size(), slots));
   for (size_t k = 0; k < reward.rewardItems.size() && k < slots; ++k) {
     const Item& item = reward.rewardItems[k];
     PlaySound("lvlselect");
@@ -58,6 +60,21 @@ Sequence RewardPanel::SetupRewards(Rewards reward) {
   }
   co_await Seconds(kContinueDelay);
   if (Node* button = continueBtnb.Get()) button->SetActive(true);
+}
+
+void RewardPanel::CentreCards(size_t dealt) {
+  // The card slots are laid out for the largest reward; fewer cards are moved to the middle as a row.
+  if (dealt == 0 || dealt >= rewards.size() || rewards.size() < 2) return;
+  Node* first = rewards[0].Get();
+  Node* second = rewards[1].Get();
+  Node* row = first ? first->Parent() : nullptr;
+  UiRect* a = first ? first->Get<UiRect>() : nullptr;
+  UiRect* b = second ? second->Get<UiRect>() : nullptr;
+  UiRect* rowRect = row ? row->Get<UiRect>() : nullptr;
+  if (!a || !b || !rowRect) return;
+  const float step = b->AnchoredPosition().x - a->AnchoredPosition().x;
+  const float shift = step * static_cast<float>(rewards.size() - dealt) / 2.0f;
+  rowRect->SetAnchoredPosition(rowRect->AnchoredPosition() + Vec2{shift, 0});
 }
 
 void RewardPanel::ShowUnlockItem() {

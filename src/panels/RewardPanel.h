@@ -46,6 +46,7 @@ class RewardPanel final : public Component {
   int Dealt() const { return dealt_; }
 
  private:
+  void CentreCards(size_t dealt);
   int dealt_ = 0;
 };
 

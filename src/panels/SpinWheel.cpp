@@ -8,6 +8,7 @@
 #include "core/DataHandler.h"
 #include "core/SoundManager.h"
 #include "core/Statics.h"
+#include "panels/BasePanel.h"
 #include "panels/PersistenceCanvas.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
@@ -32,12 +33,23 @@ Node* SlotChild(const Ref<Node>& slot, int index) {
 
 }  // namespace
 
+bool SpinWheel::OnScreen() const {
+  if (!IsActiveAndEnabled()) return false;
+  // A wheel inside a closed panel is live but hidden: a free spin there would be spun unseen.
+  const BasePanel* panel = GetNode().GetInParent<BasePanel>();
+  return panel == nullptr || panel->active;
+}
+
 SpinWheel* SpinWheel::Instance() {
-  if (SpinWheel* w = remembered_.Get(); w && w->IsActiveAndEnabled()) return w;
+  if (SpinWheel* w = remembered_.Get(); w && w->OnScreen()) return w;
   Engine* engine = Engine::Current();
-  SpinWheel* found = engine ? engine->FindObjectOfType<SpinWheel>() : nullptr;
-  if (found) engine->SetInstance(remembered_, found);
-  return found;
+  if (!engine) return nullptr;
+  for (SpinWheel* w : engine->FindObjectsOfType<SpinWheel>())
+    if (w->OnScreen()) {
+      engine->SetInstance(remembered_, w);
+      return w;
+    }
+  return nullptr;
 }
 
 void SpinWheel::OnDisabled() {
@@ -55,7 +67,9 @@ void SpinWheel::OnDisabled() {
         data->Save();
         data->Load();
       }
-      if (!granted.rewardItems.empty()) PersistenceCanvas::ShowReward(granted);
+      // At quit there is no screen left to show them on; they are saved all the same.
+      PersistenceCanvas* canvas = PersistenceCanvas::Instance.Get();
+      if (!granted.rewardItems.empty() && canvas && canvas->IsActiveAndEnabled()) PersistenceCanvas::ShowReward(granted);
     } catch (const std::exception& e) {
       Log::Error("SpinWheel on {}: granting the waiting prizes failed: {}", GetNode().Path(), e.what());
     }
@@ -262,6 +276,8 @@ void SpinWheel::ClaimRewards() {
 void SpinWheel::ClearStack() {
   for (int i = 0; i < currentStack && i < static_cast<int>(collectedRewards.size()); ++i) {
     if (Node* image = SlotChild(collectedRewards[static_cast<size_t>(i)], 0)) image->SetActive(false);
+    if (Node* name = SlotChild(collectedRewards[static_cast<size_t>(i)], 1))
+      if (Text* t = name->Get<Text>()) t->SetText("");
     if (Node* amount = SlotChild(collectedRewards[static_cast<size_t>(i)], 2)) amount->SetActive(false);
   }
   currentStack = 0;

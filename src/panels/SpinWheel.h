@@ -78,8 +78,10 @@ class SpinWheel final : public Component {
     r.Op("ClearStack", &SpinWheel::ClearStack);
   }
 
-  // The remembered wheel, else the first active one in the loaded scenes (remembered), else null.
+  // The remembered wheel, else the first one on screen in the loaded scenes (remembered), else null. On screen:
+  // live, and not inside a closed panel.
   static SpinWheel* Instance();
+  bool OnScreen() const;
 
   void OnDisabled();
   void OnFirstActivated();

@@ -13,6 +13,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiRequests.h"
 #include "settings/SettingsSystem.h"
 
 namespace sky {
@@ -161,7 +162,6 @@ void SettingsPanel::Refresh() {
 }
 
 void SettingsPanel::RefreshBindings() {
-  const Bindings& b = System().GetBindings();
   const int actions = static_cast<int>(Bindings::Actions().size());
   for (int a = 0; a < actions; ++a) {
     for (int c = 0; c < kColumns; ++c) {
@@ -176,7 +176,6 @@ void SettingsPanel::RefreshBindings() {
       if (back) back->sprite.name = waiting ? "button_yellow" : "button_blue";
     }
   }
-  (void)b;
   std::string pads;
   for (const input::GamepadInfo& pad : input::ConnectedGamepads()) {
     pads += pads.empty() ? "" : ", ";
@@ -195,8 +194,9 @@ std::string SettingsPanel::CellText(int action, int column) const {
       capture_->slot == ColumnSlot(column)) {
     return "...";
   }
-  const Control& c = const_cast<SettingsPanel*>(this)->System().GetBindings().Get(action, ColumnDevice(column), ColumnSlot(column));
-  return c.Label();
+  const SettingsSystem* settings = GetEngine().FindSystem<SettingsSystem>();
+  if (!settings) return "-";
+  return settings->GetBindings().Get(action, ColumnDevice(column), ColumnSlot(column)).Label();
 }
 
 void SettingsPanel::Open() {
@@ -279,11 +279,16 @@ void SettingsPanel::Rebind(int action, int column) {
 void SettingsPanel::OnFrame() {
   if (!active) return;
   if (!capture_ && !swap_) {
-    // The pause key or Escape leave the panel, as its close button does.
+    // The pause key or Escape leave the panel, as its close button does; in the menu its own back key does
+    // that through the panel stack.
     const InputState& in = GetEngine().System<InputSystem>().State();
-    if (in.GetButtonDown("Pause") || in.GetButtonDown("Cancel")) OnCloseButton();
+    const MenuPannel* nav = MenuPannel::instance.Get();
+    const bool menuGoesBack = nav && nav->Top() == this;
+    if (!menuGoesBack && (in.GetButtonDown("Pause") || in.GetButtonDown("Cancel"))) OnCloseButton();
     return;
   }
+  // Waiting for a key, or for the answer to a swap: this frame's keys are ours, also the one that ends the wait.
+  GetEngine().System<UiRequests>().HoldKeysThrough(GetEngine().GetTime().FrameCount());
   if (swap_) return;
   const std::optional<Control> pressed = GetEngine().System<InputSystem>().State().PressedControl();
   if (!pressed) return;

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "ads/AdsPluginScript.h"
 #include "app/RegisterAllTypes.h"
 #include "core/BaseScene.h"
@@ -24,7 +26,7 @@ namespace sky::test {
 
 struct AdsGame {
   std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                 ("skyhook-ads-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                 ("skyhook-ads-" + std::to_string(::getpid()) +
                                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   Sim sim{[this] {
     std::filesystem::remove_all(folder);

@@ -102,7 +102,7 @@ TEST(RewardedButton, TheHangarVideoBelowThePriceOnlyCounts) {
 
 TEST(RewardedButton, TheCountdownSurvivesARestart) {
   const auto folder = std::filesystem::temp_directory_path() /
-                      ("skyhook-ads-timed-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+                      ("skyhook-ads-timed-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   double claimedAt = 0;

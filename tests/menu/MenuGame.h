@@ -97,9 +97,11 @@ struct MenuGame {
   }
   // Lets panel moves and fades finish (0.35 s) before the next tap.
   void Settle() { sim->GameSeconds(0.5); }
-  // Runs until the loading screen is gone again.
+  // Runs until the loading screen is gone again and the full-screen ad an exit showed has played out (the
+  // house ad covers the screen until then, as a player would find it).
   void UntilLoaded() {
     for (int i = 0; i < 3000 && scenes().IsLoading(); ++i) sim->Frames(1);
+    for (int i = 0; i < 60 * 20 && adLayer().Presenting(); ++i) sim->Frames(1);
     sim->Frames(3);
   }
 

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/input/Bindings.h"
 #include "panels/BasePanel.h"
 #include "platform/base/Log.h"
 #include "platform/ui/OpacityGroup.h"
@@ -198,6 +199,36 @@ TEST(SettingsPanel, TheMenusSettingsButtonOpensItThroughThePanelStackAndCloseGoe
   g.sim.Get<Slider>("SettingsCanvas/Frame/GamePage/Effects/Slider")->SetValue(0.3f);
   EXPECT_FLOAT_EQ(g.sim.engine().System<AudioSystem>().GroupVolume(false), 0.3f);
 
+  // Escape while a cell waits cancels the wait only; the next Escape is the menu's back: the panel closes,
+  // and the exit prompt stays away.
+  InputState& input = g.sim.engine().System<InputSystem>().State();
+  auto tap = [&](Key key) {
+    input.KeyDown(key);
+    g.sim.Frames(1);
+    input.KeyUp(key);
+    g.sim.Frames(1);
+  };
+  g.sim.Get<Button>("SettingsCanvas/Frame/ControlsTab")->Click();
+  g.sim.Get<Button>("SettingsCanvas/Frame/ControlsPage/Rows/Engine/Key1")->Click();
+  g.sim.Frames(1);
+  ASSERT_TRUE(panel->Capturing());
+  tap(Key::N);
+  EXPECT_EQ(panel->CellText(Bindings::ActionIndex("Engine"), 1), "N");
+  g.sim.Get<Button>("SettingsCanvas/Frame/ControlsPage/Rows/Engine/Key1")->Click();
+  g.sim.Frames(1);
+  tap(Key::Escape);
+  EXPECT_FALSE(panel->Capturing());
+  EXPECT_TRUE(panel->active);
+  EXPECT_FALSE(g.Live("Menu/Exit"));
+  tap(Key::Escape);
+  g.sim.GameSeconds(0.5);
+  EXPECT_FALSE(panel->active);
+  EXPECT_TRUE(main->active);
+  EXPECT_FALSE(g.Live("Menu/Exit"));
+
+  g.sim.Get<Button>("Menu/TopBar/Settings")->Click();
+  g.sim.GameSeconds(0.5);
+  ASSERT_TRUE(panel->active);
   g.sim.Get<Button>("SettingsCanvas/Frame/Close")->Click();
   g.sim.GameSeconds(0.5);
   EXPECT_FALSE(panel->active);

@@ -5,6 +5,10 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/TouchButton.h"
+#include "platform/input/TouchButtonControl.h"
+#include "platform/input/TouchStick.h"
+#include "platform/input/TouchStickControl.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/DeviceFacts.h"
 
@@ -139,6 +143,37 @@ TEST(PlayerSettings, ASavedSoundFlagSetsTheMasterVolumeAtStart) {
   BaseScene::Load(g.sim.engine());
   g.sim.Frames(2);
   EXPECT_FLOAT_EQ(g.sim.engine().System<AudioSystem>().ListenerVolume(), 0);
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+TEST(PlayerSettings, TouchControlSizeAndDeadZoneReachTheOnScreenControlsAtOnce) {
+  Game g(FreshFolder("settings"));
+  InputSystem& input = g.sim.engine().System<InputSystem>();
+  input.State().SetScreenSize({2000, 1000});
+  g.sim.LoadJson(R"({"nodes": [
+    {"name": "Stick", "components": [{"type": "TouchStickControl", "radius": 0.13, "deadZone": 0.1}]},
+    {"name": "Throttle", "components": [{"type": "TouchButtonControl", "size": [0.14, 0.14]}]}
+  ]})");
+  g.sim.Frames(1);
+  const TouchStickControl* stick = g.sim.Get<TouchStickControl>("Stick");
+  const TouchButtonControl* button = g.sim.Get<TouchButtonControl>("Throttle");
+  ASSERT_NE(stick->Stick(), nullptr);
+  ASSERT_NE(button->Button(), nullptr);
+  EXPECT_FLOAT_EQ(stick->Stick()->radius, 130);
+  EXPECT_FLOAT_EQ(stick->Stick()->deadZone, PlayerSettings{}.touchDeadZone);  // the player's, over the control's
+  PlayerSettings s = g.settings().Settings();
+  s.touchControlSize = 1.5f;
+  s.touchDeadZone = 0.3f;
+  g.settings().Change(s);
+  g.sim.Frames(1);
+  EXPECT_FLOAT_EQ(stick->Stick()->radius, 195);
+  EXPECT_FLOAT_EQ(stick->Stick()->deadZone, 0.3f);
+  EXPECT_FLOAT_EQ(button->Button()->size.x, 210);
 }
 
 }  // namespace

@@ -497,6 +497,50 @@ Sprite AppIcon() {
   return s;
 }
 
+// ---- HUD gauge faces (256 x 256) ----
+
+// A tick on a dial: from radius r0 to r1 at `degrees` clockwise from straight up.
+std::string Tick(double degrees, double r0, double r1, const char* colour, double width) {
+  const double a = degrees * M_PI / 180;
+  return Line("M" + Num(128 + r0 * std::sin(a)) + " " + Num(128 - r0 * std::cos(a)) + " L" + Num(128 + r1 * std::sin(a)) +
+                  " " + Num(128 - r1 * std::cos(a)),
+              colour, width);
+}
+
+std::string DialFace() {
+  return Circle(128, 128, 120, Ink(style::kNavy)) + Circle(128, 128, 104, Flat("#2B3D58")) +
+         Path("M40 96 A96 96 0 0 1 216 96", "fill=\"none\" stroke=\"#3A5276\" stroke-width=\"10\" stroke-linecap=\"round\"");
+}
+
+// The speedometer: the needle sweeps 240 degrees, from lower left (0) over the top to lower right (full); the
+// last quarter of the scale is marked hot.
+Sprite SpeedGauge() {
+  Sprite s("gauge_speed", 256, 256);
+  std::string ticks;
+  const double from = -120, to = 120;
+  const double hot = from + (to - from) * 0.75;
+  ticks += Path("M" + Num(128 + 96 * std::sin(hot * M_PI / 180)) + " " + Num(128 - 96 * std::cos(hot * M_PI / 180)) + " A96 96 0 0 1 " +
+                    Num(128 + 96 * std::sin(to * M_PI / 180)) + " " + Num(128 - 96 * std::cos(to * M_PI / 180)),
+                "fill=\"none\" stroke=\"" + std::string(style::kRed) + "\" stroke-width=\"12\"");
+  for (int i = 0; i <= 20; ++i) {
+    const double d = from + (to - from) * i / 20.0;
+    ticks += i % 5 == 0 ? Tick(d, 78, 102, style::kWhite, 7) : Tick(d, 90, 102, style::kGreyLight, 3);
+  }
+  s.svg = DialFace() + ticks;
+  return s;
+}
+
+// The altimeter: its needle turns round and round as the helicopter climbs, so the dial is a full circle of ten.
+Sprite AltitudeGauge() {
+  Sprite s("gauge_alt", 256, 256);
+  std::string ticks;
+  // The bottom mark stays short: the reading sits above it.
+  for (int i = 0; i < 50; ++i)
+    ticks += i % 5 == 0 && i != 25 ? Tick(i * 7.2, 78, 102, style::kWhite, 7) : Tick(i * 7.2, 92, 102, style::kGreyLight, 3);
+  s.svg = DialFace() + ticks + Tick(0, 70, 104, style::kGold, 9);
+  return s;
+}
+
 // ---- panel art: chapter cards, wheel segments, ribbons ----
 
 // A chapter's card: its own sky and ground colours and a scene picture, in a rounded frame.
@@ -576,6 +620,7 @@ std::vector<Sprite> AllSprites() {
           WheelSegment("wheel_red", style::kRed, "#F27A6F"), WheelSegment("wheel_gold", style::kGold, style::kGoldLight),
           WheelSegment("wheel_blue", style::kBlue, style::kBlueLight), WheelSegment("wheel_green", style::kGreen, style::kGreenLight),
           WheelRim(), WheelPointer(), Ribbon(),
+          SpeedGauge(), AltitudeGauge(),
           Button("button_yellow", style::kGold, style::kGoldLight, style::kGoldDark, false),
           Frame("frame_gold", style::kGoldLight, style::kGoldDark, 1.0),
           NextArrow(), Settings(), Video(), FocusRing()};

@@ -1,4 +1,4 @@
-// The island's buildings, boats, airfield, farm, bridge, power line, rocks, clouds and two more tree species:
+// The island's buildings, boats, airfield, farm, bridge, power line, rocks, clouds and three more tree species:
 // simple solids in the game's palette, each with a far mesh of a few boxes where a street holds many of them.
 // Footprints and heights are the ones tools/terrain/Places.cpp places and gives colliders.
 #include "WorldModels.h"
@@ -351,12 +351,28 @@ Model Birch(bool low) {
   MeshBuilder b;
   b.Cylinder({0, 0, 0}, 4.5f, 0.2f, 0.14f, low ? 3 : 5, colour::birchBark, false);
   if (low) {
-    b.Sphere({0, 5.5f, 0}, {1.5f, 2.8f, 1.5f}, 2, 4, colour::birchLeaf);
+    b.Sphere({0, 5.5f, 0}, {1.5f, 2.8f, 1.5f}, 3, 5, colour::birchLeaf);
   } else {
     b.Sphere({0, 5.6f, 0}, {1.6f, 2.9f, 1.6f}, 4, 6, colour::birchLeaf);
     b.Sphere({0.5f, 4.2f, -0.4f}, {1.0f, 1.3f, 1.0f}, 3, 5, colour::birchLeaf);
   }
   return Single(low ? "BirchTreeLow" : "BirchTree", b);
+}
+
+// A broad-leaved tree whose far mesh is still a round crown (a few more triangles than a diamond, which reads
+// as a crystal from the air).
+Model Oak(bool low) {
+  MeshBuilder b;
+  b.Cylinder({0, 0, 0}, 2.6f, 0.34f, 0.24f, low ? 3 : 5, colour::bark, false);
+  const vec4 leaf{0.3f, 0.58f, 0.27f, 1};
+  if (low) {
+    b.Sphere({0, 4.0f, 0}, {2.5f, 2.1f, 2.5f}, 3, 5, leaf);
+  } else {
+    b.Sphere({0, 4.1f, 0}, {2.6f, 2.2f, 2.6f}, 4, 7, leaf);
+    b.Sphere({1.0f, 3.3f, 0.7f}, {1.4f, 1.2f, 1.4f}, 3, 5, leaf);
+    b.Sphere({-0.9f, 3.5f, -0.6f}, {1.3f, 1.1f, 1.3f}, 3, 5, leaf);
+  }
+  return Single(low ? "OakTreeLow" : "OakTree", b);
 }
 
 Model Palm(bool low) {
@@ -416,6 +432,8 @@ std::vector<NamedModel> BuildWorldModels() {
           {"rock_tall.glb", RockVariant(false)},
           {"tree_birch.glb", Birch(false)},
           {"tree_birch_low.glb", Birch(true)},
+          {"tree_oak.glb", Oak(false)},
+          {"tree_oak_low.glb", Oak(true)},
           {"tree_palm.glb", Palm(false)},
           {"tree_palm_low.glb", Palm(true)}};
 }

@@ -1,4 +1,4 @@
-// The island's models (buildings, boats, airfield, farm, bridge, power line, rocks, clouds, birch and palm
+// The island's models (buildings, boats, airfield, farm, bridge, power line, rocks, clouds, oak, birch and palm
 // trees), written by skyhook-meshes beside the game's other models.
 #pragma once
 

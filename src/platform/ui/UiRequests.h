@@ -3,6 +3,7 @@
 // (Engine::System<UiRequests>()).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -20,8 +21,14 @@ class UiRequests final : public EngineSystem {
     return true;
   }
 
+  // A panel taking raw key presses (the settings panel waiting for a new key) holds the keys through the given
+  // frame; menu key handling (focus moves, back) leaves them alone while held.
+  void HoldKeysThrough(std::uint64_t frame) { keysHeldThrough_ = frame; }
+  bool KeysHeld(std::uint64_t frame) const { return keysHeldThrough_ != 0 && frame <= keysHeldThrough_; }
+
  private:
   std::function<void()> openSettings_;
+  std::uint64_t keysHeldThrough_ = 0;
 };
 
 }  // namespace sky
