@@ -61,7 +61,9 @@ WindowResult RunWindow(Engine& engine, const WindowOptions& options) {
   // Full screen by the option (this run) or by the player's setting (kept); F11 and the settings change it.
   SettingsSystem* settings = engine.FindSystem<SettingsSystem>();
   bool fullscreen = options.fullscreen || (settings && settings->Settings().fullscreen);
-  std::uint64_t settingsRevision = settings ? settings->Revision() : 0;
+  // The setting as last seen: the window follows changes to it, not the setting itself, so --fullscreen holds
+  // for the run until the player changes it.
+  bool fullscreenSetting = settings && settings->Settings().fullscreen;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window = SDL_CreateWindow("Skyhook", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                         options.height, flags);
@@ -120,14 +122,14 @@ WindowResult RunWindow(Engine& engine, const WindowOptions& options) {
             PlayerSettings changed = settings->Settings();
             changed.fullscreen = fullscreen;
             settings->Change(changed);
-            settingsRevision = settings->Revision();
+            fullscreenSetting = fullscreen;
           }
         }
       }
-      if (settings && settings->Revision() != settingsRevision) {
-        settingsRevision = settings->Revision();
-        if (settings->Settings().fullscreen != fullscreen) {
-          fullscreen = settings->Settings().fullscreen;
+      if (settings && settings->Settings().fullscreen != fullscreenSetting) {
+        fullscreenSetting = settings->Settings().fullscreen;
+        if (fullscreen != fullscreenSetting) {
+          fullscreen = fullscreenSetting;
           SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         }
       }

@@ -38,6 +38,8 @@ class MenuFocus final : public Component {
   std::vector<Selectable*> Candidates() const;
   Selectable* Focused() const { return focused_.Get(); }
   void Move(Vec2 direction);
+  // Puts the focus on a widget (a panel that opens may point it at its main button).
+  void Focus(Selectable* widget) { focused_ = Ref<Selectable>(widget); }
   void Press();
   void Back();
 

@@ -1,5 +1,7 @@
 #include "objectives/SpawnInArea.h"
 
+#include "objectives/TerrainUnder.h"
+
 #include <stb_image.h>
 
 #include "platform/base/Log.h"
@@ -43,6 +45,10 @@ void SpawnInArea::OnWake() {
   if (map_.Empty()) Log::Error("{}: SpawnMap '{}' could not be read ({}); placing without it", GetNode().Path(), SpawnMap, error);
 }
 
+void SpawnInArea::OnFirstActivated() {
+  if (placeOnStart) PlaceObject();
+}
+
 void SpawnInArea::PlaceObject() {
   if (Node* obj = objectToPlace.Get()) {
     RandomPositionOnTerrain(*obj);
@@ -53,7 +59,8 @@ void SpawnInArea::PlaceObject() {
 
 bool SpawnInArea::RandomPositionOnTerrain(Node& obj) {
   Engine& engine = GetEngine();
-  TerrainRenderer* terrain = TerrainRenderer::Active(engine);
+  // The level's own area when one is named, else the terrain the spawner stands on.
+  TerrainRenderer* terrain = area.Get() ? area.Get() : TerrainUnder(engine, GetTransform().Position());
   if (!terrain) {
     Log::Error("{}: no active terrain to place {} on", GetNode().Path(), obj.Path());
     return false;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "objectives/TerrainUnder.h"
 #include "objectives/TreeBlast.h"
 #include "platform/base/Log.h"
 #include "platform/input/Input.h"
@@ -38,16 +39,15 @@ void TreeExplosion::Explode() {
     }
   }
 
-  TerrainRenderer* terrain = TerrainRenderer::Active(engine);
+  // The trees blown are those of the terrain the blast stands on (a level's own wood, not the world's ground).
+  bool sizeless = false;
+  TerrainRenderer* terrain = TerrainUnder(engine, centre, &sizeless);
   if (!terrain) {
-    Log::Error("{}: no active terrain, so no trees to blow up", GetNode().Path());
+    if (sizeless) Log::Error("{}: the terrain under the blast has no size; its trees are left alone", GetNode().Path());
+    else Log::Error("{}: no active terrain under the blast, so no trees to blow up", GetNode().Path());
     return;
   }
   const Vec3 size = terrain->size;
-  if (!(size.x > 0.0f) || !(size.z > 0.0f)) {
-    Log::Error("{}: the terrain {} has no size; its trees are left alone", GetNode().Path(), terrain->GetNode().Path());
-    return;
-  }
   const Vec3 origin = terrain->GetTransform().Position();
   std::vector<render::TreeInstance>& trees = terrain->TreeInstances();
   std::vector<Vec3> positions;

@@ -80,7 +80,6 @@ void SettingsSystem::SetSoundOn(bool on) {
   if (UI_Manager* hud = UI_Manager::instance.Get()) {
     if (Toggle* t = hud->sound.Get()) t->SetIsOnWithoutNotify(on);
   }
-  ++revision_;
 }
 
 int SettingsSystem::AutomaticQuality() const {
@@ -100,7 +99,6 @@ void SettingsSystem::Apply() {
   input.State().SetMap(bindings_.ToInputMap(DefaultInputMap(), settings_.invertVertical));
   input.SetTouchTuning({settings_.touchControlSize, settings_.touchDeadZone});
   input.SetLookSensitivity(settings_.cameraSensitivity);
-  ++revision_;
 }
 
 void SettingsSystem::ApplyMasterVolume() {

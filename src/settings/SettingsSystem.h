@@ -38,9 +38,6 @@ class SettingsSystem final : public EngineSystem {
   // Pushes every setting to the engine (done when made; again after a scene brought new touch controls).
   void ApplyAll();
 
-  // Counts changes, so front ends can follow (full screen).
-  std::uint64_t Revision() const { return revision_; }
-
   bool PausedByFocusLoss() const { return focusPaused_; }
   // While the settings panel is open the bound HUD buttons rest (its keys are being pressed to rebind).
   void SetPanelOpen(bool open) { panelOpen_ = open; }
@@ -58,7 +55,6 @@ class SettingsSystem final : public EngineSystem {
   Engine& engine_;
   PlayerSettings settings_;
   Bindings bindings_;
-  std::uint64_t revision_ = 0;
   bool focusPaused_ = false;
   bool soundFlagApplied_ = false;
   bool panelOpen_ = false;

@@ -53,7 +53,7 @@ TEST(LevelSeams, EngineToggleSwitchesTheRampAndTheSoundWhosePitchFollowsThePower
   LevelHelicopter& seen = *heli;  // what the level flow and the HUD hold
   EXPECT_TRUE(seen.IsGrounded());
   EXPECT_EQ(seen.RopeTop(), sim.Find("Heli/LineTop"));
-  EXPECT_EQ(seen.RopeHook(), sim.Find("Heli/LineHook"));
+  EXPECT_EQ(seen.RopeHook(), sim.Find("Heli/HookRest/LineHook"));
   sim.Frames(1);
   seen.SwitchEngine(true);
   EXPECT_TRUE(heli->isEngine);

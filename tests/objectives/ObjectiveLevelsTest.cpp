@@ -174,7 +174,7 @@ TEST(ObjectiveLevels, RescueOpensThePadWhenBothAreAboard) {
   EXPECT_TRUE(rig.sim.Find("Chapter/Level4_RescueInTheWood/RescuePad")->ActiveSelf());
 }
 
-TEST(ObjectiveLevels, TheBlastClearsTreesInTheWoodAndTheSpawnerPlacesTheCrate) {
+TEST(ObjectiveLevels, TheBlastClearsTreesInTheWoodAndTheLevelPlacesItsCrateInTheWood) {
   LevelRig rig(4);
   auto* wood = rig.sim.Get<TerrainRenderer>("Chapter/Level4_RescueInTheWood/Wood");
   const size_t before = wood->TreeInstances().size();
@@ -186,8 +186,14 @@ TEST(ObjectiveLevels, TheBlastClearsTreesInTheWoodAndTheSpawnerPlacesTheCrate) {
   rig.sim.Frames(1);
   EXPECT_LT(wood->TreeInstances().size(), before);
 
-  rig.sim.Get<SpawnInArea>("Chapter/Level4_RescueInTheWood/CrateSpawner")->PlaceObject();
-  EXPECT_GT(rig.At("Chapter/Level4_RescueInTheWood/SupplyCrate").y, -1.0f);
+  // The level placed its crate when it started, inside its own wood.
+  const Vec3 crate = rig.At("Chapter/Level4_RescueInTheWood/SupplyCrate");
+  const Vec3 corner = wood->GetTransform().Position();
+  EXPECT_GT(crate.y, -1.0f);
+  EXPECT_GE(crate.x, corner.x);
+  EXPECT_LE(crate.x, corner.x + wood->size.x);
+  EXPECT_GE(crate.z, corner.z);
+  EXPECT_LE(crate.z, corner.z + wood->size.z);
 }
 
 // The placeable props (content/templates/props) make a level by themselves: a flag gate chained to a landing pad.

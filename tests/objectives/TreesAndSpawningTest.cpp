@@ -96,6 +96,41 @@ TEST(TreeExplosion, FireBlowsUpTheTreesInRangeAndThrowsDeadTreesOutwards) {
   EXPECT_EQ(CountNamed(rig.sim, "TreeBlastEffect"), 2);
 }
 
+// The blast stands in a level's own 100 m wood inside the world's 1000 m ground, both with a tree at the blast:
+// the wood's tree goes (its dead replacement is thrown and moves), the world's stays.
+TEST(TreeExplosion, BlastsTheTreesOfTheTerrainItStandsOnAndThrowsThemAway) {
+  Sim sim(RegisterAll);
+  sim.LoadJson(R"({"nodes": [
+    {"name": "World", "transform": {"position": [-500, 0, -500]},
+     "components": [{"type": "TerrainRenderer", "size": [1000, 100, 1000], "generatedResolution": 33}]},
+    {"name": "Ground", "components": [{"type": "BoxCollider", "size": [1000, 1, 1000], "center": [0, -0.5, 0]}]},
+    {"name": "Wood", "transform": {"position": [-50, 0, -50]},
+     "components": [{"type": "TerrainRenderer", "size": [100, 20, 100], "generatedResolution": 33}]},
+    {"name": "Blast", "transform": {"position": [2, 0, 0]}, "components": [{"type": "TreeExplosion", "BlastRange": 30,
+      "DeadReplace": "objectives/DeadTree", "Explosion": "objectives/TreeBlastEffect"}]}
+  ]})");
+  sim.Frames(1);
+  for (const char* name : {"World", "Wood"}) {
+    auto& trees = sim.Get<TerrainRenderer>(name)->TreeInstances();
+    trees.clear();
+    render::TreeInstance t;
+    t.position = Vec3(0.5f, 0, 0.5f);  // the middle of each: next to the blast
+    trees.push_back(t);
+  }
+  sim.Get<TreeExplosion>("Blast")->Explode();
+  EXPECT_EQ(sim.Get<TerrainRenderer>("Wood")->TreeInstances().size(), 0u);
+  EXPECT_EQ(sim.Get<TerrainRenderer>("World")->TreeInstances().size(), 1u);
+  Node* dead = nullptr;
+  sim.engine().ForEachNode([&](Node& n) {
+    if (n.Name() == "DeadTree") dead = &n;
+    return true;
+  }, true);
+  ASSERT_NE(dead, nullptr);
+  const Vec3 before = dead->GetTransform().Position();
+  sim.GameSeconds(0.5);
+  EXPECT_GT(glm::length(dead->GetTransform().Position() - before), 0.5f);  // thrown away from the blast
+}
+
 TEST(TreeExplosion, ADeadTreeTemplateWithoutARigidBodyIsSkippedWithAnError) {
   LogCapture log;
   TreeRig rig("\"objectives/TreeBlastEffect\"");  // a template with no rigid body

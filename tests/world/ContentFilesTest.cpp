@@ -17,6 +17,7 @@
 #include "core/RuntimeResources.h"
 #include "core/Statics.h"
 #include "core/save/GameDataJson.h"
+#include "platform/anim/AnimatorGraph.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/base/Log.h"
 #include "platform/content/Assets.h"
@@ -105,6 +106,7 @@ std::string Check(const fs::path& file) {
           {"RuntimeResources", [](const fs::path&) { Sim sim(RegisterAllTypes); Assets::Load<RuntimeResources>("RuntimeResources"); return std::string(); }},
           {"Statics", [](const fs::path&) { Sim sim(RegisterAllTypes); Assets::Load<Statics>("Statics"); return std::string(); }},
           {"MedaitionSetting", [](const fs::path&) { Sim sim(RegisterAllTypes); Assets::Load<MedaitionSetting>("MedaitionSetting"); return std::string(); }},
+          {"CivilianAnimator", [](const fs::path&) { Sim sim(RegisterAllTypes); return Assets::Load<AnimatorGraph>("CivilianAnimator").Validate(); }},
       };
       auto it = readers.find(file.stem().string());
       if (it == readers.end()) return "a data asset this test does not know: add its type to the readers";
