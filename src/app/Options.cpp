@@ -92,6 +92,14 @@ void AddGameOptions(CLI::App& app, GameOptions& o) {
       ->check(WholeNumber<std::int64_t>(1, std::int64_t{1} << 40));
   app.add_option("--ads", o.ads, "How the offline ads behave: fill (default), nofill (no ad ever loads), slow (8 s loads)")
       ->check(CLI::IsMember({"fill", "nofill", "slow"}));
+  app.add_option("--record", o.record,
+                 "Headless: record the run's input per frame (with its seed, save and preferences) to FILE; "
+                 "needs --frames; prints the final state hash")
+      ->check(NotEmpty("a file name"));
+  app.add_option("--replay", o.replay,
+                 "Play a recording back headless in a scratch data folder; prints the final state hash and exits "
+                 "1 when the run leaves the recording")
+      ->check(ExistingFile());
 }
 
 std::optional<int> ParseGameOptions(int argc, const char* const* argv, GameOptions& o, std::ostream& out,
@@ -119,6 +127,18 @@ std::optional<int> ParseGameOptions(int argc, const char* const* argv, GameOptio
     return 2;
   }
   o.dataDirGiven = app.count("--data-dir") > 0;
+  if (!o.record.empty() && !o.replay.empty()) {
+    err << "skyhook: --record and --replay cannot be used together\n";
+    return 2;
+  }
+  if (!o.record.empty() && o.frames == 0) {
+    err << "skyhook: --record needs --frames N (from 1 to " << kMaxFrames << "): a recording has an end\n";
+    return 2;
+  }
+  if (!o.replay.empty() && (o.frames != 0 || !o.scene.empty() || o.dataDirGiven || app.count("--seed") > 0)) {
+    err << "skyhook: --replay takes its frames, scene, seed and data from the recording\n";
+    return 2;
+  }
   ParseSize(o.size, o.width, o.height);
   return std::nullopt;
 }

@@ -1,13 +1,19 @@
 // skyhook: parse options, build the engine, register types, load the first scene, run a front end.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+
+#include <fmt/format.h>
 
 #include "app/HeadlessScreenshot.h"
 #include "app/InstallLayout.h"
 #include "app/Options.h"
 #include "app/RegisterAllTypes.h"
 #include "app/WindowFrontEnd.h"
+#include "app/replay/InputTape.h"
+#include "app/replay/Recording.h"
 #include "core/BaseScene.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/DataFolder.h"
@@ -21,6 +27,23 @@
 #include "overlay/DebugOverlay.h"
 #include "settings/SettingsSystem.h"
 
+namespace {
+
+// A fresh folder for a replay's data, removed when the replay ends.
+struct ScratchFolder {
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "skyhook-replay-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+  std::filesystem::path path;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   sky::app::GameOptions o;
   o.contentDir = sky::app::DefaultContentDir().string();
@@ -31,12 +54,44 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // A replay starts from what its recording started from, in a folder of its own.
+  std::optional<sky::replay::Recording> replay;
+  ScratchFolder scratch;
+  if (!o.replay.empty()) {
+    std::string problem;
+    replay = sky::replay::Recording::Read(o.replay, &problem);
+    if (!replay) {
+      std::cerr << "skyhook: " << problem << "\n";
+      return 1;
+    }
+    if (scratch.path.empty()) {
+      std::cerr << "skyhook: cannot make a scratch data folder for the replay\n";
+      return 1;
+    }
+    for (const auto& [name, bytes] : replay->startFiles) std::ofstream(scratch.path / name, std::ios::binary) << bytes;
+    o.headless = true;
+    o.seed = replay->seed;
+    o.frames = static_cast<std::int64_t>(replay->frames.size());
+    o.dataDir = scratch.path.string();
+    o.dataDirGiven = true;
+    if (auto it = replay->launch.find("scene"); it != replay->launch.end()) o.scene = it->second;
+    if (auto it = replay->launch.find("ads"); it != replay->launch.end()) o.ads = it->second;
+  }
+  if (!o.record.empty()) o.headless = true;  // a recording runs on the virtual clock, frame for frame
+
   std::string error;
   auto data = sky::DataFolder::Resolve(o.dataDirGiven ? std::optional<std::filesystem::path>(o.dataDir) : std::nullopt,
                                        &error);
   if (!error.empty()) {
     std::cerr << "skyhook: " << error << "\n";
     return 1;
+  }
+  sky::replay::Recording recording;
+  if (!o.record.empty()) {
+    recording.seed = o.seed;
+    recording.startFiles = sky::replay::ReadStartFiles(data);
+    if (!o.scene.empty()) recording.launch["scene"] = std::filesystem::absolute(o.scene).string();
+    recording.launch["ads"] = o.ads;
   }
   bool window = !o.headless && o.screenshot.empty() && sky::app::DisplayAvailable();
   if (!o.headless && !window && o.screenshot.empty()) sky::Log::Info("no display found: running headless, offscreen");
@@ -49,10 +104,17 @@ int main(int argc, char** argv) {
                       .contentDir = o.contentDir, .dataDir = data});
   sky::Log::Info("content folder: {}", o.contentDir);
   sky::RegisterAllTypes(engine.Types());
+  sky::replay::RegisterReplayTypes(engine.Types());
   engine.System<sky::SettingsSystem>();  // the player's settings and bindings, applied before anything wakes
   engine.System<sky::DebugOverlay>();    // F3
   // Headless runs and pictures have the asked-for size as their screen; the window reports its own.
   engine.System<sky::DeviceFacts>().SetScreenSize(o.width, o.height);
+  sky::replay::InputTape* tape = nullptr;
+  if (replay || !o.record.empty()) {
+    tape = &sky::replay::InputTape::Attach(engine);
+    if (replay) tape->Replay(*replay);
+    else tape->Record(recording);
+  }
   try {
     if (o.scene.empty()) {
       sky::BaseScene::Load(engine);
@@ -71,6 +133,26 @@ int main(int argc, char** argv) {
     return 1;
   }
   const auto frames = static_cast<std::uint64_t>(o.frames);
+  if (tape) {
+    // Frame by frame, so the tape sees the state hash after each one.
+    sky::HeadlessRunner runner(engine);
+    std::uint64_t hash = engine.StateHash();
+    for (std::uint64_t i = 0; i < frames && !engine.QuitRequested(); ++i) {
+      runner.Frame();
+      hash = engine.StateHash();
+      tape->EndFrame(hash);
+    }
+    if (!o.record.empty() && !recording.Write(o.record, &error)) {
+      std::cerr << "skyhook: the recording is not written: " << error << "\n";
+      return 1;
+    }
+    std::cout << fmt::format("state-hash {:016x}", hash) << std::endl;
+    if (tape->FirstDivergence()) {
+      std::cerr << "skyhook: " << tape->DivergenceText() << "\n";
+      return 1;
+    }
+    return engine.ExitCode();
+  }
   if (window) {
     const sky::app::WindowOptions options{o.width, o.height, o.fullscreen, 60, frames, o.quality};
     if (sky::app::RunWindow(engine, options) == sky::app::WindowResult::Closed) return engine.ExitCode();

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "ads/AdvertisingFacade.h"
+#include "core/AdPacing.h"
 #include "core/CustomSceneManager.h"
 #include "core/DataHandler.h"
 #include "core/ServiceSlot.h"
@@ -322,19 +323,7 @@ Sequence UI_Manager::ExitSequence(Exit exit) {
 }
 
 void UI_Manager::ShowIns() {
-  DataHandler* data = DataHandler::Instance();
-  AdvertisingFacade* ads = ServiceSlot<AdvertisingFacade>::Get();
-  if (!data) return;
-  if (data->interstitialCount < 2) {
-    ++data->interstitialCount;
-    if (ads) ads->ShowInterstitial();
-  } else {
-    data->interstitialCount = 0;
-    if (ads) {
-      ads->SetRewardType(RewardType::normal);
-      ads->ShowRewardedAd();
-    }
-  }
+  if (DataHandler* data = DataHandler::Instance()) PaceFullScreenAd(*data, ServiceSlot<AdvertisingFacade>::Get());
 }
 
 }  // namespace sky

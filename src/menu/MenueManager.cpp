@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "ads/AdvertisingFacade.h"
+#include "core/AdPacing.h"
 #include "core/CustomSceneManager.h"
 #include "core/DataHandler.h"
 #include "core/ServiceSlot.h"
@@ -213,19 +214,7 @@ void MenueManager::UpdateFuleBarColor() {
 // ---- ads ----------------------------------------------------------------------------------------------
 
 void MenueManager::ShowInterstitial() {
-  DataHandler* data = DataHandler::Instance();
-  AdvertisingFacade* ads = Ads();
-  if (!data) return;
-  if (data->interstitialCount < 2) {
-    ++data->interstitialCount;
-    if (ads) ads->ShowInterstitial();
-  } else {
-    data->interstitialCount = 0;
-    if (ads) {
-      ads->SetRewardType(RewardType::normal);
-      ads->ShowRewardedAd();
-    }
-  }
+  if (DataHandler* data = DataHandler::Instance()) PaceFullScreenAd(*data, Ads());
 }
 
 void MenueManager::ShowReward(int type) {

@@ -24,6 +24,19 @@ void PressHudButtonsFromBindings() {
     }
     return;
   }
+  // Return (or pad A) answers the screen in front: the briefing's go, the completion's continue, the failure's
+  // restart, so a keyboard alone gets through a level.
+  if (Input::GetButtonDown("Submit")) {
+    const Node* over = hud->gameOver_UI.Get();
+    if (Shown(hud->Breafing_UI)) {
+      hud->OnConfirmBreafing();
+    } else if (over && over->ActiveInHierarchy() && over->Child(1) && over->Child(1)->ActiveInHierarchy()) {
+      hud->OnContinueButton();
+    } else if (over && over->ActiveInHierarchy() && over->Child(0) && over->Child(0)->ActiveInHierarchy()) {
+      hud->RestartMission();
+    }
+    return;
+  }
   if (!Shown(hud->gamePlay_UI)) return;
   if (Input::GetButtonDown("Engine")) {
     if (Toggle* engine = hud->isEngine.Get()) engine->SetIsOn(!engine->IsOn());

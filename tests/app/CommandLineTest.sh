@@ -72,5 +72,27 @@ expect 1 "the default state asset cannot be loaded" --headless --frames 30 --con
 rm -rf "$work/data" && mkdir -p "$work/data/prefs.txt"
 expect 0 "is a folder" --headless --frames 2 --scene "$content/scenes/Demo.json"
 
+# Record a boot to the menu from a data folder that holds a save, then replay it twice: one state hash for all.
+rm -rf "$work/data" && mkdir -p "$work/data"
+"$game" --headless --data-dir "$work/data" --frames 30 > /dev/null 2>&1
+recorded=$("$game" --data-dir "$work/data" --record "$work/boot.rec" --frames 500 2>/dev/null | grep '^state-hash ')
+for pass in 1 2; do
+  replayed=$("$game" --replay "$work/boot.rec" 2>/dev/null | grep '^state-hash ')
+  if ! [[ "$recorded" =~ ^state-hash\ [0-9a-f]{16}$ ]] || [ "$replayed" != "$recorded" ]; then
+    echo "FAILED: replay $pass: '$replayed', recorded '$recorded'"
+    failures=$((failures + 1))
+  fi
+done
+grep -q '^file HeliData_1 ' "$work/boot.rec" || { echo "FAILED: the recording lacks the save it started from"; failures=$((failures + 1)); }
+# A replay that leaves its recording says where and fails.
+first=$(grep -n '^f ' "$work/boot.rec" | head -1 | cut -d: -f1)
+sed -i "$((first + 100))s/ [0-9a-f]\{16\}\$/ 0123456789abcdef/" "$work/boot.rec"
+out=$("$game" --replay "$work/boot.rec" 2>&1)
+[ $? = 1 ] && grep -qF "the replay leaves its recording at frame 100 (recorded state hash 0123456789abcdef" <<<"$out" || {
+  echo "FAILED: a changed recording replayed as if whole: $(tail -2 <<<"$out")"
+  failures=$((failures + 1))
+}
+expect 2 "--record needs --frames N" --record "$work/x.rec"
+
 [ "$failures" = 0 ] && echo "command line: all checks passed"
 exit "$failures"

@@ -90,6 +90,19 @@ TEST(LevelSelection, ButtonsOfALockedChapterIgnoreTaps) {
   EXPECT_EQ(g.handler().data.selectedLevelIndex, 0);
 }
 
+TEST(LevelSelection, WithoutALevelKnownTheHangarOffersEveryType) {
+  DataFolder folder;
+  MenuGame g(folder.path);
+  // the pages' set-up left the last button's level; with none known the level reads as type All
+  EXPECT_TRUE(g.levels().hasLevelInfo);
+  g.levels().hasLevelInfo = false;
+  EXPECT_EQ(g.levels().LevelJetType(), JetType::All);
+  g.handler().comingFromLevels = true;
+  g.nav().AddQueue(&g.hangar());
+  g.sim->Frames(2);
+  EXPECT_EQ(g.hangar().carousel->ShownCards().size(), RuntimeResources::Instance()->jets.size());
+}
+
 TEST(LevelSelection, ChangeChapterIgnoresPagesOutsideTheChapters) {
   DataFolder folder;
   MenuGame g(folder.path);

@@ -3,6 +3,7 @@
 
 #include "PanelTestScene.h"
 #include "panels/ButtonAnimation.h"
+#include "panels/ButtonExtended.h"
 #include "panels/PanelAnimation.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
@@ -58,6 +59,26 @@ TEST(ButtonAnimation, EveryClickBumpsTheButtonAndSettlesBack) {
     sim.GameSeconds(0.12);
     EXPECT_NEAR(play->GetTransform().LocalScale().x, 1.0f, 1e-4f) << click;
   }
+}
+
+TEST(ButtonExtended, EachInteractabilityQueryRaisesItsEvent) {
+  Sim sim(paneltest::RegisterTypes);
+  sim.LoadJson(R"({"nodes": [{"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "UiRect"}], "children": [
+    {"name": "Buy", "components": [{"type": "UiRect"}, {"type": "Image"}, {"type": "ButtonExtended"}]}]}]})");
+  sim.Frames(1);
+  auto* b = sim.Get<ButtonExtended>("Canvas/Buy");
+  ASSERT_NE(b, nullptr);
+  int yes = 0, no = 0;
+  b->OnInteractable.AddListener([&] { ++yes; });
+  b->OnNotInteractable.AddListener([&] { ++no; });
+  EXPECT_TRUE(b->IsInteractable());
+  EXPECT_EQ(yes, 1);
+  b->interactable = false;
+  EXPECT_FALSE(b->IsInteractable());
+  EXPECT_EQ(no, 1);
+  // the UI asks on its own too (the look refresh), so listeners hear it again and again
+  sim.Frames(2);
+  EXPECT_GT(no, 1);
 }
 
 }  // namespace

@@ -123,5 +123,36 @@ TEST(FocusPause, BoundKeysPressTheHudsButtons) {
   EXPECT_FALSE(heli->isEngine);
 }
 
+TEST(FocusPause, AKeyboardAloneGetsThroughALevel) {
+  Game g(FreshFolder("focus"));
+  g.BootToMenu();
+  g.scenes().LoadSceneAsync("Envoirnment_b", GameSession::Story);
+  g.sim.Frames(1);
+  g.UntilLoaded();
+  g.sim.Frames(3);
+  ASSERT_TRUE(g.Live("HUD/Briefing"));
+  InputState& input = g.sim.engine().System<InputSystem>().State();
+  auto tap = [&](Key key) {
+    input.KeyDown(key);
+    g.sim.Frames(1);
+    input.KeyUp(key);
+    g.sim.Frames(1);
+  };
+  tap(Key::Return);  // go
+  EXPECT_FALSE(g.Live("HUD/Briefing"));
+  EXPECT_TRUE(g.Live("HUD/GamePlay"));
+  EXPECT_FLOAT_EQ(g.sim.time().TimeScale(), 1);
+
+  GameManager::instance->LevelCompleteSequence();
+  for (int i = 0; i < 60 * 60 && !g.Live("HUD/GameOver/Completed"); ++i) g.sim.Frames(1);
+  ASSERT_TRUE(g.Live("HUD/GameOver/Completed"));
+  tap(Key::Return);  // continue
+  g.sim.GameSeconds(0.6);
+  g.UntilLoaded();
+  g.sim.Frames(1);
+  EXPECT_NE(g.sim.engine().FindScene("MainMenue"), nullptr);
+  EXPECT_EQ(g.sim.engine().FindScene("Envoirnment_b"), nullptr);
+}
+
 }  // namespace
 }  // namespace sky::test

@@ -58,7 +58,7 @@ const std::vector<Viewpoint> kViewpoints = {
     {"world_harbour", {560, 60, -560}, {620, 0, -820}},
     {"world_airfield", {-600, 80, -250}, {-840, 12, 60}},
     {"world_mountains", {150, 90, 900}, {120, 200, 1700}},
-    {"world_forest", {-350, 110, 600}, {-700, 40, 1000}},
+    {"world_forest", {-200, 100, 560}, {-600, 30, 950}},
     {"world_coast", {-200, 60, -850}, {200, -5, -1250}},
     {"world_lake_and_bridge", {1180, 70, 760}, {900, 5, 1080}},
     {"world_level_plain", {-120, 70, -260}, {40, 10, 150}},

@@ -54,6 +54,7 @@ constexpr glm::vec2 kPlainCentre{100, 250}, kPlainRadii{430, 640};
 constexpr glm::vec2 kHill{0, 150};
 constexpr float kHillRadius = 120, kHillHeight = 15;
 constexpr glm::vec2 kLakeCentre{640, 1080};
+constexpr glm::vec2 kGreatWood{-560, 920};
 constexpr float kLakeRadius = 170;
 
 float RectDistance(glm::vec4 r, glm::vec2 p) {
@@ -237,6 +238,8 @@ Ground GroundAt(const HeightFieldSettings& field, float x, float z, float height
   // Trees: none in water, on beaches, roads, rivers, built-up places, pads or bare rock; few on the plain.
   float w = SmoothStep(0.35f, 0.62f, Fbm(x / 250 + 11, z / 250 + 17, field.seed + 5));
   w = 0.015f + 0.95f * w;
+  // The great wood on the western hills, between the airfield and the mountains: dense all through.
+  w = std::max(w, 1 - SmoothStep(250, 430, glm::length(p - kGreatWood)));
   if (PlainDistance(p) < 0) w = 0.035f;
   w *= SmoothStep(3.5f, 6.0f, height) * (1 - SmoothStep(240, 290, height)) * (1 - rock);
   for (const Path& road : Roads())

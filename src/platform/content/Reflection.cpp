@@ -1,5 +1,7 @@
 #include "platform/content/Reflection.h"
 
+#include <cstring>
+
 #include "platform/content/HandlerList.h"
 #include "platform/scene/Node.h"
 
@@ -90,8 +92,17 @@ void CopyFields(const StructInfo& info, void* dst, const void* src, const RefRem
 }
 
 void StateHasher::Bytes(const void* data, size_t n) {
+  // FNV-1a over eight bytes at a time (then the tail byte by byte): a hash each frame over a level's height
+  // field and trees stays cheap. The value depends on how the bytes are split into calls only at the tail.
   auto* p = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < n; ++i) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    h_ ^= word;
+    h_ *= 1099511628211ULL;
+  }
+  for (; i < n; ++i) {
     h_ ^= p[i];
     h_ *= 1099511628211ULL;
   }
@@ -125,6 +136,11 @@ void HashValue(const FieldType& t, const void* v, StateHasher& h) {
       const FieldType* e = t.element();
       size_t n = t.size(v);
       h.U64(n);
+      // Floats lie side by side in the vector: one pass over their bytes.
+      if (e->kind == FieldKind::Float && n > 0) {
+        h.Bytes(t.at(const_cast<void*>(v), 0), n * sizeof(float));
+        break;
+      }
       for (size_t i = 0; i < n; ++i) HashValue(*e, t.at(const_cast<void*>(v), i), h);
       break;
     }

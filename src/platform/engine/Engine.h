@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -162,6 +163,9 @@ class Engine {
   // Hash of every live node's transform and reflected fields, then each system's own state such as the
   // rigid bodies' poses and velocities (determinism tests).
   uint64_t StateHash() const;
+  // Components of this type are left out of StateHash: tools that drive a run (an autopilot, an input recorder)
+  // rather than part of the game's state.
+  void ExcludeFromStateHash(std::string typeName) { unhashedTypes_.insert(std::move(typeName)); }
   size_t PendingFirstActivations() const { return startQueue_.size(); }
   size_t LiveNodeCount() const;
 
@@ -242,6 +246,7 @@ class Engine {
   bool focused_ = true;
   bool quitRequested_ = false;
   int exitCode_ = 0;
+  std::set<std::string, std::less<>> unhashedTypes_;
   bool tearingDown_ = false;
 };
 

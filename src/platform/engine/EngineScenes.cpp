@@ -261,13 +261,17 @@ size_t Engine::LiveNodeCount() const {
 uint64_t Engine::StateHash() const {
   StateHasher h;
   ForEachNode([&](Node& n) {
-    h.Str(n.Path());
+    // Depth-first with each node's depth and name tells the tree apart as its paths would, without building them.
+    std::uint64_t depth = 0;
+    for (const Node* p = n.Parent(); p != nullptr; p = p->Parent()) ++depth;
+    h.U64(depth);
+    h.Str(n.Name());
     const Transform& t = n.GetTransform();
     Vec3 p = t.LocalPosition(), s = t.LocalScale();
     Quat q = t.LocalRotation();
     for (float f : {p.x, p.y, p.z, q.w, q.x, q.y, q.z, s.x, s.y, s.z}) h.F32(f);
     for (auto& c : n.Components()) {
-      if (c->IsDestroyed()) continue;
+      if (c->IsDestroyed() || (!unhashedTypes_.empty() && unhashedTypes_.contains(c->Type().name))) continue;
       h.Str(c->Type().name);
       h.U64(c->Enabled());
       HashFields(*c->Type().fields, c->Type().self(c.get()), h);

@@ -64,6 +64,10 @@ AnalyticsService::~AnalyticsService() {
   worker_.join();
 }
 
+void AnalyticsService::OnInputPhase() {
+  if (engine_.GetClock().GetMode() == Clock::Mode::Virtual) Flush();
+}
+
 void AnalyticsService::SetFolder(std::optional<std::filesystem::path> folder) { folder_ = std::move(folder); }
 
 void AnalyticsService::Enqueue(std::function<void()> task) {

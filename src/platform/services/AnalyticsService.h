@@ -45,6 +45,10 @@ class AnalyticsService final : public EngineSystem {
   explicit AnalyticsService(Engine& engine);
   ~AnalyticsService() override;
 
+  // On the virtual clock a run must be the same every time (replays, tests): what the worker was asked before a
+  // frame is done, its completions posted, before that frame's main-thread calls run.
+  void OnInputPhase() override;
+
   // The log's folder (the engine's data folder by default; none: events are kept in memory only).
   void SetFolder(std::optional<std::filesystem::path> folder);
   const std::optional<std::filesystem::path>& Folder() const { return folder_; }

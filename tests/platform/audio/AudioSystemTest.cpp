@@ -94,6 +94,38 @@ TEST(AudioSystem, ASceneSourcePlaysOnAwakeAndTheMasterVolumeMutesIt) {
   EXPECT_LT(Listen(sim, 0.1f).first, 1e-6);
 }
 
+TEST(AudioSystem, MusicAndEffectsFollowTheirOwnVolumes) {
+  Sim sim(Options());
+  AudioSystem& audio = sim.engine().System<AudioSystem>();
+  audio.Reopen(Loopback());
+  sim.LoadJson(R"({"nodes": [
+      {"name": "Music", "components": [{"type": "AudioSource", "clip": "MM", "loop": true, "music": true}]},
+      {"name": "Engine", "components": [{"type": "AudioSource", "clip": "MM", "loop": true}]}]})");
+  sim.Frames(1);
+  AudioSource* music = sim.Get<AudioSource>("Music");
+  AudioSource* effect = sim.Get<AudioSource>("Engine");
+  auto level = [&](AudioSource* on) {
+    music->Stop();
+    effect->Stop();
+    on->Play();
+    sim.Frames(1);
+    Settle(sim);
+    return Listen(sim, 0.3f).first;
+  };
+  const double musicFull = level(music), effectFull = level(effect);
+  ASSERT_GT(musicFull, 0.01);
+  ASSERT_GT(effectFull, 0.01);
+  audio.SetGroupVolumes(0.0f, 0.5f);
+  EXPECT_LT(level(music), 1e-6);                    // music off
+  EXPECT_NEAR(level(effect), effectFull * 0.5, effectFull * 0.1);  // effects at half
+  audio.SetGroupVolumes(1.0f, 0.0f);
+  EXPECT_NEAR(level(music), musicFull, musicFull * 0.1);
+  EXPECT_LT(level(effect), 1e-6);
+  audio.SetGroupVolumes(std::nanf(""), 2.0f);       // bad values: full volume, clamped
+  EXPECT_FLOAT_EQ(audio.GroupVolume(true), 1.0f);
+  EXPECT_FLOAT_EQ(audio.GroupVolume(false), 1.0f);
+}
+
 TEST(AudioSystem, PositionalSourcesAreHeardFromTheListener) {
   Sim sim(Options());
   sim.engine().System<AudioSystem>().Reopen(Loopback());
