@@ -58,6 +58,7 @@ struct Level {
   std::unique_ptr<render::RenderTarget> target;
   std::unique_ptr<HeadlessRunner> runner;
   std::string error;
+  double loadMs = 0;  // from the play button to the level built (with its copies)
 
   ~Level() {
     if (engine) engine->System<RenderSystem>().Detach();
@@ -121,8 +122,10 @@ struct Level {
     runner->RunUntil([&] { return loaded("MainMenue"); }, 10'000);
     // As a player: the hangar's play button, the briefing's button, the engine switch, three seconds of flight.
     if (!Press<Button>("MainMenue", "Menu/Hangar/Actions/PlayButton")) return false;
+    const auto loadStart = std::chrono::steady_clock::now();
     runner->RunUntil([&] { return loaded("Envoirnment_b") && GameManager::instance.Get(); }, 10'000);
     MultiplyWorld(copies);
+    loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
     runner->Run(3);
     if (!Press<Button>("Envoirnment_b", "HUD/Briefing/Panel/Go") || !Press<Toggle>("Envoirnment_b", "HUD/GamePlay/Engine"))
       return false;
@@ -185,6 +188,7 @@ void BM_LevelFrameHeadless(benchmark::State& state) {
   level->engine->SetRenderEnabled(false);
   for (auto _ : state) level->runner->Frame();
   level->engine->SetRenderEnabled(true);
+  state.counters["rss_mib"] = ResidentMiB();  // run alone: the level before anything was drawn
 }
 BENCHMARK(BM_LevelFrameHeadless)->Unit(benchmark::kMicrosecond);
 
@@ -220,6 +224,7 @@ void BM_WorldScaled(benchmark::State& state) {
     state.SetIterationTime(headless / 1000.0);
   }
   state.counters["start_ms"] = startMs;
+  state.counters["load_ms"] = level.loadMs;
   state.counters["headless_frame_ms"] = headless;
   state.counters["low_frame_ms"] = drawn;
   state.counters["triangles"] = double(level.engine->System<RenderSystem>().LastStats().triangles);

@@ -33,7 +33,24 @@ void JetSelection::OnEnabled() {
 
 void JetSelection::OnDisabled() { unlockToken_.Reset(); }
 
-void JetSelection::OnFirstActivated() { BasePanel::OnFirstActivated(); }
+void JetSelection::OnFirstActivated() {
+  BasePanel::OnFirstActivated();
+  // The platform shows the helicopter the player flies from the moment the menu opens.
+  if (DataHandler* data = DataHandler::Instance()) {
+    const int saved = data->data.selectedHeliIndex;
+    if (saved >= 0 && saved < static_cast<int>(jets.size())) {
+      currentSelected = saved;
+      ShowModel(saved);
+    }
+  }
+}
+
+void JetSelection::ShowModel(int index) {
+  for (auto& m : jets)
+    if (Node* n = m.Get()) n->SetActive(false);
+  if (index >= 0 && index < static_cast<int>(jets.size()))
+    if (Node* model = jets[static_cast<size_t>(index)].Get()) model->SetActive(true);
+}
 
 void JetSelection::OnJetUnlocked(const std::string& jetName) {
   JetSelectionButton* card = Card(currentSelected);
@@ -110,13 +127,10 @@ void JetSelection::SelectJet(int index) {
     return;
   }
   if (SoundManager* s = SoundManager::instance.Get()) s->Play("button");
-  for (auto& m : jets)
-    if (Node* n = m.Get()) n->SetActive(false);
+  ShowModel(index);
   for (auto& ref : jetButton)
     if (JetSelectionButton* b = ref.Get())
       if (Node* sel = b->selectionSprite.Get()) sel->SetActive(false);
-  if (index < static_cast<int>(jets.size()))
-    if (Node* model = jets[static_cast<size_t>(index)].Get()) model->SetActive(true);
   jetData = data->GetJetByID(card->GetNode().Name());
   if (!jetData) {
     Log::Error("JetSelection on {}: no saved helicopter '{}'", GetNode().Path(), card->GetNode().Name());

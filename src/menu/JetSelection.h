@@ -75,6 +75,7 @@ class JetSelection final : public BasePanel {
   void RefreshCards();
   void JetAdData(const std::string& jetName);
   JetSelectionButton* Card(int i) const;
+  void ShowModel(int index);
   EventToken unlockToken_;
 };
 

@@ -289,7 +289,16 @@ void SettingsPanel::OnFrame() {
   }
   // Waiting for a key, or for the answer to a swap: this frame's keys are ours, also the one that ends the wait.
   GetEngine().System<UiRequests>().HoldKeysThrough(GetEngine().GetTime().FrameCount());
-  if (swap_) return;
+  if (swap_) {
+    // The question takes Return / pad A for yes and Escape / pad B for no, as its buttons do.
+    const InputState& in = GetEngine().System<InputSystem>().State();
+    if (in.GetButtonDown("Submit")) {
+      OnSwapYes();
+    } else if (in.GetButtonDown("Cancel")) {
+      OnSwapNo();
+    }
+    return;
+  }
   const std::optional<Control> pressed = GetEngine().System<InputSystem>().State().PressedControl();
   if (!pressed) return;
   if (*pressed == Control::OfKey(Key::Escape)) {

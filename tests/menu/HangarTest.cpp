@@ -60,6 +60,22 @@ TEST(Hangar, ShowsEachCatalogueHelicopterAsItsOwnModelFromItsTemplate) {
   EXPECT_NEAR(turned, 12.0f, 0.5f);
 }
 
+TEST(Hangar, TheMenuOpensWithTheSavedHelicopterOnThePlatform) {
+  DataFolder folder;
+  {
+    MenuGame g(folder.path);
+    g.handler().GetJetByID("Heli03")->bought = true;
+    g.handler().data.selectedHeliIndex = 2;
+    g.handler().Save();
+  }
+  MenuGame g(folder.path);
+  EXPECT_TRUE(g.Shown("Hangar3D/Platform/Heli03"));
+  EXPECT_FALSE(g.Shown("Hangar3D/Platform/Heli01"));
+  OpenFromMenu(g);
+  EXPECT_EQ(g.hangar().currentSelected, 2);
+  EXPECT_TRUE(g.Shown("Hangar3D/Platform/Heli03"));
+}
+
 TEST(Hangar, FreeBrowsingShowsEveryCardAndTheArrowsTurnTheCarouselToTheNextCard) {
   DataFolder folder;
   MenuGame g(folder.path);

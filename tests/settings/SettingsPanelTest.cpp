@@ -168,6 +168,20 @@ TEST(SettingsPanel, AClashAsksBeforeSwapping) {
   EXPECT_EQ(g.Cell("throttle", "Key0"), "W");
   EXPECT_EQ(g.Cell("Vertical+", "Key0"), "Space");
 
+  // The question answers to the keyboard too: Escape is no, Return is yes.
+  g.ClickCell("Cargo", "Key0");
+  g.Tap(Key::R);  // the engine's key
+  ASSERT_TRUE(g.panel()->AskingToSwap());
+  g.Tap(Key::Escape);
+  EXPECT_FALSE(g.panel()->AskingToSwap());
+  EXPECT_TRUE(g.panel()->active);
+  EXPECT_EQ(g.Cell("Cargo", "Key0"), "C");
+  g.ClickCell("Cargo", "Key0");
+  g.Tap(Key::R);
+  g.Tap(Key::Return);
+  EXPECT_EQ(g.Cell("Cargo", "Key0"), "R");
+  EXPECT_EQ(g.Cell("Engine", "Key0"), "C");
+
   g.Click("SettingsCanvas/Frame/ControlsPage/ResetControls");
   EXPECT_EQ(g.Cell("throttle", "Key0"), "Space");
   EXPECT_EQ(g.settings().GetBindings(), Bindings::Defaults());

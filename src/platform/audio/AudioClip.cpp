@@ -11,15 +11,15 @@
 
 #include <fmt/format.h>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
+
+#include <cstdio>
 
 namespace sky {
 namespace {
 
 // Large enough for any sound the game ships, small enough that a corrupt header cannot exhaust memory.
 constexpr std::size_t kMaxFrames = std::size_t{48000} * 60 * 10;
-constexpr std::size_t kVorbisArenaBytes = std::size_t{4} << 20;
 
 std::atomic<std::uint64_t> gNextSerial{1};
 
@@ -107,36 +107,76 @@ AudioClipResult DecodeWav(std::span<const std::uint8_t> bytes, const std::string
   return {AudioClip::FromSamples(name, static_cast<int>(rate), channels, std::move(samples)), {}};
 }
 
+// The stream in memory, read through the decoder's callbacks.
+struct MemoryStream {
+  std::span<const std::uint8_t> bytes;
+  std::size_t at = 0;
+};
+
+std::size_t ReadStream(void* out, std::size_t size, std::size_t count, void* source) {
+  auto* m = static_cast<MemoryStream*>(source);
+  if (size == 0) return 0;
+  const std::size_t n = std::min(count, (m->bytes.size() - m->at) / size);
+  std::memcpy(out, m->bytes.data() + m->at, n * size);
+  m->at += n * size;
+  return n;
+}
+
+int SeekStream(void* source, ogg_int64_t offset, int whence) {
+  auto* m = static_cast<MemoryStream*>(source);
+  const auto size = static_cast<ogg_int64_t>(m->bytes.size());
+  ogg_int64_t to = offset;
+  if (whence == SEEK_CUR) to += static_cast<ogg_int64_t>(m->at);
+  else if (whence == SEEK_END) to += size;
+  else if (whence != SEEK_SET) return -1;
+  if (to < 0 || to > size) return -1;
+  m->at = static_cast<std::size_t>(to);
+  return 0;
+}
+
+long TellStream(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->at); }
+
+// Ogg Vorbis through the reference decoder (it checks its streams; damaged files are refused, not followed).
 AudioClipResult DecodeOgg(std::span<const std::uint8_t> bytes, const std::string& name) {
-  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return Fail(name, "file too large");
-  int error = 0;
-  // The decoder allocates only from this arena, so a damaged header that asks for gigabytes fails cleanly as
-  // "out of memory" instead of reaching the system allocator (the game's streams need a few hundred KiB).
-  std::vector<char> arena(kVorbisArenaBytes);
-  stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
-  stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc);
-  if (v == nullptr) return Fail(name, fmt::format("not a readable Ogg Vorbis stream (decoder error {})", error));
-  const stb_vorbis_info info = stb_vorbis_get_info(v);
-  const int channels = info.channels;
-  const int rate = static_cast<int>(info.sample_rate);
+  MemoryStream stream{bytes, 0};
+  OggVorbis_File file;
+  const ov_callbacks callbacks{ReadStream, SeekStream, nullptr, TellStream};
+  if (const int error = ov_open_callbacks(&stream, &file, nullptr, 0, callbacks); error != 0)
+    return Fail(name, fmt::format("not a readable Ogg Vorbis stream (decoder error {})", error));
+  const vorbis_info* info = ov_info(&file, -1);
+  const int channels = info ? info->channels : 0;
+  const long rate = info ? info->rate : 0;
   if (channels != 1 && channels != 2) {
-    stb_vorbis_close(v);
+    ov_clear(&file);
     return Fail(name, fmt::format("{} channels (only mono and stereo play)", channels));
   }
+  if (rate <= 0 || rate > 384000) {
+    ov_clear(&file);
+    return Fail(name, fmt::format("sample rate {} is out of range", rate));
+  }
   std::vector<std::int16_t> samples;
-  std::vector<std::int16_t> block(4096 * static_cast<std::size_t>(channels));
+  std::vector<char> block(16384);
+  int section = 0;
   for (;;) {
-    const int frames = stb_vorbis_get_samples_short_interleaved(v, channels, block.data(), static_cast<int>(block.size()));
-    if (frames <= 0) break;
-    samples.insert(samples.end(), block.begin(), block.begin() + frames * channels);
+    // Little-endian, 16-bit, signed: the clip's own sample format.
+    const long got = ov_read(&file, block.data(), static_cast<int>(block.size()), 0, 2, 1, &section);
+    if (got == OV_HOLE) continue;  // a gap in the stream: the decoder resynchronises
+    if (got < 0) {
+      ov_clear(&file);
+      return Fail(name, fmt::format("the Ogg Vorbis stream is damaged (decoder error {})", got));
+    }
+    if (got == 0) break;
+    const std::size_t first = samples.size();
+    samples.resize(first + static_cast<std::size_t>(got) / 2);
+    std::memcpy(samples.data() + first, block.data(), static_cast<std::size_t>(got) / 2 * 2);
     if (samples.size() / static_cast<std::size_t>(channels) > kMaxFrames) {
-      stb_vorbis_close(v);
+      ov_clear(&file);
       return Fail(name, "too long for a sound clip");
     }
   }
-  stb_vorbis_close(v);
+  ov_clear(&file);
   if (samples.empty()) return Fail(name, "the Ogg Vorbis stream holds no samples");
-  return {AudioClip::FromSamples(name, rate, channels, std::move(samples)), {}};
+  return {AudioClip::FromSamples(name, static_cast<int>(rate), channels, std::move(samples)), {}};
 }
 
 }  // namespace

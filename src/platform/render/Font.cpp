@@ -104,7 +104,7 @@ std::unique_ptr<Font> Font::Build(std::span<const std::uint8_t> fontFile, int em
   }
   FT_Done_Face(face);
   FT_Done_FreeType(library);
-  font->atlas_ = std::make_unique<Texture>(std::move(atlas));
+  font->atlas_ = std::make_unique<Texture>(std::move(atlas), Texture::Filter::Linear, false, Texture::Storage::AlphaOnly);
   return font;
 }
 
@@ -219,7 +219,7 @@ std::unique_ptr<Font> Font::Deserialise(std::span<const std::uint8_t> bytes, std
   Image atlas{int(width), int(height)};
   std::uint8_t* p = atlas.Data();
   for (std::uint8_t a : coverage) p[0] = p[1] = p[2] = 255, p[3] = a, p += 4;
-  font->atlas_ = std::make_unique<Texture>(std::move(atlas));
+  font->atlas_ = std::make_unique<Texture>(std::move(atlas), Texture::Filter::Linear, false, Texture::Storage::AlphaOnly);
   return font;
 }
 

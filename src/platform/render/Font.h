@@ -35,7 +35,8 @@ class Font {
 
   // Names an atlas: the font file's bytes, the em size and the stored form's version.
   static std::uint64_t AtlasKey(std::span<const std::uint8_t> fontFile, int emPixels);
-  // The atlas and metrics in a compact stored form, tagged with `key`.
+  // The atlas and metrics in a compact stored form, tagged with `key`. Before the atlas is first drawn: the
+  // GPU then keeps the only copy.
   std::vector<std::uint8_t> Serialise(std::uint64_t key) const;
   // Null when the bytes are not a stored atlas, are damaged or truncated, or carry another key.
   static std::unique_ptr<Font> Deserialise(std::span<const std::uint8_t> bytes, std::uint64_t key);

@@ -33,7 +33,9 @@ std::unique_ptr<RenderTarget> RenderTarget::Create(int width, int height, Kind k
   if (kind != Kind::Colour) {
     glGenTextures(1, &t->depth_);
     glBindTexture(GL_TEXTURE_2D, t->depth_);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, width, height);
+    // A shadow map needs no more than 16 bits (half the memory); the camera's depth keeps 24.
+    glTexStorage2D(GL_TEXTURE_2D, 1, kind == Kind::DepthOnly ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, width,
+                   height);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, kind == Kind::DepthOnly ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, kind == Kind::DepthOnly ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -1,5 +1,6 @@
-// A picture for the GPU (sprites, terrain layers, lens dirt): kept in memory and uploaded by the renderer at
-// first use. Used by materials, the sprite batcher and the image-effect chain.
+// A picture for the GPU (sprites, terrain layers, lens dirt): kept in memory until the renderer uploads it at
+// first use, then held by the GPU alone (the memory copy is let go). Used by materials, the sprite batcher and
+// the image-effect chain.
 #pragma once
 
 #include "platform/render/Image.h"
@@ -11,21 +12,26 @@ namespace sky::render {
 class Texture {
  public:
   enum class Filter { Linear, Nearest };
-  explicit Texture(Image image, Filter filter = Filter::Linear, bool repeat = false);
+  // AlphaOnly (glyph atlases): the GPU keeps one channel, sampled as white with that alpha.
+  enum class Storage { Rgba, AlphaOnly };
+  explicit Texture(Image image, Filter filter = Filter::Linear, bool repeat = false, Storage storage = Storage::Rgba);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
-  int Width() const { return image_.Width(); }
-  int Height() const { return image_.Height(); }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Empty once uploaded (Width and Height stay).
   const Image& Pixels() const { return image_; }
   // GL name, uploading the picture on first call (needs a current context).
   std::uint32_t Handle() const;
 
  private:
-  Image image_;
+  mutable Image image_;
+  int width_, height_;
   Filter filter_;
   bool repeat_;
+  Storage storage_;
   mutable std::uint32_t handle_ = 0;
 };
 
