@@ -18,6 +18,7 @@
 #include "menu/RegisterMenuTypes.h"
 #include "hud/UI_Manager.h"
 #include "heli/Autopilot.h"
+#include "heli/HeliMainEngine.h"
 #include "level/LevelSim.h"
 #include "platform/base/Log.h"
 #include "platform/render/GlTestContext.h"
@@ -147,6 +148,20 @@ TEST(WorldScenario, EachHelicopterOfTheCatalogueFliesWithItsModel) {
     g.sim.Get<UI_Manager>("HUD")->OnConfirmBreafing();
     g.sim.Frames(1);
     EXPECT_GT(g.Draw("heli_" + std::to_string(h)).triangles, 1000);
+    // and it flies: up 20 m and 80 m ahead through the four axes, with the HUD's engine toggle
+    HeliMainEngine* engine = g.gm()->PlayerEngine();
+    const Vec3 start = heli->GetTransform().Position();
+    const Vec3 ahead = start + heli->GetTransform().Forward() * 80.0f;
+    auto* pilot = heli->Add<Autopilot>();
+    pilot->TakeOff(start.y + 20);
+    pilot->FlyTo(ahead);
+    for (int i = 0; i < 60 * 90 && !pilot->Idle() && !engine->hasCrashed; ++i) g.sim.Frames(1);
+    EXPECT_TRUE(pilot->Idle()) << "still " << pilot->Current();
+    EXPECT_FALSE(engine->hasCrashed);
+    EXPECT_TRUE(engine->isEngine);
+    const Vec3 at = heli->GetTransform().Position();
+    EXPECT_NEAR(at.y, start.y + 20, 2.0f);
+    EXPECT_LT(glm::length(Vec2(at.x - ahead.x, at.z - ahead.z)), 3.0f);
     g.scenes().LoadSceneAsync("MainMenue", GameSession::MainMenu);
     g.UntilLoaded();
   }
