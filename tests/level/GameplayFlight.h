@@ -25,10 +25,16 @@
 namespace sky::test {
 
 
+// A test name as one folder name (parameterised names hold slashes).
+inline std::string Flat(std::string name) {
+  std::replace(name.begin(), name.end(), '/', '_');
+  return name;
+}
+
 struct GameplayFlight {
   std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                  ("skyhook-flight-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                  "-" + Flat(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   Sim sim{[this] {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
