@@ -5,6 +5,7 @@ uniform vec3 u_ambientSky;
 uniform vec3 u_ambientGround;
 uniform int u_shadows;
 uniform float u_shadowStrength;
+uniform int u_shadowTaps;  // 1 or 4 filtered comparisons per pixel
 uniform highp sampler2DShadow u_shadowMap;
 uniform vec3 u_fogColour;
 uniform vec2 u_fog;  // start, end in metres
@@ -13,8 +14,10 @@ float SunVisibility(vec4 shadowPosition, float facing) {
   if (u_shadows == 0 || facing <= 0.0) return 1.0;
   vec3 p = shadowPosition.xyz / shadowPosition.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  vec2 texel = 1.0 / vec2(textureSize(u_shadowMap, 0));
   float bias = 0.0015;
+  // One filtered comparison is already a 2x2 blend; the higher levels soften edges with four of them.
+  if (u_shadowTaps == 1) return mix(1.0 - u_shadowStrength, 1.0, texture(u_shadowMap, vec3(p.xy, p.z - bias)));
+  vec2 texel = 1.0 / vec2(textureSize(u_shadowMap, 0));
   float lit = 0.0;
   lit += texture(u_shadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - bias));
   lit += texture(u_shadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z - bias));

@@ -63,6 +63,7 @@ class AdsPluginScript final : public Component, public AdvertisingFacade {
     r.Op("RequestBanner", &AdsPluginScript::RequestBanner);
     r.Op("ShowBanner", &AdsPluginScript::ShowBanner);
     r.Op("HideBanner", &AdsPluginScript::HideBanner);
+    r.Op("RequestRectangle", static_cast<void (AdsPluginScript::*)()>(&AdsPluginScript::RequestRectangle));
     r.Op("ShowRectangleAd", &AdsPluginScript::ShowRectangleAd);
     r.Op("HideRectangleAd", &AdsPluginScript::HideRectangleAd);
     r.Op("RequestInterstitial", &AdsPluginScript::RequestInterstitial);
@@ -92,8 +93,9 @@ class AdsPluginScript final : public Component, public AdvertisingFacade {
   void ShowBanner() override;
   void HideBanner() override;
   void RequestRectangle(BannerAd::Position position);
-  void ShowRectangleAd();
-  void HideRectangleAd();
+  void RequestRectangle() override { RequestRectangle(BannerAd::Position::TopRight); }
+  void ShowRectangleAd() override;
+  void HideRectangleAd() override;
   void RequestInterstitial() override;
   void RequestStaticInterstitial();
   bool isinterstitailaAvailable() const;

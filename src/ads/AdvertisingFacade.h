@@ -45,6 +45,10 @@ class AdvertisingFacade {
   virtual void RequestBanner() = 0;
   virtual void ShowBanner() = 0;
   virtual void HideBanner() = 0;
+  // The medium rectangle in the top-right corner, loaded once and shown by the panels that carry it.
+  virtual void RequestRectangle() = 0;
+  virtual void ShowRectangleAd() = 0;
+  virtual void HideRectangleAd() = 0;
 };
 
 }  // namespace sky

@@ -34,28 +34,19 @@ CLI::Validator NotEmpty(const char* what) {
       what);
 }
 
-CLI::Validator ExistingFolder() {
+// A path that exists and is a folder (or, with `folder` false, is not one).
+CLI::Validator ExistingPath(bool folder) {
   return CLI::Validator(
-      [](std::string& text) -> std::string {
+      [folder](std::string& text) -> std::string {
         std::error_code ec;
-        if (text.empty()) return "wants a folder, got an empty value";
-        if (!std::filesystem::exists(text, ec)) return fmt::format("folder '{}' does not exist", text);
-        if (!std::filesystem::is_directory(text, ec)) return fmt::format("'{}' is not a folder", text);
+        const char* kind = folder ? "folder" : "file";
+        if (text.empty()) return fmt::format("wants a {}, got an empty value", kind);
+        if (!std::filesystem::exists(text, ec)) return fmt::format("{} '{}' does not exist", kind, text);
+        if (std::filesystem::is_directory(text, ec) != folder)
+          return folder ? fmt::format("'{}' is not a folder", text) : fmt::format("'{}' is a folder, not a file", text);
         return {};
       },
-      "FOLDER");
-}
-
-CLI::Validator ExistingFile() {
-  return CLI::Validator(
-      [](std::string& text) -> std::string {
-        std::error_code ec;
-        if (text.empty()) return "wants a file, got an empty value";
-        if (!std::filesystem::exists(text, ec)) return fmt::format("file '{}' does not exist", text);
-        if (std::filesystem::is_directory(text, ec)) return fmt::format("'{}' is a folder, not a file", text);
-        return {};
-      },
-      "FILE");
+      folder ? "FOLDER" : "FILE");
 }
 
 CLI::Validator Size() {
@@ -79,8 +70,8 @@ void AddGameOptions(CLI::App& app, GameOptions& o) {
   app.add_option("--seed", o.seed, "Seed of the random streams")
       ->check(WholeNumber<std::uint64_t>(0, UINT64_MAX));
   app.add_option("--scene", o.scene, "Scene file to load first (default: the game, from its base scene)")
-      ->check(ExistingFile());
-  app.add_option("--content-dir", o.contentDir, "Content folder")->check(ExistingFolder());
+      ->check(ExistingPath(false));
+  app.add_option("--content-dir", o.contentDir, "Content folder")->check(ExistingPath(true));
   app.add_option("--screenshot", o.screenshot, "Headless: write a PNG of the last frame (see --frames) to this file")
       ->check(NotEmpty("a file name"));
   app.add_option("--size", o.size, "Window or picture size, WxH (default 1280x720)")->check(Size());
@@ -99,7 +90,7 @@ void AddGameOptions(CLI::App& app, GameOptions& o) {
   app.add_option("--replay", o.replay,
                  "Play a recording back headless in a scratch data folder; prints the final state hash and exits "
                  "1 when the run leaves the recording")
-      ->check(ExistingFile());
+      ->check(ExistingPath(false));
 }
 
 std::optional<int> ParseGameOptions(int argc, const char* const* argv, GameOptions& o, std::ostream& out,

@@ -57,9 +57,13 @@ void MenueManager::OnWake() {
     data->data.gameInit = true;
     data->Save();
   }
-  // Once per run of the app: the banner.
+  // Once per run of the app: the banner, and the rectangle that panels swap in for it (hidden until then).
   if (!data->gameInit) {
-    if (AdvertisingFacade* ads = Ads()) ads->RequestBanner();
+    if (AdvertisingFacade* ads = Ads()) {
+      ads->RequestBanner();
+      ads->RequestRectangle();
+      ads->HideRectangleAd();
+    }
     data->gameInit = true;
   }
 }

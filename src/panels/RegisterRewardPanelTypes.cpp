@@ -1,5 +1,6 @@
 #include "panels/RegisterRewardPanelTypes.h"
 
+#include "panels/ImageSlider.h"
 #include "panels/PersistenceCanvas.h"
 #include "panels/RewardPanel.h"
 #include "panels/SpinWheel.h"
@@ -9,6 +10,7 @@
 namespace sky {
 
 void RegisterRewardPanelTypes(TypeRegistry& registry) {
+  registry.Register<ImageSlider>("ImageSlider");
   registry.Register<PersistenceCanvas>("PersistenceCanvas");
   registry.Register<RewardPanel>("RewardPanel");
   registry.Register<UnlockRewardPanel>("UnlockRewardPanel");

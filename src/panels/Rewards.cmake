@@ -1,5 +1,7 @@
-# The lucky wheel and the reward panels: the hosting canvas, the card-dealing panel and the unlock panel.
+# The lucky wheel and the reward panels: the hosting canvas, the card-dealing panel and the unlock panel; the
+# picture slideshow.
 add_library(skyhook_reward_panels
+  ${CMAKE_CURRENT_LIST_DIR}/ImageSlider.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PersistenceCanvas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RegisterRewardPanelTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RewardPanel.cpp

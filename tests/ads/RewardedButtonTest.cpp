@@ -155,3 +155,31 @@ TEST(AnalyticsFilter, CleansEventNames) {
 
 }  // namespace
 }  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+TEST(NativeAdController, APanelSwapsTheBannerForTheRectangleOnceTheMenuSetTheAdsUp) {
+  AdsGame g;
+  ASSERT_TRUE(g.handler().gameInit);
+  BannerPtr banner = g.facade().bannerView, rectangle = g.facade().rectangleAdBannerView;
+  ASSERT_TRUE(banner && rectangle);
+  EXPECT_TRUE(banner->Visible());
+  EXPECT_FALSE(rectangle->Visible());
+  g.sim.LoadJson(R"({"nodes": [{"name": "Panel", "components": [{"type": "NativeAdController"}]}]})", "Panel");
+  g.sim.Frames(1);
+  EXPECT_FALSE(banner->Visible());
+  EXPECT_TRUE(rectangle->Visible());
+  g.sim.Find("Panel")->SetActive(false);
+  EXPECT_TRUE(banner->Visible());
+  EXPECT_FALSE(rectangle->Visible());
+
+  // before the menu's first set-up it leaves the banner alone
+  g.handler().gameInit = false;
+  g.sim.Find("Panel")->SetActive(true);
+  EXPECT_TRUE(banner->Visible());
+  EXPECT_FALSE(rectangle->Visible());
+}
+
+}  // namespace
+}  // namespace sky::test

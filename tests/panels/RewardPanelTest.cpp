@@ -8,6 +8,7 @@
 #include "RewardSim.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Button.h"
+#include "panels/ImageSlider.h"
 #include "platform/ui/OpacityGroup.h"
 
 namespace sky::test {
@@ -118,6 +119,41 @@ TEST(RewardPanel, TwoRewardsInQuickSuccessionStackTwoPanels) {
   s.sim.GameSeconds(3);
   ASSERT_EQ(s.Panels().size(), 2u);
   for (RewardPanel* p : s.Panels()) EXPECT_TRUE(ContinueShown(*p));
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+TEST(ImageSlider, PicturesFadeInGrowAndFadeOutOnTheirIntervalAndOneIsEnough) {
+  RewardSim s;
+  s.sim.LoadJson(R"({"nodes": [{"name": "Show", "components": [{"type": "UiRect"},
+      {"type": "ImageSlider", "imageTransforms": [{"ref": 2}]}], "children": [
+      {"id": 2, "name": "Picture", "components": [{"type": "UiRect"}, {"type": "Image", "color": [0.2, 0.4, 0.6, 0]}]}]}]})",
+                 "Show");
+  Image& picture = *s.sim.Get<Image>("Show/Picture");
+  const double start = s.sim.time().GameTime();
+  auto at = [&](double t) {
+    while (s.sim.time().GameTime() < start + t) s.sim.Frames(1);
+  };
+  at(0.55);
+  EXPECT_NEAR(picture.color.a, 0.5f, 0.05f);  // fading in over 1 s
+  at(1.9);
+  EXPECT_FLOAT_EQ(picture.color.a, 1.0f);
+  EXPECT_NEAR(picture.GetTransform().LocalScale().x, 1.225f, 0.02f);  // growing by half over 2 s
+  EXPECT_FLOAT_EQ(picture.GetTransform().LocalScale().z, 1.0f);
+  EXPECT_FLOAT_EQ(picture.color.b, 0.6f);  // only the alpha changes
+  // at 2 s the picture's next transition starts over the running one: it fades in again while still growing
+  at(2.1);
+  EXPECT_LT(picture.color.a, 0.2f);
+  EXPECT_GT(picture.GetTransform().LocalScale().x, 1.25f);
+
+  LogCapture log;
+  s.sim.LoadJson(R"({"nodes": [{"name": "Empty", "components": [{"type": "ImageSlider"}]}]})", "Empty");
+  s.sim.Frames(2);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "no rectangles were provided for the slideshow"));
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 
 #include "GameFixture.h"
 #include "platform/audio/AudioSystem.h"
+#include <cmath>
+
 #include "platform/input/InputSystem.h"
+#include "platform/scene/Transform.h"
 
 namespace sky::test {
 namespace {
@@ -152,6 +155,40 @@ TEST(FocusPause, AKeyboardAloneGetsThroughALevel) {
   g.sim.Frames(1);
   EXPECT_NE(g.sim.engine().FindScene("MainMenue"), nullptr);
   EXPECT_EQ(g.sim.engine().FindScene("Envoirnment_b"), nullptr);
+}
+
+TEST(FocusPause, TheDefaultKeysFlyTheHelicopter) {
+  Game g(FreshFolder("focus"));
+  g.BootToMenu();
+  g.PlayFirstLevel();
+  InputState& input = g.sim.engine().System<InputSystem>().State();
+  HeliMainEngine* heli = GameManager::instance->PlayerEngine();
+  ASSERT_NE(heli, nullptr);
+  Transform& body = heli->GetTransform();
+  input.KeyDown(Key::R);  // engine on
+  g.sim.Frames(1);
+  input.KeyUp(Key::R);
+  g.sim.GameSeconds(3);
+  ASSERT_TRUE(heli->isEngine);
+  const Vec3 start = body.Position();
+  input.KeyDown(Key::Space);  // climb
+  g.sim.GameSeconds(4);
+  input.KeyUp(Key::Space);
+  EXPECT_FALSE(heli->isGrounded);
+  EXPECT_GT(body.Position().y - start.y, 3.0f);
+  const Vec3 before = body.Position();
+  const Vec3 nose = body.Forward();
+  input.KeyDown(Key::W);  // forward
+  g.sim.GameSeconds(3);
+  input.KeyUp(Key::W);
+  const Vec3 moved = body.Position() - before;
+  EXPECT_GT(moved.x * nose.x + moved.z * nose.z, 5.0f);
+  input.KeyDown(Key::D);  // turn right
+  const float heading = body.EulerAngles().y;
+  g.sim.GameSeconds(1);
+  input.KeyUp(Key::D);
+  EXPECT_GT(std::fabs(body.EulerAngles().y - heading), 5.0f);
+  EXPECT_FALSE(heli->hasCrashed);
 }
 
 }  // namespace

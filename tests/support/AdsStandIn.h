@@ -44,6 +44,9 @@ class AdsStandIn final : public Component, public AdvertisingFacade {
   void RequestBanner() override {}
   void ShowBanner() override {}
   void HideBanner() override {}
+  void RequestRectangle() override {}
+  void ShowRectangleAd() override {}
+  void HideRectangleAd() override {}
 
   static void RegisterType(TypeRegistry& registry) { registry.Register<AdsStandIn>("AdsStandIn"); }
 

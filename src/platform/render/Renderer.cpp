@@ -431,6 +431,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
     glUniform3fv(p.Location("u_ambientGround"), 1, glm::value_ptr(ground));
     glUniform1i(p.Location("u_shadows"), frame.shadows ? 1 : 0);
     glUniform1f(p.Location("u_shadowStrength"), list.sun.shadowStrength);
+    glUniform1i(p.Location("u_shadowTaps"), q.shadowTaps > 1 ? 4 : 1);
     glUniform3fv(p.Location("u_fogColour"), 1, glm::value_ptr(env.fogColour));
     glUniform2f(p.Location("u_fog"), env.fog ? env.fogStart : 1e9f, env.fog ? std::max(env.fogEnd, env.fogStart + 1) : 2e9f);
     glActiveTexture(GL_TEXTURE2);
