@@ -61,6 +61,20 @@ CLI::Validator Size() {
 
 }  // namespace
 
+bool ParseLevelName(const std::string& text, int& chapter, int& level) {
+  const auto dot = text.find('.');
+  if (dot == std::string::npos) return false;
+  int c = 0, l = 0;
+  const char* b = text.data();
+  auto [ce, cerr] = std::from_chars(b, b + dot, c);
+  auto [le, lerr] = std::from_chars(b + dot + 1, b + text.size(), l);
+  if (cerr != std::errc() || ce != b + dot || lerr != std::errc() || le != b + text.size() || c < 1 || l < 1)
+    return false;
+  chapter = c - 1;
+  level = l - 1;
+  return true;
+}
+
 void AddGameOptions(CLI::App& app, GameOptions& o) {
   app.add_flag("--headless", o.headless, "Run without window or sound (virtual clock, 1/60 s per frame)");
   app.add_option("--frames", o.frames, "Stop after N frames (0: run until the game quits)")
@@ -91,6 +105,17 @@ void AddGameOptions(CLI::App& app, GameOptions& o) {
                  "Play a recording back headless in a scratch data folder; prints the final state hash and exits "
                  "1 when the run leaves the recording")
       ->check(ExistingPath(false));
+  app.add_flag("--autopilot", o.autopilot,
+               "Play a level as a player would: through the menu, flown by the objective pilot; prints a line per "
+               "objective and the outcome, then quits (0 completed, 3 failed)");
+  app.add_option("--level", o.level, "The level --autopilot plays, C.L counted from 1 (default 1.1)")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            int c = 0, l = 0;
+            return ParseLevelName(text, c, l) ? std::string()
+                                              : fmt::format("wants CHAPTER.LEVEL, each from 1 (e.g. 2.3), got '{}'", text);
+          },
+          "C.L"));
 }
 
 std::optional<int> ParseGameOptions(int argc, const char* const* argv, GameOptions& o, std::ostream& out,
@@ -130,6 +155,15 @@ std::optional<int> ParseGameOptions(int argc, const char* const* argv, GameOptio
     err << "skyhook: --replay takes its frames, scene, seed and data from the recording\n";
     return 2;
   }
+  if (!o.level.empty() && !o.autopilot) {
+    err << "skyhook: --level is the level of --autopilot; give both\n";
+    return 2;
+  }
+  if (o.autopilot && (!o.scene.empty() || !o.replay.empty() || !o.record.empty())) {
+    err << "skyhook: --autopilot plays the game from its boot; it takes no --scene, --record or --replay\n";
+    return 2;
+  }
+  if (!o.level.empty()) ParseLevelName(o.level, o.levelChapter, o.levelIndex);
   ParseSize(o.size, o.width, o.height);
   return std::nullopt;
 }

@@ -15,6 +15,8 @@
 #include "app/replay/InputTape.h"
 #include "app/replay/Recording.h"
 #include "core/BaseScene.h"
+#include "core/RuntimeResources.h"
+#include "qa/LevelQa.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/DataFolder.h"
 #include "platform/base/Log.h"
@@ -131,6 +133,21 @@ int main(int argc, char** argv) {
   } catch (const sky::ContentError& e) {
     std::cerr << "skyhook: " << e.what() << "\n";
     return 1;
+  }
+  if (o.autopilot) {
+    // The range of levels is the catalogue's, known only now that the content is read.
+    const auto catalogue = sky::RuntimeResources::Instance();
+    const auto& chapters = catalogue->chapters;
+    const bool known = o.levelChapter < static_cast<int>(chapters.size()) &&
+                       o.levelIndex < static_cast<int>(chapters[static_cast<size_t>(o.levelChapter)].chapterLevels.size());
+    if (!known) {
+      std::string range;
+      for (size_t c = 0; c < chapters.size(); ++c)
+        range += fmt::format("{}{}.1-{}.{}", c ? ", " : "", c + 1, c + 1, chapters[c].chapterLevels.size());
+      std::cerr << "skyhook: --level " << o.level << " is not a level of the game (the levels are " << range << ")\n";
+      return 2;
+    }
+    engine.System<sky::LevelQa>().Start(o.levelChapter, o.levelIndex, std::cout);
   }
   const auto frames = static_cast<std::uint64_t>(o.frames);
   if (tape) {
