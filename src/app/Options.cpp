@@ -34,28 +34,19 @@ CLI::Validator NotEmpty(const char* what) {
       what);
 }
 
-CLI::Validator ExistingFolder() {
+// A path that exists and is a folder (or, with `folder` false, is not one).
+CLI::Validator ExistingPath(bool folder) {
   return CLI::Validator(
-      [](std::string& text) -> std::string {
+      [folder](std::string& text) -> std::string {
         std::error_code ec;
-        if (text.empty()) return "wants a folder, got an empty value";
-        if (!std::filesystem::exists(text, ec)) return fmt::format("folder '{}' does not exist", text);
-        if (!std::filesystem::is_directory(text, ec)) return fmt::format("'{}' is not a folder", text);
+        const char* kind = folder ? "folder" : "file";
+        if (text.empty()) return fmt::format("wants a {}, got an empty value", kind);
+        if (!std::filesystem::exists(text, ec)) return fmt::format("{} '{}' does not exist", kind, text);
+        if (std::filesystem::is_directory(text, ec) != folder)
+          return folder ? fmt::format("'{}' is not a folder", text) : fmt::format("'{}' is a folder, not a file", text);
         return {};
       },
-      "FOLDER");
-}
-
-CLI::Validator ExistingFile() {
-  return CLI::Validator(
-      [](std::string& text) -> std::string {
-        std::error_code ec;
-        if (text.empty()) return "wants a file, got an empty value";
-        if (!std::filesystem::exists(text, ec)) return fmt::format("file '{}' does not exist", text);
-        if (std::filesystem::is_directory(text, ec)) return fmt::format("'{}' is a folder, not a file", text);
-        return {};
-      },
-      "FILE");
+      folder ? "FOLDER" : "FILE");
 }
 
 CLI::Validator Size() {
@@ -70,6 +61,20 @@ CLI::Validator Size() {
 
 }  // namespace
 
+bool ParseLevelName(const std::string& text, int& chapter, int& level) {
+  const auto dot = text.find('.');
+  if (dot == std::string::npos) return false;
+  int c = 0, l = 0;
+  const char* b = text.data();
+  auto [ce, cerr] = std::from_chars(b, b + dot, c);
+  auto [le, lerr] = std::from_chars(b + dot + 1, b + text.size(), l);
+  if (cerr != std::errc() || ce != b + dot || lerr != std::errc() || le != b + text.size() || c < 1 || l < 1)
+    return false;
+  chapter = c - 1;
+  level = l - 1;
+  return true;
+}
+
 void AddGameOptions(CLI::App& app, GameOptions& o) {
   app.add_flag("--headless", o.headless, "Run without window or sound (virtual clock, 1/60 s per frame)");
   app.add_option("--frames", o.frames, "Stop after N frames (0: run until the game quits)")
@@ -79,8 +84,8 @@ void AddGameOptions(CLI::App& app, GameOptions& o) {
   app.add_option("--seed", o.seed, "Seed of the random streams")
       ->check(WholeNumber<std::uint64_t>(0, UINT64_MAX));
   app.add_option("--scene", o.scene, "Scene file to load first (default: the game, from its base scene)")
-      ->check(ExistingFile());
-  app.add_option("--content-dir", o.contentDir, "Content folder")->check(ExistingFolder());
+      ->check(ExistingPath(false));
+  app.add_option("--content-dir", o.contentDir, "Content folder")->check(ExistingPath(true));
   app.add_option("--screenshot", o.screenshot, "Headless: write a PNG of the last frame (see --frames) to this file")
       ->check(NotEmpty("a file name"));
   app.add_option("--size", o.size, "Window or picture size, WxH (default 1280x720)")->check(Size());
@@ -99,7 +104,18 @@ void AddGameOptions(CLI::App& app, GameOptions& o) {
   app.add_option("--replay", o.replay,
                  "Play a recording back headless in a scratch data folder; prints the final state hash and exits "
                  "1 when the run leaves the recording")
-      ->check(ExistingFile());
+      ->check(ExistingPath(false));
+  app.add_flag("--autopilot", o.autopilot,
+               "Play a level as a player would: through the menu, flown by the objective pilot; prints a line per "
+               "objective and the outcome, then quits (0 completed, 3 failed)");
+  app.add_option("--level", o.level, "The level --autopilot plays, C.L counted from 1 (default 1.1)")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            int c = 0, l = 0;
+            return ParseLevelName(text, c, l) ? std::string()
+                                              : fmt::format("wants CHAPTER.LEVEL, each from 1 (e.g. 2.3), got '{}'", text);
+          },
+          "C.L"));
 }
 
 std::optional<int> ParseGameOptions(int argc, const char* const* argv, GameOptions& o, std::ostream& out,
@@ -139,6 +155,15 @@ std::optional<int> ParseGameOptions(int argc, const char* const* argv, GameOptio
     err << "skyhook: --replay takes its frames, scene, seed and data from the recording\n";
     return 2;
   }
+  if (!o.level.empty() && !o.autopilot) {
+    err << "skyhook: --level is the level of --autopilot; give both\n";
+    return 2;
+  }
+  if (o.autopilot && (!o.scene.empty() || !o.replay.empty() || !o.record.empty())) {
+    err << "skyhook: --autopilot plays the game from its boot; it takes no --scene, --record or --replay\n";
+    return 2;
+  }
+  if (!o.level.empty()) ParseLevelName(o.level, o.levelChapter, o.levelIndex);
   ParseSize(o.size, o.width, o.height);
   return std::nullopt;
 }

@@ -31,7 +31,13 @@ struct GameOptions {
   std::string record;  // record the run's input to this file
   std::string replay;  // play a recording back headless
   std::string ads = "fill";  // the offline ads layer: fill, nofill or slow
+  bool autopilot = false;    // play a level through the menu with the objective pilot
+  std::string level;         // C.L of --autopilot, counted from 1 (empty: 1.1)
+  int levelChapter = 0, levelIndex = 0;  // the same, counted from 0
 };
+
+// Reads "C.L" (two whole numbers from 1, as the player counts chapters and levels) into indices from 0.
+bool ParseLevelName(const std::string& text, int& chapter, int& level);
 
 inline constexpr std::int64_t kMaxFrames = 1'000'000'000'000;
 inline constexpr int kMinSide = 1, kMaxSide = 8192;

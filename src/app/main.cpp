@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "app/DemoRun.h"
 #include "app/HeadlessScreenshot.h"
 #include "app/InstallLayout.h"
 #include "app/Options.h"
@@ -15,6 +16,8 @@
 #include "app/replay/InputTape.h"
 #include "app/replay/Recording.h"
 #include "core/BaseScene.h"
+#include "core/RuntimeResources.h"
+#include "qa/LevelQa.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/DataFolder.h"
 #include "platform/base/Log.h"
@@ -93,6 +96,14 @@ int main(int argc, char** argv) {
     if (!o.scene.empty()) recording.launch["scene"] = std::filesystem::absolute(o.scene).string();
     recording.launch["ads"] = o.ads;
   }
+  // Started bare where nothing can be shown, the game plays its demo instead of running unseen for ever.
+  const bool demo = argc == 1 && !sky::app::DisplayAvailable();
+  if (demo) {
+    std::cout << "skyhook: no display found: playing the demo (level 1.1 through the menu, flown by the autopilot; "
+                 "skyhook --help lists the options)"
+              << std::endl;
+    o.headless = true;
+  }
   bool window = !o.headless && o.screenshot.empty() && sky::app::DisplayAvailable();
   if (!o.headless && !window && o.screenshot.empty()) sky::Log::Info("no display found: running headless, offscreen");
 
@@ -131,6 +142,22 @@ int main(int argc, char** argv) {
   } catch (const sky::ContentError& e) {
     std::cerr << "skyhook: " << e.what() << "\n";
     return 1;
+  }
+  if (demo) return sky::app::RunDemo(engine, data / "demo-completed.png", o.width, o.height, std::cout);
+  if (o.autopilot) {
+    // The range of levels is the catalogue's, known only now that the content is read.
+    const auto catalogue = sky::RuntimeResources::Instance();
+    const auto& chapters = catalogue->chapters;
+    const bool known = o.levelChapter < static_cast<int>(chapters.size()) &&
+                       o.levelIndex < static_cast<int>(chapters[static_cast<size_t>(o.levelChapter)].chapterLevels.size());
+    if (!known) {
+      std::string range;
+      for (size_t c = 0; c < chapters.size(); ++c)
+        range += fmt::format("{}{}.1-{}.{}", c ? ", " : "", c + 1, c + 1, chapters[c].chapterLevels.size());
+      std::cerr << "skyhook: --level " << o.level << " is not a level of the game (the levels are " << range << ")\n";
+      return 2;
+    }
+    engine.System<sky::LevelQa>().Start(o.levelChapter, o.levelIndex, std::cout);
   }
   const auto frames = static_cast<std::uint64_t>(o.frames);
   if (tape) {

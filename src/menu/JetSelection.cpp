@@ -1,5 +1,7 @@
 #include "menu/JetSelection.h"
 
+#include <cctype>
+
 #include <fmt/format.h>
 
 #include "ads/AdsPluginScript.h"
@@ -96,8 +98,17 @@ void JetSelection::Open() {
       }
     }
   }
+  if (Text* t = levelText.Get())
+    t->text = data->comingFromLevels ? LevelLine(data->data.selectedChapterIndex, data->data.selectedLevelIndex, levelType)
+                                     : std::string();
   SelectJet(currentSelected);
   if (SwipeJets* c = carousel.Get()) c->CentreOn(currentSelected, true);
+}
+
+std::string JetSelection::LevelLine(int chapter, int level, JetType type) {
+  std::string kind = type == JetType::All ? "ANY HELICOPTER" : EnumNames<JetType>::names[static_cast<int>(type)];
+  for (char& ch : kind) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return fmt::format("CHAPTER {}  \xC2\xB7  LEVEL {}  \xC2\xB7  {}", chapter + 1, level + 1, kind);
 }
 
 void JetSelection::Close() { BasePanel::Close(); }

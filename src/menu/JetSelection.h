@@ -36,6 +36,7 @@ class JetSelection final : public BasePanel {
   Ref<SwipeJets> carousel;
   Ref<RewardedButton> buyWithAdBtn;  // the video unlock's counter, set up for the chosen helicopter
   Ref<Text> priceText;               // the buy button's price
+  Ref<Text> levelText;               // under the title: the level the helicopter is chosen for
 
   static void Reflect(auto& r) {
     ReflectPanel(r);
@@ -50,6 +51,7 @@ class JetSelection final : public BasePanel {
     r.Field("carousel", &JetSelection::carousel);
     r.Field("priceText", &JetSelection::priceText);
     r.Field("buyWithAdBtn", &JetSelection::buyWithAdBtn);
+    r.Field("levelText", &JetSelection::levelText);
     r.Op("SelectJet", &JetSelection::SelectJet);
     r.Op("SelectCurrent", &JetSelection::SelectCurrent);
     r.Op("PurchaseJet", &JetSelection::PurchaseJet);
@@ -68,6 +70,8 @@ class JetSelection final : public BasePanel {
   void PurchaseJet();
   // A card tapped or the carousel at rest on it: chooses it unless it is the chosen one already.
   void ChooseCard(int index);
+  // "CHAPTER 1  ·  LEVEL 2  ·  FIGHTER" (a level of type All: "ANY HELICOPTER").
+  static std::string LevelLine(int chapter, int level, JetType type);
   // A video unlock granted a helicopter: its card and the buttons show it owned.
   void OnJetUnlocked(const std::string& jetName);
 

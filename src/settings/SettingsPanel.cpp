@@ -104,6 +104,18 @@ void SettingsPanel::Wire() {
   };
   auto onSlider = [self](const Ref<Slider>& slider, auto write) {
     if (Slider* sl = slider.Get()) {
+      // The row's - and + buttons step the slider by a twentieth of its range (keys and gamepads reach them).
+      if (Node* row = sl->GetNode().Parent()) {
+        Ref<Slider> target(sl);
+        for (auto [name, sign] : {std::pair{"Less", -1.0f}, std::pair{"More", 1.0f}}) {
+          Node* n = row->FindChild(name);
+          if (Button* b = n ? n->Get<Button>() : nullptr) {
+            b->onClick.AddListener([target, sign] {
+              if (Slider* s = target.Get()) s->SetValue(s->value + sign * (s->maxValue - s->minValue) / 20.0f);
+            });
+          }
+        }
+      }
       sl->AddListener([self, write](float v) {
         SettingsPanel* p = self.Get();
         if (!p || p->refreshing_) return;

@@ -6,14 +6,10 @@
 #include "AdsGame.h"
 #include "GlTestContext.h"
 #include "platform/base/Log.h"
-#include "platform/render/Image.h"
-#include "platform/render/RenderTarget.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/SpriteBatch.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiSystem.h"
 #include "support/GoldenPicture.h"
+#include "support/UiPicture.h"
 
 namespace sky::test {
 namespace {
@@ -61,18 +57,7 @@ TEST(HouseAd, GoldenPicture) {
   g.sim.engine().System<UiSystem>().SetScreenSize({kWidth, kHeight});
   g.Click("Menu/Main/Rewards/FreeCash");
   g.sim.GameSeconds(2);
-  UiDrawList list;
-  g.sim.engine().System<UiSystem>().BuildDrawList(list);
-  render::SpriteBatch batch;
-  ToSpriteBatch(list, batch);
-  render::Renderer renderer(std::filesystem::path(SKYHOOK_CONTENT_DIR) / "shaders", [](const std::string&) {});
-  renderer.SetQuality(5);
-  render::DrawList frame;
-  frame.environment.fog = false;
-  frame.overlay = &batch;
-  auto target = render::RenderTarget::Create(kWidth, kHeight, render::RenderTarget::Kind::Colour);
-  renderer.Render(frame, *target);
-  golden::ExpectMatchesGolden(target->ReadPixels(),
+  golden::ExpectMatchesGolden(DrawUiPicture(g.sim.engine(), kWidth, kHeight),
                               std::filesystem::path(SKYHOOK_TEST_DATA) / "golden" / "ads" / "house_ad.png",
                               SKYHOOK_ADS_OUTPUT_DIR);
 }

@@ -8,6 +8,7 @@
 #include "AdsGame.h"
 #include "ads/RewardedButton.h"
 #include "core/RuntimeResources.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Text.h"
 
 namespace sky::test {
@@ -140,6 +141,30 @@ TEST(RewardClaim, TheCatalogueBundlesShowWhatTheVideosGrant) {
   EXPECT_EQ(AdsPluginScript::CheckFreeBundles(bad),
             (std::vector<std::string>{"reward bundle 'FreeGold' must show one consumable 'gold' of 20 (what the video grants)",
                                       "the catalogue has no reward bundle 'FreeFule'"}));
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+TEST(RewardClaim, ANormalVideoGrantsNothingAndSaysSo) {
+  AdsGame g;
+  Earned earned;
+  const int cash = g.Cash(), gold = g.Gold(), spins = g.Spins(), fuel = g.Fuel();
+  LogCapture log;
+  g.facade().SetRewardType(RewardType::normal);
+  g.facade().ShowRewardedAd();
+  ASSERT_TRUE(g.ads().Presenting());
+  g.WatchToTheEnd();
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "=====empityRewardShown"));
+  EXPECT_EQ(earned.names, std::vector<std::string>{"normal"});
+  EXPECT_EQ(g.Cash(), cash);
+  EXPECT_EQ(g.Gold(), gold);
+  EXPECT_EQ(g.Spins(), spins);
+  EXPECT_EQ(g.Fuel(), fuel);
+  EXPECT_TRUE(g.Panels().empty());
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ expect() {
   local want=$1 pattern=$2
   shift 2
   local out status
-  out=$("$game" --data-dir "$work/data" "$@" 2>&1)
+  out=$("$game" --data-dir "$work/data" "$@" 2>&1 < /dev/null)
   status=$?
   if [ "$status" != "$want" ] || ! grep -qF -- "$pattern" <<<"$out"; then
     echo "FAILED: skyhook $* -> exit $status (wanted $want and '$pattern'):"
@@ -51,20 +51,19 @@ broken() {
   cp -r "$content" "$work/content"
   printf '%s' "$text" > "$work/content/$file"
 }
-broken scenes/MainMenue.json '{"nodes": [{"name": "Menu", "components": [{"type": "Canvas"}'
-expect 1 "scenes/MainMenue.json:1:" --headless --frames 30 --content-dir "$work/content"
-broken scenes/MainMenue.json '{"nodes": [{"name": "Menu", "components": [{"type": "NoSuchThing"}]}]}'
-expect 1 "scenes/MainMenue.json:1:53: node 'Menu', field 'NoSuchThing': unknown component type" --headless --frames 30 --content-dir "$work/content"
-broken scenes/MainMenue.json '{"nodes": [{"name": "Menu", "components": [{"type": "Canvas", "matchWidthOrHeight": "half"}]}]}'
-expect 1 "node 'Menu', field 'Canvas.matchWidthOrHeight': must be a number" --headless --frames 30 --content-dir "$work/content"
-broken scenes/MainMenue.json '{"nodes": [{"name": "Menu", "components": [{"type": "Canvas", "referenceResolution": [1e300, 1080]}]}]}'
-expect 1 "field 'Canvas.referenceResolution': value 1e+300 is out of range" --headless --frames 30 --content-dir "$work/content"
-broken assets/Statics.json '{"cash": "cash", "gold": 1e999}'
-expect 1 "assets/Statics.json:1:30: field 'gold': number 1e999 is out of range" --headless --frames 30 --content-dir "$work/content"
-broken assets/RuntimeResources.json '{"chapters": [{"chapterLevels": [{"earnedCash": 1e999}]}]}'
-expect 1 "assets/RuntimeResources.json" --headless --frames 30 --content-dir "$work/content"
-broken assets/DefaultGameData.json '{"version": 1e999}'
-expect 1 "the default state asset cannot be loaded" --headless --frames 30 --content-dir "$work/content"
+# file | its broken text | what the error says
+while IFS='|' read -r file text message; do
+  broken "$file" "$text"
+  expect 1 "$message" --headless --frames 30 --content-dir "$work/content"
+done <<'CASES'
+scenes/MainMenue.json|{"nodes": [{"name": "Menu", "components": [{"type": "Canvas"}|scenes/MainMenue.json:1:
+scenes/MainMenue.json|{"nodes": [{"name": "Menu", "components": [{"type": "NoSuchThing"}]}]}|scenes/MainMenue.json:1:53: node 'Menu', field 'NoSuchThing': unknown component type
+scenes/MainMenue.json|{"nodes": [{"name": "Menu", "components": [{"type": "Canvas", "matchWidthOrHeight": "half"}]}]}|node 'Menu', field 'Canvas.matchWidthOrHeight': must be a number
+scenes/MainMenue.json|{"nodes": [{"name": "Menu", "components": [{"type": "Canvas", "referenceResolution": [1e300, 1080]}]}]}|field 'Canvas.referenceResolution': value 1e+300 is out of range
+assets/Statics.json|{"cash": "cash", "gold": 1e999}|assets/Statics.json:1:30: field 'gold': number 1e999 is out of range
+assets/RuntimeResources.json|{"chapters": [{"chapterLevels": [{"earnedCash": 1e999}]}]}|assets/RuntimeResources.json
+assets/DefaultGameData.json|{"version": 1e999}|the default state asset cannot be loaded
+CASES
 # A stand-in default never becomes the player's save.
 [ ! -e "$work/data/HeliData_1" ] || { echo "FAILED: a save was written from a broken default state"; failures=$((failures + 1)); }
 

@@ -60,6 +60,11 @@ TEST(Hangar, ShowsEachCatalogueHelicopterAsItsOwnModelFromItsTemplate) {
   EXPECT_NEAR(turned, 12.0f, 0.5f);
 }
 
+TEST(Hangar, TheLevelLineNamesChapterLevelAndType) {
+  EXPECT_EQ(JetSelection::LevelLine(0, 1, JetType::Fighter), "CHAPTER 1  \xC2\xB7  LEVEL 2  \xC2\xB7  FIGHTER");
+  EXPECT_EQ(JetSelection::LevelLine(2, 0, JetType::All), "CHAPTER 3  \xC2\xB7  LEVEL 1  \xC2\xB7  ANY HELICOPTER");
+}
+
 TEST(Hangar, TheMenuOpensWithTheSavedHelicopterOnThePlatform) {
   DataFolder folder;
   {
@@ -81,6 +86,7 @@ TEST(Hangar, FreeBrowsingShowsEveryCardAndTheArrowsTurnTheCarouselToTheNextCard)
   MenuGame g(folder.path);
   OpenFromMenu(g);
   EXPECT_EQ(ShownCards(g), (std::vector<std::string>{"Heli01", "Heli02", "Heli03", "Heli04", "Heli05", "Heli06"}));
+  EXPECT_EQ(g.TextAt("Menu/Hangar/ForLevel"), "");  // free browsing names no level
   EXPECT_EQ(g.hangar().currentSelected, 0);
   EXPECT_TRUE(g.Shown("Menu/Hangar/Actions/PlayButton"));
   EXPECT_FALSE(g.Shown("Menu/Hangar/Actions/BuyButton"));
@@ -162,6 +168,8 @@ TEST(Hangar, FromALevelOnlyHelicoptersOfItsTypeAreOfferedAndSnapsCountOnlyThem) 
     g.Settle();
     EXPECT_EQ(g.nav().Top(), &g.hangar());
     EXPECT_EQ(ShownCards(g), r.shown);
+    EXPECT_EQ(g.TextAt("Menu/Hangar/ForLevel"),
+              JetSelection::LevelLine(0, r.level, RuntimeResources::Instance()->chapters[0].chapterLevels[static_cast<size_t>(r.level)].jetType));
     EXPECT_EQ(g.hangar().currentSelected, r.chosen);
     g.sim->Frames(60);
     SwipeJets& c = *g.hangar().carousel.Get();

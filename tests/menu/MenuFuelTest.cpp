@@ -241,6 +241,20 @@ TEST(MenuPrompts, RateExitAndLinks) {
   EXPECT_TRUE(g.sim->engine().QuitRequested());
 }
 
+TEST(MenuPrompts, TheSettingsButtonOpensTheSettingsSlotWhenOneIsSet) {
+  DataFolder folder;
+  MenuGame g(folder.path);
+  BasePanel* main = g.sim->Get<BasePanel>("Menu/Main");
+  if (!g.menu().settingsPanel.Get()) {
+    g.Tap("Menu/TopBar/Settings");  // an empty slot: nothing opens, nothing breaks
+    EXPECT_EQ(g.nav().Top(), main);
+    g.menu().settingsPanel = Ref<BasePanel>(&g.levels());  // any panel stands in for the slot here
+  }
+  g.Tap("Menu/TopBar/Settings");
+  EXPECT_EQ(g.nav().Top(), g.menu().settingsPanel.Get());
+  EXPECT_NE(g.nav().Top(), main);
+}
+
 TEST(MenuPrompts, TheRatePromptComesThreeSecondsInWhenTheSelectedLevelIsOdd) {
   DataFolder folder;
   {

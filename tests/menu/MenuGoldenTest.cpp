@@ -51,6 +51,13 @@ void Hangar(MenuGame& g) {
   g.Tap("Menu/Hangar/Next");
 }
 
+void HangarForALevel(MenuGame& g) {
+  (*(*g.handler().data.chapters)[0]->c_levels)[1]->l_unlocked = true;
+  g.Tap("Menu/Main/PlayButton");
+  g.Settle();
+  g.Tap("Menu/Levels/Window/Pages/Strip/Chapter1/Row/Level2");
+}
+
 void Levels(MenuGame& g) {
   auto& levels = *(*g.handler().data.chapters)[0]->c_levels;
   levels[0]->stars = 3;
@@ -65,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, MenuGolden,
                                            MenuPicture{"main_4x3", 360, 270, nullptr},
                                            MenuPicture{"hangar_16x9", 480, 270, Hangar},
                                            MenuPicture{"hangar_4x3", 360, 270, Hangar},
+                                           MenuPicture{"hangar_for_level_16x9", 480, 270, HangarForALevel},
                                            MenuPicture{"levels_16x9", 480, 270, Levels},
                                            MenuPicture{"levels_4x3", 360, 270, Levels}),
                          [](const auto& param) { return std::string(param.param.name); });

@@ -8,34 +8,15 @@
 #include "GlTestContext.h"
 #include "RewardSim.h"
 #include "platform/base/Log.h"
-#include "platform/render/Image.h"
-#include "platform/render/RenderTarget.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/SpriteBatch.h"
-#include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiSystem.h"
 #include "support/GoldenPicture.h"
+#include "support/UiPicture.h"
 
 namespace sky::test {
 namespace {
 
 const std::filesystem::path kGoldens = std::filesystem::path(SKYHOOK_TEST_DATA) / "golden" / "panels";
 constexpr int kWidth = 640, kHeight = 360;
-
-render::Image DrawScreens(Sim& sim) {
-  UiDrawList list;
-  sim.engine().System<UiSystem>().BuildDrawList(list);
-  render::SpriteBatch batch;
-  ToSpriteBatch(list, batch);
-  render::Renderer renderer(std::filesystem::path(SKYHOOK_CONTENT_DIR) / "shaders", [](const std::string&) {});
-  renderer.SetQuality(5);
-  render::DrawList frame;
-  frame.environment.fog = false;
-  frame.overlay = &batch;
-  auto target = render::RenderTarget::Create(kWidth, kHeight, render::RenderTarget::Kind::Colour);
-  renderer.Render(frame, *target);
-  return target->ReadPixels();
-}
 
 TEST(RewardGolden, LuckyWheelAfterASpin) {
   SKYHOOK_REQUIRE_GL();
@@ -48,7 +29,8 @@ TEST(RewardGolden, LuckyWheelAfterASpin) {
   ASSERT_TRUE(w.SpinTheWheel());
   for (int i = 0; i < 60 * 15 && w.spinning; ++i) s.sim.Frames(1);
   s.sim.GameSeconds(1.5);  // the panel's fade and the prize's punch are over
-  golden::ExpectMatchesGolden(DrawScreens(s.sim), kGoldens / "lucky_wheel.png", SKYHOOK_PANELS_OUTPUT_DIR);
+  golden::ExpectMatchesGolden(DrawUiPicture(s.sim.engine(), kWidth, kHeight), kGoldens / "lucky_wheel.png",
+                              SKYHOOK_PANELS_OUTPUT_DIR);
 }
 
 TEST(RewardGolden, RewardPanelWithItsCardsDealt) {
@@ -61,7 +43,8 @@ TEST(RewardGolden, RewardPanelWithItsCardsDealt) {
   r.rewardItems = {Currency("cash", 1500), Currency("gold", 20, "gold"), Currency("spins", 1, "spin")};
   PersistenceCanvas::ShowReward(r);
   s.sim.GameSeconds(3);
-  golden::ExpectMatchesGolden(DrawScreens(s.sim), kGoldens / "reward_panel.png", SKYHOOK_PANELS_OUTPUT_DIR);
+  golden::ExpectMatchesGolden(DrawUiPicture(s.sim.engine(), kWidth, kHeight), kGoldens / "reward_panel.png",
+                              SKYHOOK_PANELS_OUTPUT_DIR);
 }
 
 }  // namespace

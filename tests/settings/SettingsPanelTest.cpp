@@ -70,6 +70,12 @@ TEST(SettingsPanel, OpensOverThePauseScreenAndItsWidgetsApplyAtOnce) {
   EXPECT_FLOAT_EQ(g.sim.engine().GetPrefs().GetFloat("settings.musicVolume"), 0.4f);
   EXPECT_EQ(g.sim.Get<Text>("SettingsCanvas/Frame/GamePage/Music/Value")->text, "40%");
   EXPECT_FLOAT_EQ(g.sim.engine().System<AudioSystem>().GroupVolume(false), 1);
+  g.Click("SettingsCanvas/Frame/GamePage/Music/Less");  // a twentieth of the range per press
+  EXPECT_NEAR(g.sim.engine().System<AudioSystem>().GroupVolume(true), 0.35f, 1e-5);
+  g.Click("SettingsCanvas/Frame/GamePage/Camera/More");
+  EXPECT_NEAR(g.settings().Settings().cameraSensitivity, 1.1375f, 1e-5);
+  for (int i = 0; i < 30; ++i) g.Click("SettingsCanvas/Frame/GamePage/DeadZone/More");
+  EXPECT_FLOAT_EQ(g.settings().Settings().touchDeadZone, 0.5f);  // stops at the end of the range
 
   g.Click("SettingsCanvas/Frame/GamePage/Quality/Up");  // automatic -> Very Low
   g.Click("SettingsCanvas/Frame/GamePage/Quality/Up");

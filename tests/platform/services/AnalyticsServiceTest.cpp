@@ -11,36 +11,11 @@
 
 #include <unistd.h>
 
+#include "ServiceTestSupport.h"
 #include "support/Sim.h"
 
 namespace sky {
 namespace {
-
-class TempDir {
- public:
-  TempDir() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("skyhook-analytics-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-std::unique_ptr<Sim> SimIn(const std::filesystem::path& dir) {
-  SimOptions o;
-  o.useContent = false;
-  o.dataDir = dir;
-  return std::make_unique<Sim>(o);
-}
 
 TEST(AnalyticsServiceTest, EventLinesCarryNameAndTypedParametersEscaped) {
   EXPECT_EQ(AnalyticsService::EventLine(12.5, "menu", {}), R"({"time":12.500,"event":"menu"})");
@@ -65,7 +40,7 @@ TEST(AnalyticsServiceTest, NothingIsRecordedWhileCollectionIsOff) {
 }
 
 TEST(AnalyticsServiceTest, TheLogRotatesAtOneMegabyteKeepingTwoOldFiles) {
-  TempDir dir;
+  TempDir dir("analytics");
   auto sim = SimIn(dir.Path());
   AnalyticsService& a = sim->engine().System<AnalyticsService>();
   a.SetAnalyticsCollectionEnabled(true);
@@ -88,7 +63,7 @@ TEST(AnalyticsServiceTest, TheLogRotatesAtOneMegabyteKeepingTwoOldFiles) {
 }
 
 TEST(AnalyticsServiceTest, CompletionsRunOnTheWorkerAndTheTokenStaysAcrossRuns) {
-  TempDir dir;
+  TempDir dir("analytics");
   std::string firstToken;
   {
     auto sim = SimIn(dir.Path());

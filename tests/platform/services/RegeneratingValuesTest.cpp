@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/base/Log.h"
+#include "ServiceTestSupport.h"
 #include "support/Sim.h"
 
 namespace sky {
@@ -20,32 +21,6 @@ constexpr std::string_view kFuel = RegeneratingValues::kFuel;
 
 // Real seconds on the headless clock (60 frames a second, whatever the time scale).
 void RealSeconds(Sim& sim, int seconds) { sim.Frames(seconds * 60); }
-
-class TempDir {
- public:
-  TempDir() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("skyhook-regen-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-std::unique_ptr<Sim> StartIn(const std::filesystem::path& dir) {
-  SimOptions o;
-  o.useContent = false;
-  o.dataDir = dir;
-  return std::make_unique<Sim>(o);
-}
 
 TEST(RegeneratingValuesTest, FuelStartsEmptyAndUseRefusesWhenShort) {
   Sim sim;
@@ -153,16 +128,16 @@ TEST(RegeneratingValuesTest, ABadConfigurationIsRefusedAndAnUnknownValueReadsZer
 }
 
 TEST(RegeneratingValuesTest, TheAmountAndTheRunningMinuteSurviveARestart) {
-  TempDir dir;
+  TempDir dir("regen");
   {
-    auto sim = StartIn(dir.Path());
+    auto sim = SimIn(dir.Path());
     RegeneratingValues& regen = sim->engine().System<RegeneratingValues>();
     ASSERT_TRUE(regen.Add(kFuel, 10));
     ASSERT_TRUE(regen.Use(kFuel, 3));
     RealSeconds(*sim, 20);
   }
   // The next run's virtual clock starts at the same wall time, so no time has passed in between.
-  auto sim = StartIn(dir.Path());
+  auto sim = SimIn(dir.Path());
   RegeneratingValues& regen = sim->engine().System<RegeneratingValues>();
   EXPECT_EQ(regen.GetAmount(kFuel), 7);
   EXPECT_EQ(regen.GetTimeLeft(kFuel), 60);
@@ -180,16 +155,16 @@ TEST(RegeneratingValuesTest, TheGapBetweenRunsRefillsAndAClockSetBackGivesNothin
       {"clock set back an hour", -3600, 7, 60},
   };
   for (const auto& r : rows) {
-    TempDir dir;
+    TempDir dir("regen");
     {
-      auto sim = StartIn(dir.Path());
+      auto sim = SimIn(dir.Path());
       Prefs& prefs = sim->engine().GetPrefs();
       prefs.SetInt("regen.fule.amount", 7);
       prefs.SetString("regen.fule.periodStartWall",
                       fmt::format("{:.3f}", sim->engine().GetClock().WallSeconds() - r.storedAgo));
       ASSERT_TRUE(prefs.Save());
     }
-    auto sim = StartIn(dir.Path());
+    auto sim = SimIn(dir.Path());
     RegeneratingValues& regen = sim->engine().System<RegeneratingValues>();
     EXPECT_EQ(regen.GetAmount(kFuel), r.amount) << r.what;
     EXPECT_EQ(regen.GetTimeLeft(kFuel), r.left) << r.what;
@@ -197,16 +172,16 @@ TEST(RegeneratingValuesTest, TheGapBetweenRunsRefillsAndAClockSetBackGivesNothin
 }
 
 TEST(RegeneratingValuesTest, DamagedStoredValuesFallBackSafely) {
-  TempDir dir;
+  TempDir dir("regen");
   {
-    auto sim = StartIn(dir.Path());
+    auto sim = SimIn(dir.Path());
     Prefs& prefs = sim->engine().GetPrefs();
     prefs.SetInt("regen.fule.amount", -40);
     prefs.SetString("regen.fule.periodStartWall", "soon");
     ASSERT_TRUE(prefs.Save());
   }
   LogCapture log;
-  auto sim = StartIn(dir.Path());
+  auto sim = SimIn(dir.Path());
   RegeneratingValues& regen = sim->engine().System<RegeneratingValues>();
   EXPECT_EQ(regen.GetAmount(kFuel), 0);
   EXPECT_EQ(regen.GetTimeLeft(kFuel), 60);

@@ -1,0 +1,65 @@
+// Flies the live level as a player would: reads which objectives of the level's mission are open right now
+// (checkpoints switched on by their chain, civilians still waiting) and steers the player's helicopter to the
+// next one through the flight autopilot (the four axes and the engine toggle) and the HUD's buttons. Knows
+// each kind: gates and flags are flown through, stars and balloons reached, fire and chase areas held until
+// the bar is full, civilians hovered over until the line has lifted them, pads landed on. Nothing here is
+// written for one level.
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "platform/scene/Math.h"
+#include "platform/scene/Ref.h"
+
+namespace sky {
+
+class Autopilot;
+class Engine;
+class Node;
+
+class ObjectivePilot {
+ public:
+  using Say = std::function<void(const std::string&)>;
+  ObjectivePilot(Engine& engine, Say say) : engine_(engine), say_(std::move(say)) {}
+
+  // One look at the level per frame, after the frame ran; queues the autopilot's next commands.
+  void Step();
+  // The level completed: the objective being flown to was its last one.
+  void LevelCompleted();
+  // Objectives reached so far (checkpoints passed, civilians aboard).
+  int Reached() const { return reached_; }
+  // Seconds of game time since the last objective was reached (or the flight began).
+  double SinceProgress() const;
+  // What the pilot is after now, for messages ("Flag1 (Flag)"), or empty.
+  const std::string& Goal() const { return goalText_; }
+
+ private:
+  enum class Action { None, Pass, Land, Hold, Rescue };
+  struct Target {
+    Node* node = nullptr;
+    Action action = Action::None;
+    Vec3 point{0.0f};
+    std::string text;
+  };
+  Target NextGoal(Node& mission, Vec3 at);
+  void Issue(Autopilot& pilot, const Target& goal);
+  void Reach(const std::string& what);
+  void TapHud(const char* path);
+
+  Engine& engine_;
+  Say say_;
+  bool tookOff_ = false;
+  Ref<Node> goal_;              // the objective being flown to
+  Action action_ = Action::None;
+  Vec3 issuedAt_{0.0f};         // where the goal stood when its commands were queued
+  bool sprayed_ = false;
+  std::string goalText_;
+  std::set<const Node*> passed_;  // open-kind checkpoints already entered (they stay switched on)
+  std::set<const Node*> rescued_;
+  int reached_ = 0;
+  double lastProgress_ = -1.0;
+};
+
+}  // namespace sky

@@ -1,0 +1,142 @@
+// Level QA on the real game: booted headless from the base scene, the menu pressed through its buttons, the
+// level flown by the objective pilot, the level's end answered through the HUD, the menu reached again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "app/RegisterAllTypes.h"
+#include "core/BaseScene.h"
+#include "core/DataHandler.h"
+#include "core/RuntimeResources.h"
+#include "heli/Autopilot.h"
+#include "level/GameManager.h"
+#include "menu/MenueManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/RegeneratingValues.h"
+#include "qa/LevelQa.h"
+#include "support/Sim.h"
+
+namespace sky {
+namespace {
+
+struct Folder {
+  std::filesystem::path path = std::filesystem::temp_directory_path() /
+                               ("skyhook-qa-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  Folder() {
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~Folder() { std::filesystem::remove_all(path); }
+};
+
+// One boot of the game on `folder`, up to its main menu.
+struct Game {
+  explicit Game(const std::filesystem::path& folder) {
+    SimOptions o;
+    o.registerTypes = RegisterAllTypes;
+    o.dataDir = folder;
+    sim = std::make_unique<Sim>(o);
+    BaseScene::Load(sim->engine());
+    for (int i = 0; i < 3000 && !MenueManager::instance.Get(); ++i) sim->Frames(1);
+  }
+  // Plays the level (from 0) and returns its lines; the game's exit status lands in `exitCode`.
+  std::string Play(int chapter, int level, const std::function<void()>& eachFrame = {}) {
+    std::ostringstream out;
+    LevelQa& qa = sim->engine().System<LevelQa>();
+    qa.Start(chapter, level, out);
+    for (int i = 0; i < 60 * 60 * 20 && !qa.Done(); ++i) {
+      sim->Frames(1);
+      if (eachFrame) eachFrame();
+    }
+    EXPECT_TRUE(qa.Done()) << out.str();
+    exitCode = sim->engine().ExitCode();
+    return out.str();
+  }
+  int Fuel() { return sim->engine().System<RegeneratingValues>().GetAmount(RegeneratingValues::kFuel); }
+  DataHandler& handler() { return *DataHandler::Instance(); }
+
+  std::unique_ptr<Sim> sim;
+  int exitCode = -1;
+};
+
+bool HasLine(const std::string& text, const std::string& pattern) {
+  return std::regex_search(text, std::regex("(^|\n)" + pattern + "(\n|$)"));
+}
+
+TEST(LevelQa, ARingsLevelIsFlownGateByGateFromAFreshSaveAndCreditedThroughTheMenu) {
+  Folder folder;
+  int cash = 0;
+  {
+    Game g(folder.path);
+    cash = g.handler().GetData("cash");
+    const std::string out = g.Play(1, 0);
+    EXPECT_EQ(g.exitCode, LevelQa::kCompleted) << out;
+    EXPECT_TRUE(HasLine(out, R"(fresh save: opened 1 chapter\(s\) and 5 level\(s\) up to level 2\.1)")) << out;
+    // each gate of the chain, in the chain's order, then the finish
+    const std::regex chain(R"(reached Flag1 \(Flag\)[^]*reached RaceGate \(AirRace\)[^]*reached Flag2 \(Flag\)[^]*reached Finish \(Final\))");
+    EXPECT_TRUE(std::regex_search(out, chain)) << out;
+    const auto* info = RuntimeResources::Instance()->LevelAt(1, 0);
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(HasLine(out, fmt::format(R"(level 2\.1: completed in [0-9]+ s, stars [0-3]/3, cash \+{}, gold \+{}, fuel -1)",
+                                         info->earnedCash, info->earnedCoins)))
+        << out;
+    EXPECT_EQ(g.handler().GetData("cash"), cash + info->earnedCash);
+    EXPECT_TRUE((*(*g.handler().data.chapters)[1]->c_levels)[1]->l_unlocked);
+  }
+  // Again on the same folder with an empty tank: nothing opened again, the fuel topped up and spent.
+  Game g(folder.path);
+  g.sim->engine().System<RegeneratingValues>().Use(RegeneratingValues::kFuel, g.Fuel());
+  const std::string out = g.Play(1, 0);
+  EXPECT_EQ(g.exitCode, LevelQa::kCompleted) << out;
+  EXPECT_FALSE(HasLine(out, "fresh save.*")) << out;
+  EXPECT_TRUE(HasLine(out, "topped the fuel up to 1")) << out;
+  EXPECT_TRUE(HasLine(out, R"(level 2\.1: completed in [0-9]+ s, .*, fuel -1)")) << out;
+}
+
+TEST(LevelQa, ARescueLevelLiftsEachCivilianBeforeLandingOnThePadItOpens) {
+  Folder folder;
+  Game g(folder.path);
+  const std::string out = g.Play(1, 4);
+  EXPECT_EQ(g.exitCode, LevelQa::kCompleted) << out;
+  const std::regex order(R"(aboard: civilian Civilian[12][^]*aboard: civilian Civilian[12][^]*reached RescuePad \(FinalLanded\))");
+  EXPECT_TRUE(std::regex_search(out, order)) << out;
+}
+
+TEST(LevelQa, ASlowPilotRunsOutOfTimeAndTheFailureScreenLeadsHomeWithNothingCredited) {
+  Folder folder;
+  Game g(folder.path);
+  const int cash = g.handler().GetData("cash");
+  // The sprint's countdown leaves a normal flight little margin; at a third of the speed it runs out.
+  const std::string out = g.Play(0, 3, [] {
+    GameManager* gm = GameManager::instance.Get();
+    if (Autopilot* pilot = gm && gm->playerHeli.Get() ? gm->playerHeli->Get<Autopilot>() : nullptr)
+      pilot->cruiseSpeed = 5.0f;
+  });
+  EXPECT_EQ(g.exitCode, LevelQa::kFailed) << out;
+  EXPECT_TRUE(HasLine(out, R"(level 1\.4: failed \(time out\) in 4[5-9] s)")) << out;
+  EXPECT_TRUE(HasLine(out, R"(  countdown 45 s, 0 s left \(0% margin\))")) << out;
+  EXPECT_EQ(g.handler().GetData("cash"), cash);
+  EXPECT_FALSE((*(*g.handler().data.chapters)[0]->c_levels)[3]->l_cleared);
+  EXPECT_NE(MenueManager::instance.Get(), nullptr);  // back in the menu
+}
+
+TEST(LevelQa, ALevelTheGameplaySceneLacksIsAContentErrorNotAFlightOfAnotherLevel) {
+  Folder folder;
+  Game g(folder.path);
+  if (RuntimeResources::Instance()->chapters.size() < 3) GTEST_SKIP() << "the catalogue has no third chapter";
+  const std::string out = g.Play(2, 0);
+  if (g.exitCode == LevelQa::kCompleted) GTEST_SKIP() << "the gameplay scene holds level 3.1 now";
+  EXPECT_EQ(g.exitCode, LevelQa::kContentError) << out;
+  EXPECT_TRUE(HasLine(out, R"(level 3\.1: cannot be played: the gameplay scene has no level 3\.1 \(it started 1\.1 instead\))"))
+      << out;
+  EXPECT_FALSE(HasLine(out, R"(level 3\.1: completed.*)")) << out;
+}
+
+}  // namespace
+}  // namespace sky
