@@ -280,6 +280,17 @@ void LevelQa::OnEndOfFrame() {
     case State::Ending:
       if (result_.completed) {
         if (!Shown("HUD/GameOver/Completed/Panel/Continue")) return;
+        if (screenLooks_ == 0) {  // let its stars and counters play in first
+          ++screenLooks_;
+          Wait(2.0);
+          return;
+        }
+        if (screenLooks_ == 1) {
+          ++screenLooks_;
+          if (completionHook_) completionHook_();
+          Wait(kSettle);
+          return;
+        }
         Tap("HUD/GameOver/Completed/Panel/Continue");
       } else {
         if (!Shown("HUD/GameOver/Failed/Panel/Home")) return;
