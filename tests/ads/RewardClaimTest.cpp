@@ -8,6 +8,7 @@
 #include "AdsGame.h"
 #include "ads/RewardedButton.h"
 #include "core/RuntimeResources.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Text.h"
 
 namespace sky::test {
@@ -140,6 +141,70 @@ TEST(RewardClaim, TheCatalogueBundlesShowWhatTheVideosGrant) {
   EXPECT_EQ(AdsPluginScript::CheckFreeBundles(bad),
             (std::vector<std::string>{"reward bundle 'FreeGold' must show one consumable 'gold' of 20 (what the video grants)",
                                       "the catalogue has no reward bundle 'FreeFule'"}));
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+TEST(RewardClaim, ANormalVideoGrantsNothingAndSaysSo) {
+  AdsGame g;
+  Earned earned;
+  const int cash = g.Cash(), gold = g.Gold(), spins = g.Spins(), fuel = g.Fuel();
+  LogCapture log;
+  g.facade().SetRewardType(RewardType::normal);
+  g.facade().ShowRewardedAd();
+  ASSERT_TRUE(g.ads().Presenting());
+  g.WatchToTheEnd();
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "=====empityRewardShown"));
+  EXPECT_EQ(earned.names, std::vector<std::string>{"normal"});
+  EXPECT_EQ(g.Cash(), cash);
+  EXPECT_EQ(g.Gold(), gold);
+  EXPECT_EQ(g.Spins(), spins);
+  EXPECT_EQ(g.Fuel(), fuel);
+  EXPECT_TRUE(g.Panels().empty());
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+TEST(FullScreenAds, AnAppOpenAdGreetsAReturnButNotTheReturnFromOurOwnAd) {
+  AdsGame g;
+  // away and back: the app-open ad loaded at the menu's start is shown at once
+  g.sim.engine().SetFocus(false);
+  g.sim.Frames(1);
+  g.sim.engine().SetFocus(true);
+  g.sim.Frames(1);
+  ASSERT_TRUE(g.ads().Presenting());
+  EXPECT_EQ(g.ads().Presenting()->format, AdFormat::AppOpen);
+  g.WatchToTheEnd();
+  g.sim.GameSeconds(1);
+
+  // an interstitial takes the focus (as on a phone) and gives it back when it closes: no app-open ad then
+  g.facade().ShowInterstitial();
+  ASSERT_TRUE(g.ads().Presenting());
+  g.sim.engine().SetFocus(false);
+  g.sim.Frames(1);
+  g.WatchToTheEnd();
+  g.sim.engine().SetFocus(true);
+  g.sim.Frames(2);
+  EXPECT_FALSE(g.ads().Presenting());
+  EXPECT_EQ(g.ads().ShowsStarted(AdFormat::AppOpen), 1);
+}
+
+TEST(FullScreenAds, TheStaticInterstitialShowsOnlyWhenReady) {
+  AdsGame g("nofill");
+  const int requests = g.ads().LoadsRequested(AdFormat::Interstitial);
+  g.facade().ShowInterStitialStatic();
+  g.sim.Frames(2);
+  EXPECT_FALSE(g.ads().Presenting());
+  EXPECT_EQ(g.ads().ShowsStarted(AdFormat::Interstitial), 0);
+  EXPECT_EQ(g.ads().LoadsRequested(AdFormat::Interstitial), requests + 1);  // asked for, for next time
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -25,16 +28,34 @@
 namespace sky::test {
 
 
+// A test name as one folder name (parameterised names hold slashes).
+inline std::string Flat(std::string name) {
+  std::replace(name.begin(), name.end(), '/', '_');
+  return name;
+}
+
+// A fresh save folder for one test, removed after everything that writes into it has gone (it is declared
+// before the Sim, so it outlives it). Named by process and test, so parallel runs never share one.
+struct ScratchFolder {
+  std::filesystem::path path = std::filesystem::temp_directory_path() /
+                               ("skyhook-flight-" + std::to_string(::getpid()) + "-" +
+                                Flat(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  ScratchFolder() {
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
 struct GameplayFlight {
-  std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                 ("skyhook-flight-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  ScratchFolder folder;
   Sim sim{[this] {
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
     SimOptions o;
     o.registerTypes = RegisterAllTypes;  // the game's own types, as the program registers them
-    o.dataDir = folder;
+    o.dataDir = folder.path;
     return o;
   }()};
   Autopilot* pilot = nullptr;
@@ -44,7 +65,6 @@ struct GameplayFlight {
     sim.GameSeconds(6.05);
     UntilLoaded();
   }
-  ~GameplayFlight() { std::filesystem::remove_all(folder); }
 
   CustomSceneManager& scenes() { return *CustomSceneManager::instance.Get(); }
   GameManager& gm() { return *GameManager::instance.Get(); }

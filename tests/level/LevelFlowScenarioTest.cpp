@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "ads/AdsPluginScript.h"
 #include "ads/RegisterAdsTypes.h"
@@ -44,7 +45,7 @@ void RegisterGameTypes(TypeRegistry& r) {
 // The game's own content, with the save file in a fresh folder.
 struct Game {
   std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                 ("skyhook-level-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                 ("skyhook-level-" + std::to_string(::getpid()) +
                                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   Sim sim{[this] {
     std::filesystem::remove_all(folder);

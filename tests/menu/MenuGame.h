@@ -8,6 +8,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/RegisterAllTypes.h"
 #include "ads/AdsPluginScript.h"
@@ -35,7 +36,7 @@ namespace sky::menutest {
 // A data folder named after the running test, removed when the last user is gone.
 struct DataFolder {
   std::filesystem::path path = std::filesystem::temp_directory_path() /
-                               ("skyhook-menu-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                               ("skyhook-menu-" + std::to_string(::getpid()) + "-" +
                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
   DataFolder() {
     std::filesystem::remove_all(path);

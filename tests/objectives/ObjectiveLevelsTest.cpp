@@ -115,64 +115,8 @@ TEST(ObjectiveLevels, StarNamesAreUniqueInEachLevelAndKeepTheirKeysApart) {
   }
 }
 
-TEST(ObjectiveLevels, RingsAndRaceChainRunsToTheFinish) {
-  LevelRig rig(0);
-  const char* m = "Chapter/Level0_Flags/";
-  EXPECT_TRUE(rig.sim.Find("Chapter/Level0_Flags")->ActiveSelf());
-  // Only the first ring is open; each one passed opens the next.
-  EXPECT_TRUE(rig.sim.Find(std::string(m) + "Flag1") ->ActiveSelf());
-  EXPECT_FALSE(rig.sim.Find(std::string(m) + "RaceGate")->ActiveSelf());
-  rig.FlyTo(rig.At("Chapter/Level0_Flags/Flag1"));
-  EXPECT_TRUE(rig.sim.Find(std::string(m) + "RaceGate")->ActiveSelf());
-  rig.FlyTo(rig.At("Chapter/Level0_Flags/RaceGate"));
-  EXPECT_TRUE(rig.sim.Find(std::string(m) + "Race")->ActiveSelf());
-  rig.sim.GameSeconds(5.5);  // the race intro, in game time
-  rig.FlyTo(rig.At("Chapter/Level0_Flags/Flag2"));
-  EXPECT_EQ(rig.Gm()->GetOutcome(), GameManager::Outcome::Playing);
-  rig.FlyTo(rig.At("Chapter/Level0_Flags/Finish"));
-  EXPECT_EQ(rig.Gm()->GetOutcome(), GameManager::Outcome::Completed);
-}
-
-TEST(ObjectiveLevels, StarsBalloonAndPadChainCompletesOnTheLandingOnly) {
-  LevelRig rig(1);
-  const std::string m = "Chapter/Level1_StarsAndBalloon/";
-  for (const char* cp : {"StarHill", "StarLake", "Balloon", "CrashSite", "ValleyShot"}) {
-    rig.FlyTo(rig.At((m + cp).c_str()));
-    rig.sim.GameSeconds(2.5);  // camera shots
-  }
-  Mission* mission = rig.sim.Get<Mission>("Chapter/Level1_StarsAndBalloon");
-  EXPECT_EQ(mission->gainedStars, 2);
-  // Over the pad but in the air: nothing; landed inside it: complete.
-  rig.FlyTo(rig.At((m + "Pad").c_str()));
-  EXPECT_EQ(rig.Gm()->GetOutcome(), GameManager::Outcome::Playing);
-  rig.sim.Get<TestHeli>("Heli")->grounded = true;
-  rig.sim.Frames(2);
-  EXPECT_EQ(rig.Gm()->GetOutcome(), GameManager::Outcome::Completed);
-  // The stars are stored once the level has completed.
-  rig.sim.Frames(1);
-  EXPECT_EQ(rig.sim.engine().GetPrefs().GetInt(StarFlagKey("StarHill", rig.Gm()->selectedChapter, 1)), 1);
-}
-
-TEST(ObjectiveLevels, FireFightAndChaseFillTheBarToCompletion) {
-  struct Case { int level; const char* zone; double seconds; };
-  for (const Case c : {Case{2, "Chapter/Level2_FireFight/FireZone", 5.5}, Case{3, "Chapter/Level3_Chase/ChaseZone", 4.5}}) {
-    LevelRig rig(c.level);
-    if (c.level == 2) rig.FlyTo(rig.At("Chapter/Level2_FireFight/FireApproach"));
-    rig.FlyTo(rig.At(c.zone));
-    EXPECT_TRUE(UI_Manager::instance->progressBool) << c.zone;
-    rig.sim.GameSeconds(c.seconds);
-    EXPECT_EQ(rig.Gm()->GetOutcome(), GameManager::Outcome::Completed) << c.zone;
-  }
-}
-
-TEST(ObjectiveLevels, RescueOpensThePadWhenBothAreAboard) {
-  LevelRig rig(4);
-  EXPECT_FALSE(rig.sim.Find("Chapter/Level4_RescueInTheWood/RescuePad")->ActiveSelf());
-  rig.FlyTo(rig.At("Chapter/Level4_RescueInTheWood/Stranded/Civilian1") + glm::vec3(0, 20, 0));
-  rig.FlyTo(rig.At("Chapter/Level4_RescueInTheWood/Stranded/Civilian2") + glm::vec3(0, 20, 0));
-  rig.sim.Frames(2);
-  EXPECT_TRUE(rig.sim.Find("Chapter/Level4_RescueInTheWood/RescuePad")->ActiveSelf());
-}
+// The chapter's levels are flown end to end by a catalogue helicopter in the gameplay scene
+// (tests/level/LevelFlightsTest.cpp); these check what a flight does not show.
 
 TEST(ObjectiveLevels, TheBlastClearsTreesInTheWoodAndTheLevelPlacesItsCrateInTheWood) {
   LevelRig rig(4);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "LevelSim.h"
 #include "app/RegisterAllTypes.h"
@@ -20,7 +21,8 @@ namespace sky::test {
 inline std::filesystem::path FreshFolder(const char* what) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   auto folder = std::filesystem::temp_directory_path() /
-                (std::string("skyhook-") + what + "-" + info->test_suite_name() + "-" + info->name());
+                (std::string("skyhook-") + what + "-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
+                 info->name());
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/BaseScene.h"
 #include "core/CustomSceneManager.h"
@@ -47,7 +48,7 @@ void RegisterGameTypes(TypeRegistry& r) {
 // The game's own content and a fresh save folder; `types` may leave some out to make a scene fail to load.
 struct Game {
   std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                 ("skyhook-world-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                 ("skyhook-world-" + std::to_string(::getpid()) +
                                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   Sim sim;
   std::unique_ptr<render::Renderer> renderer;
@@ -232,7 +233,7 @@ std::filesystem::path ContentWithBrokenChapter(const std::filesystem::path& at) 
 TEST(WorldScenario, AGameplaySceneThatFailsToLoadFallsBackToTheMenu) {
   const auto brokenContent = std::filesystem::temp_directory_path() /
                              ("skyhook-world-content-" +
-                              std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+                              std::to_string(::getpid()));
   struct Case {
     const char* what;
     std::function<void(TypeRegistry&)> types;

@@ -1,0 +1,161 @@
+// Each kind of level flown by a catalogue helicopter in the real gameplay scene: the autopilot reads the live
+// checkpoint chain of the running level (what is switched on now) and flies it as a player would, through the
+// four axes and the HUD's buttons, until the level completes. Rings and the race, stars with the balloon and the
+// landing pad, the fire, the chase and the rescue are the levels of the objectives chapter; the sling carries a
+// crate across the level plain.
+#include <set>
+
+#include "GameplayFlight.h"
+#include "objectives/CargoAttachment.h"
+#include "objectives/CheckPoints.h"
+#include "objectives/Civillian.h"
+#include "level/Mission.h"
+
+namespace sky::test {
+namespace {
+
+constexpr int kObjectivesChapter = 1;
+
+// The centre of a checkpoint's volume, in the world.
+Vec3 Centre(Node& node) {
+  Vec3 c = node.GetTransform().Position();
+  if (auto* box = node.Get<BoxCollider>()) c += node.GetTransform().Rotation() * box->center;
+  return c;
+}
+
+struct Visit {
+  std::vector<std::string> passed;  // checkpoint kinds in the order flown
+  int rescued = 0;
+  float hookOffRest = 0;  // furthest the hook was from its rest point after a pull
+};
+
+// Flies whatever the level has switched on, one target at a time, until it ends or `seconds` pass.
+Visit FlyTheLevel(GameplayFlight& g, double seconds) {
+  Visit visit;
+  std::set<const Node*> done;
+  Node* level = g.gm().theLevel.Get();
+  const double end = g.sim.time().GameTime() + seconds;
+  g.pilot->TakeOff();
+  g.Fly(60);
+  while (g.Playing() && g.sim.time().GameTime() < end && !g.heli().hasCrashed) {
+    // civilians first: hover in the column over them until they are on the rope
+    Civillian* stranded = nullptr;
+    for (Civillian* c : level->GetAllInChildren<Civillian>(false))
+      if (!done.count(&c->GetNode())) {
+        stranded = c;
+        break;
+      }
+    if (stranded) {
+      done.insert(&stranded->GetNode());
+      Vec3 over = stranded->GetNode().GetTransform().Position();
+      g.pilot->HoverOver(over, over.y + 14, 14);  // 5 s in the column, then the pull
+      g.Fly(90);
+      ++visit.rescued;
+      if (Node* hook = g.heli().attachmentPoint.Get()) visit.hookOffRest = std::max(visit.hookOffRest, glm::length(hook->GetTransform().LocalPosition()));
+      continue;
+    }
+    CheckPoints* next = nullptr;
+    for (CheckPoints* cp : level->GetAllInChildren<CheckPoints>(false))
+      if (!done.count(&cp->GetNode()) && cp->setCheckPoint != CheckPointType::SpecialMission) {
+        next = cp;
+        break;
+      }
+    if (!next) {
+      g.sim.Frames(1);
+      continue;
+    }
+    done.insert(&next->GetNode());
+    visit.passed.push_back(std::string(kCheckPointTypeNames[static_cast<size_t>(next->setCheckPoint)]));
+    const Vec3 at = Centre(next->GetNode());
+    switch (next->setCheckPoint) {
+      case CheckPointType::FinalLanded:
+        g.pilot->FlyTo(at);
+        g.pilot->Land(at);
+        break;
+      case CheckPointType::FillAeria:
+      case CheckPointType::theChase:
+        g.pilot->HoverOver(at, at.y, 30);  // inside the volume while the bar fills
+        break;
+      default:
+        g.pilot->FlyThrough(at);
+    }
+    g.Fly(end - g.sim.time().GameTime());
+  }
+  return visit;
+}
+
+struct LevelCase {
+  int level;
+  int heli;
+  std::vector<std::string> kinds;  // the checkpoint kinds it must fly through, in order
+  int rescues = 0;
+};
+
+class LevelFlights : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(LevelFlights, TheCatalogueHelicopterFliesTheLevelToCompletion) {
+  const LevelCase& c = GetParam();
+  GameplayFlight g;
+  g.Start(kObjectivesChapter, c.level, c.heli);
+  const Visit visit = FlyTheLevel(g, 300);
+  EXPECT_FALSE(g.heli().hasCrashed) << "at " << g.At().x << " " << g.At().y << " " << g.At().z;
+  EXPECT_EQ(g.gm().GetOutcome(), GameManager::Outcome::Completed)
+      << "still " << g.pilot->Current() << " at " << g.At().x << " " << g.At().y << " " << g.At().z;
+  EXPECT_EQ(visit.passed, c.kinds);
+  EXPECT_LE(g.pilot->EngineSwitches(), 1);  // the take-off's only
+  EXPECT_EQ(visit.rescued, c.rescues);
+  EXPECT_EQ(g.hud().PickUpCount(), c.rescues);
+  EXPECT_LT(visit.hookOffRest, 0.05f);  // back at its rest point between pulls
+}
+
+const std::vector<LevelCase> kLevels = {
+    {0, 1, {"Flag", "AirRace", "Flag", "Final"}},
+    {1, 0, {"Star", "Star", "HotAirBalloon", "CrashSite", "Action", "FinalLanded"}},
+    {2, 2, {"FireAeria", "FillAeria"}},
+    {3, 5, {"theChase"}},
+    {4, 3, {"FinalLanded"}, 2},
+};
+
+std::string LevelName(const ::testing::TestParamInfo<LevelCase>& info) {
+  static const char* const names[] = {"RingsAndRace", "StarsBalloonAndPad", "Fire", "Chase", "Rescue"};
+  return names[info.param.level];
+}
+
+INSTANTIATE_TEST_SUITE_P(ObjectivesChapter, LevelFlights, ::testing::ValuesIn(kLevels), LevelName);
+
+// The cargo lifter slings a crate from one spot of the level plain to another through the HUD's cargo button.
+TEST(CargoFlight, TheSlingLiftsACrateCarriesItAndSetsItDownWhereReleased) {
+  GameplayFlight g;
+  g.Start(0, 0, 4);
+  Node* crate = g.sim.engine().Spawn(g.sim.engine().GetTemplate("objectives/CargoCrate"));
+  ASSERT_NE(crate, nullptr);
+  const Vec3 pick(40, 0, 0), drop(40, 0, 110);
+  const float ground = g.Surface({pick.x, 200, pick.z});
+  crate->GetTransform().SetPosition({pick.x, ground, pick.z});
+  auto* sling = g.gm().playerHeli->GetInChildren<CargoAttachment>();
+  ASSERT_NE(sling, nullptr);
+  sling->cargo = Ref<Node>(crate);
+
+  g.pilot->TakeOff(ground + 20);
+  g.pilot->HoverOver(pick, ground + 6, 3);
+  ASSERT_TRUE(g.Fly(120)) << "still " << g.pilot->Current();
+  g.hud().OnCargoButton();
+  ASSERT_TRUE(sling->IsCargoAttached());
+  g.pilot->HoverOver(pick, ground + 18, 4);  // lift it clear
+  g.pilot->FlyTo(drop, ground + 18);
+  g.pilot->HoverOver(drop, ground + 8, 4);
+  ASSERT_TRUE(g.Fly(180)) << "still " << g.pilot->Current();
+  EXPECT_LT(glm::length(crate->GetTransform().Position() - g.At()), 12.0f);  // it came along
+  g.hud().OnCargoButton();
+  EXPECT_FALSE(sling->IsCargoAttached());
+  g.pilot->Hover(4);
+  g.Fly(10);
+  const Vec3 down = crate->GetTransform().Position();
+  EXPECT_LT(glm::length(Vec2(down.x - drop.x, down.z - drop.z)), 8.0f);
+  EXPECT_NEAR(down.y, g.Surface(down + Vec3(3, 0, 0)), 1.0f);  // on the ground beside it
+  EXPECT_LT(glm::length(crate->Get<RigidBody>()->Velocity()), 0.2f);
+  EXPECT_FALSE(g.heli().hasCrashed);
+}
+
+}  // namespace
+}  // namespace sky::test
