@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "app/DemoRun.h"
 #include "app/HeadlessScreenshot.h"
 #include "app/InstallLayout.h"
 #include "app/Options.h"
@@ -95,6 +96,14 @@ int main(int argc, char** argv) {
     if (!o.scene.empty()) recording.launch["scene"] = std::filesystem::absolute(o.scene).string();
     recording.launch["ads"] = o.ads;
   }
+  // Started bare where nothing can be shown, the game plays its demo instead of running unseen for ever.
+  const bool demo = argc == 1 && !sky::app::DisplayAvailable();
+  if (demo) {
+    std::cout << "skyhook: no display found: playing the demo (level 1.1 through the menu, flown by the autopilot; "
+                 "skyhook --help lists the options)"
+              << std::endl;
+    o.headless = true;
+  }
   bool window = !o.headless && o.screenshot.empty() && sky::app::DisplayAvailable();
   if (!o.headless && !window && o.screenshot.empty()) sky::Log::Info("no display found: running headless, offscreen");
 
@@ -134,6 +143,7 @@ int main(int argc, char** argv) {
     std::cerr << "skyhook: " << e.what() << "\n";
     return 1;
   }
+  if (demo) return sky::app::RunDemo(engine, data / "demo-completed.png", o.width, o.height, std::cout);
   if (o.autopilot) {
     // The range of levels is the catalogue's, known only now that the content is read.
     const auto catalogue = sky::RuntimeResources::Instance();

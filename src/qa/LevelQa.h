@@ -12,6 +12,7 @@
 // start). Driven from the engine's end of frame, so it runs the same in the window and headless.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -44,6 +45,9 @@ class LevelQa : public EngineSystem {
   // Plays chapter `chapter`, level `level` (both from 0) and writes its lines to `out`.
   void Start(int chapter, int level, std::ostream& out);
   bool Done() const { return state_ == State::Done; }
+  // Called once when the completion screen has played in, half a second before its continue button is taken (the
+  // demo draws its picture then).
+  void OnCompletionScreen(std::function<void()> hook) { completionHook_ = std::move(hook); }
   const Result& Outcome() const { return result_; }
   // The closing line of the run ("level 1.2: completed in ...").
   std::string Summary() const;
@@ -75,6 +79,9 @@ class LevelQa : public EngineSystem {
   Result result_;
   int exitCode_ = kCompleted;
   std::unique_ptr<ObjectivePilot> pilot_;
+  std::function<void()> completionHook_;
+  int screenLooks_ = 0;
+  double adSince_ = -1;      // unscaled seconds the full-screen ad on show began, or below 0  // steps taken on the completion screen
 };
 
 }  // namespace sky

@@ -91,6 +91,7 @@ int Run(const std::filesystem::path& data, const std::string& content, long from
 struct Expected {
   std::string save;
   int prefsStep = -1;  // -1: not written yet
+  std::string fileName;  // the save file's name, from the content's default state
 };
 
 Expected ExpectedAfter(const std::string& content, long steps) {
@@ -98,12 +99,15 @@ Expected ExpectedAfter(const std::string& content, long steps) {
   for (long k = 1; k <= steps; ++k) {
     if (k % 3 != 0) Step(game.engine, k);
   }
-  return {sky::GameDataToJson(sky::DataHandler::Instance()->data), steps >= 3 ? static_cast<int>(steps / 3 * 3) : -1};
+  const sky::DataHandler& handler = *sky::DataHandler::Instance();
+  return {sky::GameDataToJson(handler.data), steps >= 3 ? static_cast<int>(steps / 3 * 3) : -1,
+          sky::SaveLoadManager::VersionedName(handler.DefaultState().version)};
 }
 
 int Check(const std::filesystem::path& data, const std::string& content, long from, std::optional<long> begun) {
   // What is on disk, read as the game reads it: whole, or a failure.
-  sky::ReadFileResult file = sky::ReadFileLimited(data / sky::SaveLoadManager::VersionedName(1), 1u << 20);
+  const std::string fileName = ExpectedAfter(content, 0).fileName;
+  sky::ReadFileResult file = sky::ReadFileLimited(data / fileName, sky::SaveLoadManager::kMaxSaveBytes);
   const long first = begun ? *begun - 1 : from;
   const long last = begun ? *begun : from;
   if (file.status == sky::ReadStatus::Missing && first == 0 && !std::filesystem::exists(data / "prefs.txt")) {
