@@ -18,22 +18,14 @@
 #include "menu/MenueManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/RegeneratingValues.h"
+#include "menu/MenuGame.h"
 #include "qa/LevelQa.h"
 #include "support/Sim.h"
 
 namespace sky {
 namespace {
 
-struct Folder {
-  std::filesystem::path path = std::filesystem::temp_directory_path() /
-                               ("skyhook-qa-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  Folder() {
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~Folder() { std::filesystem::remove_all(path); }
-};
+using Folder = menutest::DataFolder;
 
 // One boot of the game on `folder`, up to its main menu.
 struct Game {
