@@ -3,7 +3,6 @@
 #include "level/Chapter.h"
 #include "level/DataHandlerProgress.h"
 #include "level/GameManager.h"
-#include "level/LevelHudStandIn.h"
 #include "level/Mission.h"
 #include "level/MissionManager.h"
 #include "level/MissionTimer.h"
@@ -17,7 +16,6 @@ void RegisterLevelTypes(TypeRegistry& types) {
   types.Register<Chapter>("Chapter");
   types.Register<Mission>("Mission");
   types.Register<MissionTimer>("MissionTimer");
-  types.Register<LevelHudStandIn>("LevelHudStandIn");
   types.Register<DataHandlerProgress>("DataHandlerProgress");
 }
 

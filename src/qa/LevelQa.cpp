@@ -29,6 +29,7 @@ namespace {
 
 constexpr double kSettle = 0.5;          // seconds for a panel's move or fade before the next tap
 constexpr double kStepLimit = 120.0;     // seconds a menu step may take before the run gives up
+constexpr double kAdPatience = 10.0;     // seconds a full-screen ad is watched before its close is tapped
 const std::string kPages = "Menu/Levels/Window/Pages/";
 
 std::string LevelButtonPath(int chapter, int level) {
@@ -184,6 +185,14 @@ void LevelQa::OnEndOfFrame() {
   CustomSceneManager* scenes = CustomSceneManager::instance.Get();
   const bool loading = !scenes || scenes->IsLoading() || engine_.System<AdsService>().Presenting().has_value();
   const bool menuUp = SceneLive(engine_, "MainMenue") && !loading && MenuPannel::instance.Get();
+  // A full-screen ad that waits for its close button (in the window) is closed as a player would, once it
+  // has had its time; headless ones end by themselves first.
+  if (engine_.System<AdsService>().Presenting()) {
+    if (adSince_ < 0) adSince_ = now;
+    if (now - adSince_ > kAdPatience && Tap("HouseAd/Screen/Close")) adSince_ = now;
+  } else {
+    adSince_ = -1;
+  }
   if (state_ != State::Flying && now - stateSince_ > kStepLimit) {
     Fail(fmt::format("stuck in the menu road (step {})", static_cast<int>(state_)));
     return;

@@ -80,7 +80,8 @@ class LevelQa : public EngineSystem {
   int exitCode_ = kCompleted;
   std::unique_ptr<ObjectivePilot> pilot_;
   std::function<void()> completionHook_;
-  int screenLooks_ = 0;  // steps taken on the completion screen
+  int screenLooks_ = 0;
+  double adSince_ = -1;      // unscaled seconds the full-screen ad on show began, or below 0  // steps taken on the completion screen
 };
 
 }  // namespace sky

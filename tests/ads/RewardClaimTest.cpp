@@ -169,3 +169,43 @@ TEST(RewardClaim, ANormalVideoGrantsNothingAndSaysSo) {
 
 }  // namespace
 }  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+TEST(FullScreenAds, AnAppOpenAdGreetsAReturnButNotTheReturnFromOurOwnAd) {
+  AdsGame g;
+  // away and back: the app-open ad loaded at the menu's start is shown at once
+  g.sim.engine().SetFocus(false);
+  g.sim.Frames(1);
+  g.sim.engine().SetFocus(true);
+  g.sim.Frames(1);
+  ASSERT_TRUE(g.ads().Presenting());
+  EXPECT_EQ(g.ads().Presenting()->format, AdFormat::AppOpen);
+  g.WatchToTheEnd();
+  g.sim.GameSeconds(1);
+
+  // an interstitial takes the focus (as on a phone) and gives it back when it closes: no app-open ad then
+  g.facade().ShowInterstitial();
+  ASSERT_TRUE(g.ads().Presenting());
+  g.sim.engine().SetFocus(false);
+  g.sim.Frames(1);
+  g.WatchToTheEnd();
+  g.sim.engine().SetFocus(true);
+  g.sim.Frames(2);
+  EXPECT_FALSE(g.ads().Presenting());
+  EXPECT_EQ(g.ads().ShowsStarted(AdFormat::AppOpen), 1);
+}
+
+TEST(FullScreenAds, TheStaticInterstitialShowsOnlyWhenReady) {
+  AdsGame g("nofill");
+  const int requests = g.ads().LoadsRequested(AdFormat::Interstitial);
+  g.facade().ShowInterStitialStatic();
+  g.sim.Frames(2);
+  EXPECT_FALSE(g.ads().Presenting());
+  EXPECT_EQ(g.ads().ShowsStarted(AdFormat::Interstitial), 0);
+  EXPECT_EQ(g.ads().LoadsRequested(AdFormat::Interstitial), requests + 1);  // asked for, for next time
+}
+
+}  // namespace
+}  // namespace sky::test

@@ -93,5 +93,14 @@ out=$("$game" --replay "$work/boot.rec" 2>&1)
 }
 expect 2 "--record needs --frames N" --record "$work/x.rec"
 
+# --autopilot --level: C.L from 1 at parse time, the catalogue's range once the content is read.
+expect 2 "--level 9.1 is not a level of the game (the levels are 1.1-1.5" --headless --autopilot --level 9.1
+expect 2 "--level 1.99 is not a level of the game (the levels are 1.1-1.5" --headless --autopilot --level 1.99
+expect 2 "--level: wants CHAPTER.LEVEL, each from 1 (e.g. 2.3), got '0.1'" --headless --autopilot --level 0.1
+expect 2 "--level: wants CHAPTER.LEVEL, each from 1 (e.g. 2.3), got '1'" --headless --autopilot --level 1
+expect 2 "--level: wants CHAPTER.LEVEL, each from 1 (e.g. 2.3), got '1.x'" --headless --autopilot --level 1.x
+expect 2 "--level is the level of --autopilot; give both" --headless --level 1.2
+expect 2 "--autopilot plays the game from its boot" --headless --autopilot --scene "$work/boot.rec"
+
 [ "$failures" = 0 ] && echo "command line: all checks passed"
 exit "$failures"

@@ -11,7 +11,6 @@
 #include "level/GameManager.h"
 #include "heli/RegisterHeliCameraTypes.h"
 #include "heli/RegisterHeliTypes.h"
-#include "level/LevelHudStandIn.h"
 #include "level/Mission.h"
 #include "level/RegisterLevelTypes.h"
 #include "platform/anim/RegisterAnimTypes.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/RegisterUiTypes.h"
 #include "support/AdsStandIn.h"
 #include "support/Sim.h"
+#include "LevelHudStandIn.h"
 #include "LevelTestScene.h"
 
 namespace sky::test {
@@ -46,7 +46,11 @@ inline void RegisterFlowTypes(TypeRegistry& r) {
 }
 
 struct LevelSim {
-  Sim sim{RegisterFlowTypes};
+  // The small level scenes use the test's stand-in HUD.
+  Sim sim{[](TypeRegistry& r) {
+    RegisterFlowTypes(r);
+    r.Register<LevelHudStandIn>("LevelHudStandIn");
+  }};
 
   explicit LevelSim(const LevelSetup& setup = {}) {
     sim.LoadJson(BaseJson(), "Base");

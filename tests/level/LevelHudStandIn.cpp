@@ -1,4 +1,4 @@
-#include "level/LevelHudStandIn.h"
+#include "LevelHudStandIn.h"
 
 #include "ads/AdvertisingFacade.h"
 #include "core/CustomSceneManager.h"
