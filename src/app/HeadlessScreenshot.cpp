@@ -8,7 +8,14 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessRunner.h"
 
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <charconv>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 namespace sky::app {
 
@@ -23,6 +30,29 @@ bool ParseSize(const std::string& text, int& width, int& height) {
   width = w, height = h;
   return true;
 }
+
+namespace {
+
+// Milliseconds since this process started (Linux: its start time in the kernel's process table, in clock
+// ticks since boot), so start-up costs before main count too. 0 when it cannot be read.
+double ProcessAgeMs() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t end = text.rfind(')');  // the program name may hold spaces; the fields follow it
+  if (end == std::string::npos) return 0;
+  std::istringstream fields(text.substr(end + 2));
+  std::string field;
+  for (int i = 3; i < 22 && fields >> field; ++i) {
+  }
+  unsigned long long startTicks = 0;
+  if (!(fields >> startTicks)) return 0;
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  const double sinceBoot = double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+  return std::max(0.0, sinceBoot - double(startTicks) * 1000.0 / double(sysconf(_SC_CLK_TCK)));
+}
+
+}  // namespace
 
 int RunHeadlessScreenshot(Engine& engine, const ScreenshotOptions& options) {
   std::string error;
@@ -54,7 +84,9 @@ int RunHeadlessScreenshot(Engine& engine, const ScreenshotOptions& options) {
     Log::Error("screenshot: the game quit after {} of {} frames; no picture written", ran, frames);
     return 1;
   }
-  if (!target->ReadPixels().SavePng(options.output, &error)) {
+  const render::Image picture = target->ReadPixels();  // waits for the rasteriser: the frame is done
+  Log::Info("screenshot: frame {} drawn {:.0f} ms after the program started", frames, ProcessAgeMs());
+  if (!picture.SavePng(options.output, &error)) {
     Log::Error("screenshot: {}", error);
     return 1;
   }
