@@ -9,6 +9,8 @@
 #include "objectives/CargoAttachment.h"
 #include "objectives/CheckPoints.h"
 #include "objectives/Civillian.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/ParticleSystem.h"
 #include "level/Mission.h"
 
 namespace sky::test {
@@ -27,6 +29,7 @@ struct Visit {
   std::vector<std::string> passed;  // checkpoint kinds in the order flown
   int rescued = 0;
   float hookOffRest = 0;  // furthest the hook was from its rest point after a pull
+  bool sprayed = false;   // the water spray ran over the fire
 };
 
 // Flies whatever the level has switched on, one target at a time, until it ends or `seconds` pass.
@@ -75,6 +78,14 @@ Visit FlyTheLevel(GameplayFlight& g, double seconds) {
       case CheckPointType::FillAeria:
       case CheckPointType::theChase:
         g.pilot->HoverOver(at, at.y, 30);  // inside the volume while the bar fills
+        if (next->setCheckPoint == CheckPointType::FillAeria) {
+          // over the fire the spray runs: water particles falling, with its sound
+          while (g.Playing() && !g.pilot->Idle() && !(g.heli().water.Get() && g.heli().water->ActiveInHierarchy()))
+            g.sim.Frames(1);
+          Node* water = g.heli().water.Get();
+          visit.sprayed = water && water->ActiveInHierarchy() && water->GetInChildren<ParticleSystem>() &&
+                          water->Get<AudioSource>() && water->Get<AudioSource>()->IsPlaying();
+        }
         break;
       default:
         g.pilot->FlyThrough(at);
@@ -106,6 +117,8 @@ TEST_P(LevelFlights, TheCatalogueHelicopterFliesTheLevelToCompletion) {
   EXPECT_EQ(visit.rescued, c.rescues);
   EXPECT_EQ(g.hud().PickUpCount(), c.rescues);
   EXPECT_LT(visit.hookOffRest, 0.05f);  // back at its rest point between pulls
+  EXPECT_EQ(visit.sprayed, c.level == 2);
+  EXPECT_EQ(g.hud().isEngine->IsOn(), g.heli().isEngine);  // switched through the HUD's toggle
 }
 
 const std::vector<LevelCase> kLevels = {

@@ -18,6 +18,7 @@
 #include "menu/MenueManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/RegeneratingValues.h"
+#include "platform/ui/UiSystem.h"
 #include "menu/MenuGame.h"
 #include "qa/LevelQa.h"
 #include "support/Sim.h"
@@ -116,6 +117,30 @@ TEST(LevelQa, ASlowPilotRunsOutOfTimeAndTheFailureScreenLeadsHomeWithNothingCred
   EXPECT_EQ(g.handler().GetData("cash"), cash);
   EXPECT_FALSE((*(*g.handler().data.chapters)[0]->c_levels)[3]->l_cleared);
   EXPECT_NE(MenueManager::instance.Get(), nullptr);  // back in the menu
+}
+
+TEST(LevelQa, AnEngineCutHighUpCrashesTheHelicopterAndTheLevelFails) {
+  Folder folder;
+  Game g(folder.path);
+  const int cash = g.handler().GetData("cash");
+  bool cut = false;
+  // The pilot flies high; once up there a player's finger switches the engine off through the HUD.
+  const std::string out = g.Play(0, 0, [&] {
+    GameManager* gm = GameManager::instance.Get();
+    Autopilot* pilot = gm && gm->playerHeli.Get() ? gm->playerHeli->Get<Autopilot>() : nullptr;
+    if (!pilot || cut) return;
+    pilot->minClearance = 70.0f;
+    if (gm->playerHeli->GetTransform().Position().y < 60.0f) return;
+    pilot->SetEnabled(false);
+    Node* toggle = g.sim->Find("HUD/GamePlay/Engine");
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_TRUE(g.sim->engine().System<UiSystem>().Tap(*toggle));
+    cut = true;
+  });
+  EXPECT_TRUE(cut);
+  EXPECT_EQ(g.exitCode, LevelQa::kFailed) << out;
+  EXPECT_TRUE(HasLine(out, R"(level 1\.1: failed \(crashed\) in [0-9]+ s)")) << out;
+  EXPECT_EQ(g.handler().GetData("cash"), cash);
 }
 
 TEST(LevelQa, ALevelTheGameplaySceneLacksIsAContentErrorNotAFlightOfAnotherLevel) {
