@@ -16,9 +16,7 @@ namespace {
 const std::filesystem::path& Folder() {
   static const std::filesystem::path folder = [] {
     sky::Log::SetPrinting(false);
-    auto f = std::filesystem::temp_directory_path() / ("skyhook-fuzz-prefs-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(f);
-    return f;
+    return std::filesystem::temp_directory_path() / ("skyhook-fuzz-prefs-" + std::to_string(::getpid()));
   }();
   return folder;
 }
@@ -26,9 +24,15 @@ const std::filesystem::path& Folder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // A fresh folder for each input, gone again when the input is done (libFuzzer may end without destructors).
   const auto file = Folder() / "prefs.txt";
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(Folder(), ec)) std::filesystem::remove_all(e.path(), ec);
+  std::filesystem::create_directories(Folder());
+  struct Cleanup {
+    ~Cleanup() {
+      std::error_code ec;
+      std::filesystem::remove_all(Folder(), ec);
+    }
+  } cleanup;
   std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   sky::Prefs prefs;
   prefs.Open(file);
