@@ -8,6 +8,7 @@
 #include "core/DataHandler.h"
 #include "core/RuntimeResources.h"
 #include "heli/HeliMainEngine.h"
+#include "hud/UI_Manager.h"
 #include "level/GameManager.h"
 #include "level/Mission.h"
 #include "menu/JetSelection.h"
@@ -29,6 +30,7 @@ namespace {
 
 constexpr double kSettle = 0.5;          // seconds for a panel's move or fade before the next tap
 constexpr double kStepLimit = 120.0;     // seconds a menu step may take before the run gives up
+constexpr double kStarsPatience = 20.0;  // seconds the completion screen may take to reveal its stars
 constexpr double kAdPatience = 10.0;     // seconds a full-screen ad is watched before its close is tapped
 const std::string kPages = "Menu/Levels/Window/Pages/";
 
@@ -82,6 +84,23 @@ bool LevelQa::Tap(const std::string& path) {
   Node* n = FindNode(engine_, path);
   if (!n || !n->ActiveInHierarchy()) return false;
   return engine_.System<UiSystem>().Tap(*n);
+}
+
+int LevelQa::StoredStars() const {
+  const auto& chapters = DataHandler::Instance()->data.chapters;
+  if (!chapters || static_cast<int>(chapters->size()) <= chapter_) return 0;
+  const auto& levels = (*chapters)[static_cast<size_t>(chapter_)]->c_levels;
+  if (!levels || static_cast<int>(levels->size()) <= level_) return 0;
+  return (*levels)[static_cast<size_t>(level_)]->stars;
+}
+
+int LevelQa::StarsShown() const {
+  UI_Manager* hud = UI_Manager::instance.Get();
+  if (!hud) return 0;
+  int shown = 0;
+  for (const auto& star : hud->stars)
+    if (Node* n = star.Get(); n && n->ActiveInHierarchy()) ++shown;
+  return shown;
 }
 
 void LevelQa::Wait(double seconds) { waitUntil_ = engine_.GetTime().UnscaledTime() + seconds; }
@@ -289,9 +308,10 @@ void LevelQa::OnEndOfFrame() {
     case State::Ending:
       if (result_.completed) {
         if (!Shown("HUD/GameOver/Completed/Panel/Continue")) return;
-        if (screenLooks_ == 0) {  // let its stars and counters play in first
+        if (screenLooks_ == 0) {  // let its stars play in first (in slow motion), as a player watches them
+          if (StarsShown() < StoredStars() && now - stateSince_ < kStarsPatience) return;
           ++screenLooks_;
-          Wait(2.0);
+          Wait(kSettle);
           return;
         }
         if (screenLooks_ == 1) {
@@ -313,11 +333,7 @@ void LevelQa::OnEndOfFrame() {
       result_.cash = handler.GetData("cash") - cash0_;
       result_.gold = handler.GetData("gold") - gold0_;
       result_.fuelUsed = std::max(fuelSpent_, 0);
-      const auto& chapters = handler.data.chapters;
-      if (chapters && static_cast<int>(chapters->size()) > chapter_) {
-        const auto& levels = (*chapters)[static_cast<size_t>(chapter_)]->c_levels;
-        if (levels && static_cast<int>(levels->size()) > level_) result_.stars = (*levels)[static_cast<size_t>(level_)]->stars;
-      }
+      result_.stars = StoredStars();
       Finish(result_.completed ? kCompleted : kFailed);
       return;
     }

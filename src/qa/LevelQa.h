@@ -65,6 +65,8 @@ class LevelQa : public EngineSystem {
   void Wait(double seconds);
   bool Waiting() const;
   std::string Name() const;
+  int StoredStars() const;  // the level's stars in the save
+  int StarsShown() const;   // star images the completion screen shows
 
   Engine& engine_;
   std::ostream* out_ = nullptr;

@@ -45,24 +45,34 @@ std::unique_ptr<render::Font> LoadFontAtlas(const std::filesystem::path& fontFil
     if (auto font = render::Font::Deserialise(stored, key)) return font;
   }
   const auto start = std::chrono::steady_clock::now();
-  auto font = render::Font::Build(ttf, emPixels, error);
+  bool kept = false;
+  auto font = BuildFontAtlas(ttf, fontFile, emPixels, cache, error, &kept);
+  if (!font) return nullptr;
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (kept) Log::Info("UI: built the text atlas of {} in {:.0f} ms, kept in {}", fontFile.filename().string(), ms,
+                      (cache / name).string());
+  else if (cache.empty()) Log::Info("UI: built the text atlas of {} in {:.0f} ms", fontFile.filename().string(), ms);
+  else Log::Warn("UI: built the text atlas of {} but cannot keep it: {}", fontFile.filename().string(), *error);
+  return font;
+}
+
+std::unique_ptr<render::Font> BuildFontAtlas(std::span<const std::uint8_t> fontBytes, const std::filesystem::path& fontFile,
+                                             int emPixels, const std::filesystem::path& folder, std::string* error,
+                                             bool* kept) {
+  if (kept) *kept = false;
+  auto font = render::Font::Build(fontBytes, emPixels, error);
   if (!font) {
     if (error) *error = fontFile.string() + ": " + *error;
     return nullptr;
   }
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  if (cache.empty()) {
-    Log::Info("UI: built the text atlas of {} in {:.0f} ms", fontFile.filename().string(), ms);
-    return font;
-  }
+  if (folder.empty()) return font;
   std::error_code ec;
-  std::filesystem::create_directories(cache, ec);
-  const std::vector<std::uint8_t> bytes = font->Serialise(key);
-  const AtomicWriteResult written =
-      WriteFileAtomic(cache / name, std::span(reinterpret_cast<const std::byte*>(bytes.data()), bytes.size()));
-  if (written) Log::Info("UI: built the text atlas of {} in {:.0f} ms, kept in {}", fontFile.filename().string(), ms,
-                         (cache / name).string());
-  else Log::Warn("UI: built the text atlas of {} but cannot keep it: {}", fontFile.filename().string(), written.error);
+  std::filesystem::create_directories(folder, ec);
+  const std::vector<std::uint8_t> bytes = font->Serialise(render::Font::AtlasKey(fontBytes, emPixels));
+  const AtomicWriteResult written = WriteFileAtomic(folder / FontAtlasFileName(fontFile, emPixels),
+                                                    std::span(reinterpret_cast<const std::byte*>(bytes.data()), bytes.size()));
+  if (kept) *kept = bool(written);
+  if (!written && error) *error = written.error;
   return font;
 }
 

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/ui/GlyphSource.h"
@@ -23,6 +25,12 @@ class Font;
 std::unique_ptr<render::Font> LoadFontAtlas(const std::filesystem::path& fontFile, int emPixels,
                                             const std::filesystem::path& prebuilt, const std::filesystem::path& cache,
                                             std::string* error);
+// Builds a face from its font file's bytes and writes the stored atlas into `folder` (made when missing), as
+// the build does for the game's faces and the game does for its cache. Null with the reason on failure;
+// `kept` tells whether the file was written (a face that cannot be kept is still returned).
+std::unique_ptr<render::Font> BuildFontAtlas(std::span<const std::uint8_t> fontBytes, const std::filesystem::path& fontFile,
+                                             int emPixels, const std::filesystem::path& folder, std::string* error,
+                                             bool* kept = nullptr);
 // The atlas file's name for a face: "<font file stem>-<em>.sdf".
 std::string FontAtlasFileName(const std::filesystem::path& fontFile, int emPixels);
 

@@ -5,6 +5,8 @@
 #include "platform/render/Font.h"
 #include "platform/ui/UiFonts.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <string>
 #include <unistd.h>
