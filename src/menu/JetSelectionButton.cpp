@@ -25,7 +25,7 @@ void JetSelectionButton::SetupButton(const JetData& jetData) {
   if (!info) Log::Warn("JetSelectionButton on {}: the catalogue has no helicopter '{}'", GetNode().Path(), name);
   jetIndex = jetData.jetNumber;
   jetName = name;
-  if (Text* t = titleText.Get()) t->text = name;
+  if (Text* t = titleText.Get()) t->text = info ? info->ShownName() : name;
   if (Text* t = priceText.Get()) t->text = std::to_string(info ? info->jetPrice : 0);
   if (Node* n = lockImg.Get()) n->SetActive(!jetData.bought);
   if (Node* n = priceTag.Get()) n->SetActive(!jetData.bought);

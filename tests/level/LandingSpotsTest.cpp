@@ -48,10 +48,15 @@ TEST_P(LandingSpots, SkidsRestOnTheSurfaceAndItTakesOffAgain) {
   g.Start(0, 0);
   auto* terrain = g.sim.Get<TerrainCollider>("World/Terrain");
   ASSERT_NE(terrain, nullptr);
+  // The places by their nodes, so the test follows the island when its places move.
+  Node* hospital = g.sim.Find("World/Places/Town/Hospital");
+  Node* runway = g.sim.Find("World/Places/Airfield/Runway");
+  ASSERT_NE(hospital, nullptr);
+  ASSERT_NE(runway, nullptr);
   std::vector<Spot> spots = {
       {"level plain", {120, 0, 80}},
-      {"hospital roof pad", {700, 0, -311.5f}},
-      {"runway", {-840, 0, 0}},
+      {"hospital roof pad", hospital->GetTransform().Position()},
+      {"runway", runway->GetTransform().Position()},
   };
   for (float s : {4.0f, 8.0f, kSteepestPad}) spots.push_back({"slope", {}, s});
 

@@ -105,6 +105,20 @@ TEST(Hangar, FreeBrowsingShowsEveryCardAndTheArrowsTurnTheCarouselToTheNextCard)
   EXPECT_EQ(g.handler().data.selectedHeliIndex, 0);
 }
 
+TEST(Hangar, EachCardIsTitledWithItsHelicoptersDisplayName) {
+  DataFolder folder;
+  MenuGame g(folder.path);
+  OpenFromMenu(g);
+  const auto catalogue = RuntimeResources::Instance();
+  const auto cards = ShownCards(g);
+  ASSERT_EQ(cards.size(), catalogue->jets.size());
+  for (const JetInfo& jet : catalogue->jets) {
+    SCOPED_TRACE(jet.jetName);
+    EXPECT_FALSE(jet.displayName.empty());
+    EXPECT_EQ(g.TextAt(std::string(kCards) + jet.jetName + "/Title"), jet.displayName);
+  }
+}
+
 TEST(Hangar, LetGoBetweenTwoCardsItEasesToTheNearerAndScalesTheCentredCard) {
   DataFolder folder;
   MenuGame g(folder.path);

@@ -4,6 +4,7 @@
 // cannot be bought; a level whose type no helicopter has cannot be flown.
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,9 @@ TEST(ChapterCatalogue, EveryHelicopterIsNamedInCatalogueAndDefaultStateInTheSame
     EXPECT_EQ(saved->jetName.value_or(""), jets[i].jetName) << "helicopter " << i;
     EXPECT_EQ(saved->ID.value_or(""), jets[i].jetName) << "helicopter " << i;
   }
+  // The hangar titles its cards by these: each helicopter has its own.
+  std::set<std::string> shown;
+  for (const auto& jet : jets) EXPECT_TRUE(shown.insert(jet.ShownName()).second) << jet.jetName << ": name taken";
   // The selected helicopter of a first start is one of them.
   ASSERT_NE(c.saved.selectedJet, nullptr);
   EXPECT_NE(c.catalogue->GetJetById(c.saved.selectedJet->jetName.value_or("")), nullptr);

@@ -7,19 +7,63 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 namespace sky::render {
 
 Image::Image(int width, int height)
     : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height * 4, 0) {}
 
-bool Image::LoadPng(const std::filesystem::path& path, Image& out, std::string* error) {
-  int w = 0, h = 0, channels = 0;
-  unsigned char* data = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
-  if (!data) {
-    if (error) *error = "cannot read picture " + path.string() + ": " + stbi_failure_reason();
-    return false;
+namespace {
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | std::uint32_t{p[3]};
+}
+
+// The file's chunks checked before the decoder sees them: each chunk fits in the file, and the header's size is
+// within the limits. A damaged file must not make the decoder ask for gigabytes (a chunk may claim any length).
+std::string PngProblem(const std::vector<unsigned char>& bytes) {
+  static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (bytes.size() < 8 + 25 || std::memcmp(bytes.data(), kSignature, 8) != 0) return "not a PNG file";
+  std::size_t at = 8;
+  bool first = true;
+  while (at + 12 <= bytes.size()) {
+    const std::uint32_t length = BigEndian32(&bytes[at]);
+    const unsigned char* type = &bytes[at + 4];
+    if (length > bytes.size() - at - 12) return "a chunk runs past the end of the file";
+    if (first) {
+      if (std::memcmp(type, "IHDR", 4) != 0 || length != 13) return "the file does not start with its header";
+      const std::uint32_t w = BigEndian32(&bytes[at + 8]), h = BigEndian32(&bytes[at + 12]);
+      if (w == 0 || h == 0 || w > Image::kMaxSide || h > Image::kMaxSide ||
+          static_cast<std::int64_t>(w) * h > Image::kMaxPixels)
+        return std::to_string(w) + "x" + std::to_string(h) + " is larger than a picture may be";
+      first = false;
+    }
+    if (std::memcmp(type, "IEND", 4) == 0) return {};
+    at += 12 + length;
   }
+  return "the file ends before its end chunk";
+}
+
+}  // namespace
+
+bool Image::LoadPng(const std::filesystem::path& path, Image& out, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = "cannot read picture " + path.string() + ": " + why;
+    return false;
+  };
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail("cannot open the file");
+  std::vector<unsigned char> bytes;
+  char buffer[65536];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+    if (bytes.size() > kMaxFileBytes) return fail("the file is larger than a picture may be");
+  }
+  if (std::string problem = PngProblem(bytes); !problem.empty()) return fail(problem);
+  int w = 0, h = 0, channels = 0;
+  unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+  if (!data) return fail(stbi_failure_reason());
   out = Image(w, h);
   std::memcpy(out.pixels_.data(), data, out.pixels_.size());
   stbi_image_free(data);

@@ -22,6 +22,12 @@ class Image {
   std::uint8_t* Pixel(int x, int y) { return &pixels_[(static_cast<size_t>(y) * width_ + x) * 4]; }
   const std::uint8_t* Pixel(int x, int y) const { return &pixels_[(static_cast<size_t>(y) * width_ + x) * 4]; }
 
+  // The largest picture read: 16384 on a side, 64 M pixels, a 256 MB file (the game's maps and atlases are far
+  // smaller).
+  static constexpr int kMaxSide = 16384;
+  static constexpr std::int64_t kMaxPixels = std::int64_t{1} << 26;
+  static constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
+
   // Both return false and fill `error` (with the path and the reason) when the file cannot be read or written.
   static bool LoadPng(const std::filesystem::path& path, Image& out, std::string* error);
   bool SavePng(const std::filesystem::path& path, std::string* error) const;

@@ -50,3 +50,23 @@ TEST(ImageTest, PngRoundTripAndReadErrors) {
 
 }  // namespace
 }  // namespace sky::render
+
+namespace sky::render {
+namespace {
+
+// Inputs the fuzzer once broke the reader with (a header asking for 2 GB of pixels): refused by their size.
+TEST(ImageTest, PastFuzzFindingsAreRefusedCleanly) {
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(SKYHOOK_TEST_DATA) / "fuzz/png")) {
+    SCOPED_TRACE(e.path().filename().string());
+    Image image;
+    std::string error;
+    EXPECT_FALSE(Image::LoadPng(e.path(), image, &error));
+    EXPECT_NE(error.find(e.path().filename().string()), std::string::npos) << error;
+    ++files;
+  }
+  EXPECT_GT(files, 0);
+}
+
+}  // namespace
+}  // namespace sky::render
