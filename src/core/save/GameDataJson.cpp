@@ -1,5 +1,7 @@
 #include "core/save/GameDataJson.h"
 
+#include "platform/base/JsonString.h"
+
 #include <fmt/format.h>
 
 #include <bit>
@@ -13,29 +15,6 @@ namespace sky {
 namespace {
 
 using Json = nlohmann::json;
-
-void AppendEscaped(std::string& out, std::string_view s) {
-  out += '"';
-  for (char ch : s) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (ch) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      default:
-        if (c < 0x20) {
-          out += fmt::format("\\u{:04x}", c);
-        } else {
-          out += ch;
-        }
-    }
-  }
-  out += '"';
-}
 
 // Writes the dump in the same layout as the reference dumps: objects one member a line, arrays of scalars
 // and the currency pairs on one line each, records numbered in the order they are met.
@@ -71,7 +50,7 @@ class Printer {
   static std::string Str(const NullableString& s) {
     if (!s) return "null";
     std::string out;
-    AppendEscaped(out, *s);
+    AppendJsonString(out, *s);
     return out;
   }
   static std::string Ints(const NullableArray<std::int32_t>& a) {
@@ -106,7 +85,7 @@ class Printer {
     if (!first_) out_ += ",\n";
     first_ = false;
     Indent();
-    AppendEscaped(out_, key);
+    AppendJsonString(out_, key);
     out_ += ": ";
   }
   void KeyRaw(std::string_view key, const std::string& value) {
@@ -190,7 +169,7 @@ class Printer {
         if (i) out_ += ",\n";
         Indent();
         out_ += '[';
-        AppendEscaped(out_, pairs[i].first);
+        AppendJsonString(out_, pairs[i].first);
         out_ += fmt::format(", {}]", pairs[i].second);
       }
       out_ += '\n';

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/base/JsonString.h"
 #include "platform/base/Random.h"
 #include "platform/engine/Engine.h"
 
@@ -13,24 +14,6 @@ namespace sky {
 namespace {
 
 constexpr std::string_view kTokenKey = "analytics.registrationToken";
-
-void AppendJsonString(std::string& out, std::string_view s) {
-  out += '"';
-  for (const char ch : s) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (ch) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) out += fmt::format("\\u{:04x}", c);
-        else out += ch;
-    }
-  }
-  out += '"';
-}
 
 }  // namespace
 
