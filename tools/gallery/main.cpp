@@ -4,6 +4,7 @@
 // platform, then prints the list of files.
 // Add a screen to `kMenuScreens` (the buttons that open it) or a viewpoint to `kViewpoints`; the helicopters
 // come from the catalogue.
+#include "common/FolderArgument.h"
 #include "HeliPortrait.h"
 #include "app/RegisterAllTypes.h"
 #include "core/BaseScene.h"
@@ -264,15 +265,10 @@ void HelicopterViews(Gallery& g) {
 int main(int argc, char** argv) {
   const char* usage = "usage: skyhook-gallery <output folder>\n"
                       "Plays the game headless and writes a 1280x720 picture of each screen and world viewpoint.\n";
-  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-    std::fputs(usage, stdout);
-    return 0;
-  }
-  if (argc != 2 || argv[1][0] == '-') {
-    std::fputs(usage, stderr);
-    return 2;
-  }
-  const std::filesystem::path out = argv[1];
+  int exitCode = 0;
+  const auto folderArgument = sky::tools::FolderArgument(argc, argv, usage, exitCode);
+  if (!folderArgument) return exitCode;
+  const std::filesystem::path out = *folderArgument;
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
   // A fresh save every run, so the pictures show the game as a new player sees it.

@@ -1,6 +1,7 @@
 // skyhook-thumbnails <output folder>: draws each catalogue helicopter from the front three-quarter on a clear
 // background, 256x256, as <folder>/<jet name, lower case>.png (heli01.png ...): the hangar's thumbnails, kept in
 // content/sprites. Run it from the repository root after changing a model, then skyhook-icons (which lists them).
+#include "common/FolderArgument.h"
 #include "HeliPortrait.h"
 #include "app/RegisterAllTypes.h"
 #include "platform/base/Log.h"
@@ -52,15 +53,10 @@ int main(int argc, char** argv) {
   using namespace sky;
   const char* usage = "usage: skyhook-thumbnails <output folder>\n"
                       "Draws a 256x256 thumbnail of each catalogue helicopter (heli01.png ...).\n";
-  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-    std::fputs(usage, stdout);
-    return 0;
-  }
-  if (argc != 2 || argv[1][0] == '-') {
-    std::fputs(usage, stderr);
-    return 2;
-  }
-  const std::filesystem::path out = argv[1];
+  int exitCode = 0;
+  const auto folderArgument = sky::tools::FolderArgument(argc, argv, usage, exitCode);
+  if (!folderArgument) return exitCode;
+  const std::filesystem::path out = *folderArgument;
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
   constexpr int kSize = 256, kSamples = 3;  // drawn three times as large and averaged down: smooth edges

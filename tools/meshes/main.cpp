@@ -1,4 +1,5 @@
 // Writes every model of the game into the folder given on the command line.
+#include "common/FolderArgument.h"
 #include "Models.h"
 #include "WorldModels.h"
 
@@ -8,16 +9,10 @@
 
 int main(int argc, char** argv) {
   const char* usage = "usage: skyhook-meshes <output folder>\nWrites every model of the game as a .glb file.\n";
-  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-    std::fputs(usage, stdout);
-    return 0;
-  }
-  // An option is never taken for a folder name.
-  if (argc != 2 || argv[1][0] == '-') {
-    std::fputs(usage, stderr);
-    return 2;
-  }
-  const std::filesystem::path folder = argv[1];
+  int exitCode = 0;
+  const auto folderArgument = sky::tools::FolderArgument(argc, argv, usage, exitCode);
+  if (!folderArgument) return exitCode;
+  const std::filesystem::path folder = *folderArgument;
   int failures = 0;
   std::vector<sky::meshes::NamedModel> models = sky::meshes::BuildAllModels();
   for (auto& world : sky::meshes::BuildWorldModels()) models.push_back(std::move(world));

@@ -3,6 +3,7 @@
 // the terrain node, row by row along +X, rows along +Z, for the TerrainCollider), both the same samples; the
 // ground layers (terrain/GameWorld_splat.png) and the tree spawn map (terrain/GameWorld_trees.png); and the
 // places on it: templates/world/Places.json and the road surface models/roads.glb.
+#include "common/FolderArgument.h"
 #include "HeightField.h"
 #include "Places.h"
 #include "PngWriter.h"
@@ -49,15 +50,9 @@ int main(int argc, char** argv) {
   const char* usage = "usage: skyhook-terrain <content folder>\n"
                       "Writes the island into <content folder>: terrain/GameWorld.png, GameWorld.heights,\n"
                       "GameWorld_splat.png and GameWorld_trees.png, templates/world/Places.json and models/roads.glb.\n";
-  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-    std::fputs(usage, stdout);
-    return 0;
-  }
-  // An option is never taken for a folder name.
-  if (argc != 2 || argv[1][0] == '-') {
-    std::fputs(usage, stderr);
-    return 2;
-  }
+  int exitCode = 0;
+  const auto folderArgument = sky::tools::FolderArgument(argc, argv, usage, exitCode);
+  if (!folderArgument) return exitCode;
   static_assert(std::endian::native == std::endian::little, "heights are written as little-endian float32");
   const HeightFieldSettings field;
   std::vector<float> heights = sky::terrain::BuildHeights(field);
@@ -71,7 +66,7 @@ int main(int argc, char** argv) {
       h = float(q) / 65535.0f * field.heightRange;
       png[size_t(n - 1 - row) * size_t(n) + size_t(column)] = q;
     }
-  const std::filesystem::path content = argv[1];
+  const std::filesystem::path content = *folderArgument;
   const std::filesystem::path folder = content / "terrain";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
