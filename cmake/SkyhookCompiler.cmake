@@ -28,6 +28,11 @@ function(skyhook_defaults target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow)
   endif()
+  # With the sanitizers' instrumentation g++ reports false -Wmaybe-uninitialized inside the standard library
+  # (std::regex's state machine at -O1); the dev build keeps the warning.
+  if(SKYHOOK_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
 endfunction()
 
 # Adds a GoogleTest executable and registers its tests with CTest.
