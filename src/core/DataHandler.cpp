@@ -73,7 +73,7 @@ void DataHandler::OnWake() {
 
   persistent_ = GetEngine().DataDir().has_value();
   if (persistent_ && !defaultLoaded_) {
-    // A stand-in default must never become the player's save: nothing is read or written this run.
+    // A built-in fallback default must never become the player's save: nothing is read or written this run.
     Log::Error("Running on a built-in state in memory: progress will not be saved this run");
     persistent_ = false;
     memoryOnly_ = true;

@@ -67,7 +67,7 @@ class DataHandler : public Component {
   bool LastWriteFailed() const { return lastWriteFailed_; }
   // The save file there could be neither read nor kept aside: this run keeps its state in memory only.
   bool MemoryOnly() const { return memoryOnly_; }
-  // The default state asset was read (else a built-in stand-in is used and nothing is saved).
+  // The default state asset was read (else a built-in fallback is used and nothing is saved).
   bool DefaultStateLoaded() const { return defaultLoaded_; }
   // The level scene's chapters and levels, when known: loaded selections are then checked against them too.
   void SetLevelSceneLayout(LevelSceneLayout layout) { sceneLayout_ = std::move(layout); }

@@ -1,6 +1,6 @@
 // What the level flow asks of the in-level screens (briefing, timer, completion and failure panels, camera
 // knob, engine toggle, rescued count, the objectives' screens and progress bar). GameManager, the missions and
-// the objectives call it; UI_Manager implements it in the game (a stand-in of the level-flow tests in their small scenes) and
+// the objectives call it; UI_Manager implements it in the game (a test double of the level-flow tests in their small scenes) and
 // registers in ServiceSlot<LevelHud> while enabled.
 #pragma once
 

@@ -105,7 +105,7 @@ class GameObjectiveWorld final : public ObjectiveWorld {
 
  private:
   static GameManager* Gm() { return GameManager::instance.Get(); }
-  // Whichever HUD the level registered: the real one in the game, a stand-in in some test levels.
+  // Whichever HUD the level registered: the real one in the game, a test double in some test levels.
   static LevelHud* Hud() { return ServiceSlot<LevelHud>::Get(); }
 };
 

@@ -1,6 +1,6 @@
 // What the objectives ask of the rest of the game: the level controller and mission, the HUD, the sound
 // table and the helicopter's parts. Checkpoints, the rescue line and the cargo sling reach them only
-// through this seam, so they can be tested against a recording stand-in, and the game links them to the
+// through this seam, so they can be tested against a recording test double, and the game links them to the
 // real level flow in one place (GameObjectiveWorld).
 #pragma once
 

@@ -30,7 +30,7 @@ class DeviceFacts final : public EngineSystem {
   // The process-wide default override (the `--device-memory` option), taken by every DeviceFacts made later.
   static void SetDefaultMemoryOverrideMB(std::optional<std::int64_t> megabytes);
 
-  // Offline stand-in for the network: a setting, reachable unless told otherwise.
+  // Offline model of the network: a setting, reachable unless told otherwise.
   bool IsNetworkReachable() const { return reachable_; }
   void SetNetworkReachable(bool reachable) { reachable_ = reachable; }
 
