@@ -99,7 +99,7 @@ void AddGameOptions(CLI::App& app, GameOptions& o) {
       ->check(CLI::IsMember({"fill", "nofill", "slow"}));
   app.add_option("--record", o.record,
                  "Headless: record the run's input per frame (with its seed, save and preferences) to FILE; "
-                 "needs --frames; prints the final state hash")
+                 "needs --frames or --autopilot; prints the final state hash")
       ->check(NotEmpty("a file name"));
   app.add_option("--replay", o.replay,
                  "Play a recording back headless in a scratch data folder; prints the final state hash and exits "
@@ -147,8 +147,9 @@ std::optional<int> ParseGameOptions(int argc, const char* const* argv, GameOptio
     err << "skyhook: --record and --replay cannot be used together\n";
     return 2;
   }
-  if (!o.record.empty() && o.frames == 0) {
-    err << "skyhook: --record needs --frames N (from 1 to " << kMaxFrames << "): a recording has an end\n";
+  // An autopilot run ends by itself once the level is played and the menu is back.
+  if (!o.record.empty() && o.frames == 0 && !o.autopilot) {
+    err << "skyhook: --record needs --frames N (from 1 to " << kMaxFrames << ") or --autopilot: a recording has an end\n";
     return 2;
   }
   if (!o.replay.empty() && (o.frames != 0 || !o.scene.empty() || o.dataDirGiven || app.count("--seed") > 0)) {
@@ -159,8 +160,9 @@ std::optional<int> ParseGameOptions(int argc, const char* const* argv, GameOptio
     err << "skyhook: --level is the level of --autopilot; give both\n";
     return 2;
   }
-  if (o.autopilot && (!o.scene.empty() || !o.replay.empty() || !o.record.empty())) {
-    err << "skyhook: --autopilot plays the game from its boot; it takes no --scene, --record or --replay\n";
+  if (o.autopilot && (!o.scene.empty() || !o.replay.empty())) {
+    err << "skyhook: --autopilot plays the game from its boot; it takes no --scene or --replay (a recording of an "
+           "autopilot run replays it)\n";
     return 2;
   }
   if (!o.level.empty()) ParseLevelName(o.level, o.levelChapter, o.levelIndex);

@@ -79,6 +79,14 @@ int main(int argc, char** argv) {
     o.dataDirGiven = true;
     if (auto it = replay->launch.find("scene"); it != replay->launch.end()) o.scene = it->second;
     if (auto it = replay->launch.find("ads"); it != replay->launch.end()) o.ads = it->second;
+    if (auto it = replay->launch.find("autopilot"); it != replay->launch.end()) {
+      if (!sky::app::ParseLevelName(it->second, o.levelChapter, o.levelIndex)) {
+        std::cerr << "skyhook: the recording's autopilot level '" << it->second << "' is not C.L\n";
+        return 1;
+      }
+      o.autopilot = true;
+      o.level = it->second;
+    }
   }
   if (!o.record.empty()) o.headless = true;  // a recording runs on the virtual clock, frame for frame
 
@@ -95,6 +103,7 @@ int main(int argc, char** argv) {
     recording.startFiles = sky::replay::ReadStartFiles(data);
     if (!o.scene.empty()) recording.launch["scene"] = std::filesystem::absolute(o.scene).string();
     recording.launch["ads"] = o.ads;
+    if (o.autopilot) recording.launch["autopilot"] = fmt::format("{}.{}", o.levelChapter + 1, o.levelIndex + 1);
   }
   // Started bare where nothing can be shown, the game plays its demo instead of running unseen for ever.
   const bool demo = argc == 1 && !sky::app::DisplayAvailable();
@@ -123,7 +132,8 @@ int main(int argc, char** argv) {
   sky::replay::InputTape* tape = nullptr;
   if (replay || !o.record.empty()) {
     tape = &sky::replay::InputTape::Attach(engine);
-    if (replay) tape->Replay(*replay);
+    // An autopilot run is driven by the pilot's taps and axes again; the tape then only checks its hashes.
+    if (replay) tape->Replay(*replay, !o.autopilot);
     else tape->Record(recording);
   }
   try {
@@ -164,7 +174,9 @@ int main(int argc, char** argv) {
     // Frame by frame, so the tape sees the state hash after each one.
     sky::HeadlessRunner runner(engine);
     std::uint64_t hash = engine.StateHash();
-    for (std::uint64_t i = 0; i < frames && !engine.QuitRequested(); ++i) {
+    // An autopilot recording without --frames runs until the pilot has played the level and quits.
+    const std::uint64_t cap = frames > 0 ? frames : static_cast<std::uint64_t>(sky::app::kMaxFrames);
+    for (std::uint64_t i = 0; i < cap && !engine.QuitRequested(); ++i) {
       runner.Frame();
       hash = engine.StateHash();
       tape->EndFrame(hash);

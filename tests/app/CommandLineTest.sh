@@ -91,7 +91,32 @@ out=$("$game" --replay "$work/boot.rec" 2>&1)
   echo "FAILED: a changed recording replayed as if whole: $(tail -2 <<<"$out")"
   failures=$((failures + 1))
 }
-expect 2 "--record needs --frames N" --record "$work/x.rec"
+expect 2 "--record needs --frames N (from 1 to 1000000000000) or --autopilot" --record "$work/x.rec"
+
+# An autopilot level run recorded from a fresh folder (three level runs: the slowest case of this script): the
+# recording run and two replays end on one state hash, each with the level completed; a replay that leaves the
+# recording names the frame.
+rm -rf "$work/data" && mkdir -p "$work/data"
+recordedRun=$("$game" --headless --data-dir "$work/data" --autopilot --level 1.1 --record "$work/level.rec" 2>/dev/null)
+recorded=$(grep '^state-hash ' <<<"$recordedRun")
+for pass in 1 2; do
+  replayedRun=$("$game" --replay "$work/level.rec" 2>/dev/null)
+  status=$?
+  replayed=$(grep '^state-hash ' <<<"$replayedRun")
+  if [ "$status" != 0 ] || ! [[ "$recorded" =~ ^state-hash\ [0-9a-f]{16}$ ]] || [ "$replayed" != "$recorded" ] ||
+     ! grep -q '^level 1\.1: completed in ' <<<"$replayedRun"; then
+    echo "FAILED: autopilot replay $pass (exit $status): '$replayed', recorded '$recorded'"
+    failures=$((failures + 1))
+  fi
+done
+grep -q '^launch autopilot 1\.1$' "$work/level.rec" || { echo "FAILED: the recording lacks its autopilot level"; failures=$((failures + 1)); }
+first=$(grep -n '^f ' "$work/level.rec" | head -1 | cut -d: -f1)
+sed -i "$((first + 200))s/ [0-9a-f]\{16\}\$/ 0123456789abcdef/" "$work/level.rec"
+out=$("$game" --replay "$work/level.rec" 2>&1)
+[ $? = 1 ] && grep -qF "the replay leaves its recording at frame 200 (recorded state hash 0123456789abcdef" <<<"$out" || {
+  echo "FAILED: a changed autopilot recording replayed as if whole: $(tail -2 <<<"$out")"
+  failures=$((failures + 1))
+}
 
 # --autopilot --level: C.L from 1 at parse time, the catalogue's range once the content is read.
 expect 2 "--level 9.1 is not a level of the game (the levels are 1.1-1.5" --headless --autopilot --level 9.1

@@ -41,13 +41,14 @@ void InputTape::Record(Recording& into) {
   }
 }
 
-void InputTape::Replay(const Recording& recording) {
+void InputTape::Replay(const Recording& recording, bool inject) {
   replay_ = &recording;
   recording_ = nullptr;
+  inject_ = inject;
 }
 
 void InputTape::OnFrame() {
-  if (!replay_ || frame_ >= replay_->frames.size()) return;
+  if (!replay_ || !inject_ || frame_ >= replay_->frames.size()) return;
   const RecordedFrame& f = replay_->frames[frame_];
   InputState& state = GetEngine().System<InputSystem>().State();
   for (std::size_t i = 0; i < replay_->axes.size() && i < f.axes.size(); ++i) state.SetAxis(replay_->axes[i], f.axes[i]);
@@ -84,7 +85,7 @@ bool InputTape::EndFrame(std::uint64_t stateHash) {
     divergedHash_ = stateHash;
   }
   ++frame_;
-  if (replay_ && frame_ == replay_->frames.size()) GetEngine().System<InputSystem>().ClearOverrides();
+  if (replay_ && inject_ && frame_ == replay_->frames.size()) GetEngine().System<InputSystem>().ClearOverrides();
   return !divergence_;
 }
 

@@ -30,8 +30,10 @@ class InputTape : public Component {
 
   // Starts recording into `into` (its axis and button names are set from the input map).
   void Record(Recording& into);
-  // Starts playing `recording` back; it must outlive the tape's use.
-  void Replay(const Recording& recording);
+  // Starts playing `recording` back; it must outlive the tape's use. With `inject` false the tape only checks:
+  // a run the autopilot drove (through the menu's taps and the flight axes) is replayed by the same pilot from
+  // the same start, and the tape compares each frame's state hash with the recording's.
+  void Replay(const Recording& recording, bool inject = true);
 
   void OnFrame();
   void OnLateFrame();
@@ -48,6 +50,7 @@ class InputTape : public Component {
  private:
   Recording* recording_ = nullptr;
   const Recording* replay_ = nullptr;
+  bool inject_ = true;
   RecordedFrame pending_;
   std::size_t frame_ = 0;  // frames done
   std::optional<std::size_t> divergence_;

@@ -26,7 +26,7 @@ struct Recording {
   int version = kVersion;
   std::uint64_t seed = 1;
   double frameSeconds = 1.0 / 60.0;
-  std::map<std::string, std::string> launch;        // options that shaped the run ("scene", ...)
+  std::map<std::string, std::string> launch;        // options that shaped the run ("scene", "ads", "autopilot" C.L)
   std::map<std::string, std::string> startFiles;    // data-folder file name -> its bytes (save, prefs, ...)
   std::vector<std::string> axes, buttons;
   std::vector<RecordedFrame> frames;
