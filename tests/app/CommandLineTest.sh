@@ -71,52 +71,53 @@ CASES
 rm -rf "$work/data" && mkdir -p "$work/data/prefs.txt"
 expect 0 "is a folder" --headless --frames 2 --scene "$content/scenes/Demo.json"
 
+# replays_match FILE RECORDED [LINE]: replays FILE twice; each must exit 0 and end on the recorded state-hash line
+# (and print a line matching the pattern LINE when given).
+replays_match() {
+  local file=$1 recorded=$2 line=${3:-} pass run status replayed
+  for pass in 1 2; do
+    run=$("$game" --replay "$file" 2>/dev/null)
+    status=$?
+    replayed=$(grep '^state-hash ' <<<"$run")
+    if [ "$status" != 0 ] || ! [[ "$recorded" =~ ^state-hash\ [0-9a-f]{16}$ ]] || [ "$replayed" != "$recorded" ] ||
+       { [ -n "$line" ] && ! grep -q -- "$line" <<<"$run"; }; then
+      echo "FAILED: replay $pass of $(basename "$file") (exit $status): '$replayed', recorded '$recorded'"
+      failures=$((failures + 1))
+    fi
+  done
+}
+
+# divergence_named FILE FRAME: with the recorded hash of FRAME changed, the replay fails and names that frame.
+divergence_named() {
+  local file=$1 frame=$2 first out
+  first=$(grep -n '^f ' "$file" | head -1 | cut -d: -f1)
+  sed -i "$((first + frame))s/ [0-9a-f]\{16\}\$/ 0123456789abcdef/" "$file"
+  out=$("$game" --replay "$file" 2>&1)
+  [ $? = 1 ] && grep -qF "the replay leaves its recording at frame $frame (recorded state hash 0123456789abcdef" <<<"$out" || {
+    echo "FAILED: a changed $(basename "$file") replayed as if whole: $(tail -2 <<<"$out")"
+    failures=$((failures + 1))
+  }
+}
+
 # Record a boot to the menu from a data folder that holds a save, then replay it twice: one state hash for all.
 rm -rf "$work/data" && mkdir -p "$work/data"
 "$game" --headless --data-dir "$work/data" --frames 30 > /dev/null 2>&1
 recorded=$("$game" --data-dir "$work/data" --record "$work/boot.rec" --frames 500 2>/dev/null | grep '^state-hash ')
-for pass in 1 2; do
-  replayed=$("$game" --replay "$work/boot.rec" 2>/dev/null | grep '^state-hash ')
-  if ! [[ "$recorded" =~ ^state-hash\ [0-9a-f]{16}$ ]] || [ "$replayed" != "$recorded" ]; then
-    echo "FAILED: replay $pass: '$replayed', recorded '$recorded'"
-    failures=$((failures + 1))
-  fi
-done
+replays_match "$work/boot.rec" "$recorded"
 grep -q '^file HeliData_1 ' "$work/boot.rec" || { echo "FAILED: the recording lacks the save it started from"; failures=$((failures + 1)); }
 # A replay that leaves its recording says where and fails.
-first=$(grep -n '^f ' "$work/boot.rec" | head -1 | cut -d: -f1)
-sed -i "$((first + 100))s/ [0-9a-f]\{16\}\$/ 0123456789abcdef/" "$work/boot.rec"
-out=$("$game" --replay "$work/boot.rec" 2>&1)
-[ $? = 1 ] && grep -qF "the replay leaves its recording at frame 100 (recorded state hash 0123456789abcdef" <<<"$out" || {
-  echo "FAILED: a changed recording replayed as if whole: $(tail -2 <<<"$out")"
-  failures=$((failures + 1))
-}
+divergence_named "$work/boot.rec" 100
 expect 2 "--record needs --frames N (from 1 to 1000000000000) or --autopilot" --record "$work/x.rec"
 
 # An autopilot level run recorded from a fresh folder (three level runs: the slowest case of this script): the
 # recording run and two replays end on one state hash, each with the level completed; a replay that leaves the
 # recording names the frame.
 rm -rf "$work/data" && mkdir -p "$work/data"
-recordedRun=$("$game" --headless --data-dir "$work/data" --autopilot --level 1.1 --record "$work/level.rec" 2>/dev/null)
-recorded=$(grep '^state-hash ' <<<"$recordedRun")
-for pass in 1 2; do
-  replayedRun=$("$game" --replay "$work/level.rec" 2>/dev/null)
-  status=$?
-  replayed=$(grep '^state-hash ' <<<"$replayedRun")
-  if [ "$status" != 0 ] || ! [[ "$recorded" =~ ^state-hash\ [0-9a-f]{16}$ ]] || [ "$replayed" != "$recorded" ] ||
-     ! grep -q '^level 1\.1: completed in ' <<<"$replayedRun"; then
-    echo "FAILED: autopilot replay $pass (exit $status): '$replayed', recorded '$recorded'"
-    failures=$((failures + 1))
-  fi
-done
+recorded=$("$game" --headless --data-dir "$work/data" --autopilot --level 1.1 --record "$work/level.rec" 2>/dev/null |
+           grep '^state-hash ')
+replays_match "$work/level.rec" "$recorded" '^level 1\.1: completed in '
 grep -q '^launch autopilot 1\.1$' "$work/level.rec" || { echo "FAILED: the recording lacks its autopilot level"; failures=$((failures + 1)); }
-first=$(grep -n '^f ' "$work/level.rec" | head -1 | cut -d: -f1)
-sed -i "$((first + 200))s/ [0-9a-f]\{16\}\$/ 0123456789abcdef/" "$work/level.rec"
-out=$("$game" --replay "$work/level.rec" 2>&1)
-[ $? = 1 ] && grep -qF "the replay leaves its recording at frame 200 (recorded state hash 0123456789abcdef" <<<"$out" || {
-  echo "FAILED: a changed autopilot recording replayed as if whole: $(tail -2 <<<"$out")"
-  failures=$((failures + 1))
-}
+divergence_named "$work/level.rec" 200
 
 # --autopilot --level: C.L from 1 at parse time, the catalogue's range once the content is read.
 expect 2 "--level 9.1 is not a level of the game (the levels are 1.1-1.5" --headless --autopilot --level 9.1
