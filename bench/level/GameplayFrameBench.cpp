@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <type_traits>
@@ -49,6 +50,13 @@ double ResidentMiB() {
     status.ignore(1 << 12, '\n');
   }
   return 0;
+}
+
+// CPU time of every thread of this process so far, in ms.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
 struct Level {
@@ -161,10 +169,12 @@ void BM_GameplayFrame(benchmark::State& state) {
   rs.SetQualityLevel(int(state.range(0)));
   for (int i = 0; i < 3; ++i) level->runner->Frame();  // shaders and pictures of this level made
   glFinish();
+  const double cpuStart = ProcessCpuMs();
   for (auto _ : state) {
     level->runner->Frame();
     glFinish();  // the rasteriser works behind the call; count the whole frame
   }
+  const double cpuPerFrame = (ProcessCpuMs() - cpuStart) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
   const render::RenderStats& s = rs.LastStats();
   state.SetLabel(RenderSystem::QualityLevelName(int(state.range(0))));
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -175,6 +185,8 @@ void BM_GameplayFrame(benchmark::State& state) {
   state.counters["effect_passes"] = s.effectPasses;
   state.counters["effect_px"] = double(s.effectPixels);
   state.counters["rss_mib"] = ResidentMiB();
+  // CPU per frame of all threads, the rasteriser's included (wall time also counts waiting for other programs).
+  state.counters["process_cpu_ms"] = cpuPerFrame;
 }
 BENCHMARK(BM_GameplayFrame)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
