@@ -7,7 +7,10 @@
 #include <fstream>
 #include <limits>
 
+#include "core/GameDataRepair.h"
 #include "core/PlayerRunTimeData.h"
+#include "core/RuntimeResources.h"
+#include "core/Statics.h"
 #include "core/save/GameDataCodec.h"
 #include "core/save/GameDataJson.h"
 #include "platform/base/AtomicFile.h"
@@ -56,8 +59,13 @@ TEST_F(DataHandlerTest, FirstStartWritesTheDefaultStateFile) {
   auto sim = Start();
   DataHandler* h = DataHandler::Instance();
   ASSERT_NE(h, nullptr);
-  // the content's default state with the game's currency table is byte for byte the reference default
-  EXPECT_EQ(test::ReadBytes(SavePath().string()), test::ReadBytes(test::NrbfFixture("default.bin")));
+  // The content's default state with the game's currency table is byte for byte the reference default, grown
+  // by the repair pass to the catalogue's chapters and levels (the reference holds 3 chapters of 5 levels; an
+  // equal catalogue leaves it untouched).
+  GameData reference = DecodeGameData(test::ReadBytes(test::NrbfFixture("default.bin"))).data;
+  const GameData referenceDefaults = CloneGameData(reference);
+  RepairGameData(reference, referenceDefaults, RuntimeResources::Instance().get(), *Statics::Instance());
+  EXPECT_EQ(test::ReadBytes(SavePath().string()), EncodeGameData(reference));
   EXPECT_EQ(h->GetData("cash"), 4000);
   EXPECT_EQ(h->GetData("gold"), 10);
   EXPECT_EQ(h->GetData("spins"), 1);
