@@ -112,9 +112,7 @@ WindowResult RunWindow(Engine& engine, const WindowOptions& options) {
             device.SetScreenSize(drawableW, drawableH);
           }
         }
-        const bool toggle = e.type == SDL_KEYDOWN && !e.key.repeat &&
-                            (e.key.keysym.sym == SDLK_F11 ||
-                             (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)));
+        const bool toggle = e.type == SDL_KEYDOWN && !e.key.repeat && input::IsFullScreenToggle(e);
         if (toggle) {
           fullscreen = !fullscreen;
           SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

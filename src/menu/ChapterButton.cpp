@@ -11,8 +11,14 @@ void ChapterButton::SetupChapter(const ChapterData& chapter) {
   if (levels.size() > levelButtons.size())
     Log::Warn("ChapterButton on {}: {} saved levels but {} buttons; the rest are not shown", GetNode().Path(),
               levels.size(), levelButtons.size());
-  for (size_t i = 0; i < levels.size() && i < levelButtons.size(); ++i)
-    if (LevelButton* b = levelButtons[i].Get(); b && levels[i]) b->SetupLevelButton(*levels[i], chapter.c_unlocked);
+  // A page may hold more cards than the chapter has levels (one layout for every chapter): those stay hidden.
+  for (size_t i = 0; i < levelButtons.size(); ++i) {
+    LevelButton* b = levelButtons[i].Get();
+    if (!b) continue;
+    const bool used = i < levels.size() && levels[i];
+    b->GetNode().SetActive(used);
+    if (used) b->SetupLevelButton(*levels[i], chapter.c_unlocked);
+  }
 }
 
 }  // namespace sky

@@ -2,8 +2,8 @@
 // (checkpoints switched on by their chain, civilians still waiting) and steers the player's helicopter to the
 // next one through the flight autopilot (the four axes and the engine toggle) and the HUD's buttons. Knows
 // each kind: gates and flags are flown through, stars and balloons reached, fire and chase areas held until
-// the bar is full, civilians hovered over until the line has lifted them, pads landed on. Nothing here is
-// written for one level.
+// the bar is full, civilians hovered over until the line has lifted them, pads landed on, slung loads hooked,
+// carried gently to their drop target and released there. Nothing here is written for one level.
 #pragma once
 
 #include <functional>
@@ -16,8 +16,12 @@
 namespace sky {
 
 class Autopilot;
+class CargoAttachment;
+class CargoTarget;
 class Engine;
+class HeliMainEngine;
 class Node;
+class SlingLoad;
 
 class ObjectivePilot {
  public:
@@ -36,7 +40,7 @@ class ObjectivePilot {
   const std::string& Goal() const { return goalText_; }
 
  private:
-  enum class Action { None, Pass, Land, Hold, Rescue };
+  enum class Action { None, Pass, Land, Hold, Rescue, Hook, Carry };
   struct Target {
     Node* node = nullptr;
     Action action = Action::None;
@@ -45,6 +49,10 @@ class ObjectivePilot {
   };
   Target NextGoal(Node& mission, Vec3 at);
   void Issue(Autopilot& pilot, const Target& goal);
+  // The cargo sling: the open loads and drop targets as goals, and each frame's look at the hook or the drop.
+  bool SlingGoals(Node& mission, CargoAttachment* sling, const std::function<void(Target, int)>& consider);
+  void IssueSling(Autopilot& pilot, const Target& goal, HeliMainEngine& heli);
+  void StepSling(Autopilot& pilot, HeliMainEngine& heli, CargoAttachment& sling);
   void Reach(const std::string& what);
   void TapHud(const char* path);
 
@@ -55,6 +63,9 @@ class ObjectivePilot {
   Action action_ = Action::None;
   Vec3 issuedAt_{0.0f};         // where the goal stood when its commands were queued
   bool sprayed_ = false;
+  double lastCargoTap_ = -1e9;  // game time of the last press of the cargo button
+  float hang_ = 0.0f;           // metres the carried load hangs under the helicopter's origin
+  float cruise_ = -1.0f, clearance_ = -1.0f;  // the autopilot's own settings, put back after the sling
   std::string goalText_;
   std::set<const Node*> passed_;  // open-kind checkpoints already entered (they stay switched on)
   std::set<const Node*> rescued_;

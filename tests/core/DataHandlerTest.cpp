@@ -7,7 +7,10 @@
 #include <fstream>
 #include <limits>
 
+#include "core/GameDataRepair.h"
 #include "core/PlayerRunTimeData.h"
+#include "core/RuntimeResources.h"
+#include "core/Statics.h"
 #include "core/save/GameDataCodec.h"
 #include "core/save/GameDataJson.h"
 #include "platform/base/AtomicFile.h"
@@ -56,8 +59,13 @@ TEST_F(DataHandlerTest, FirstStartWritesTheDefaultStateFile) {
   auto sim = Start();
   DataHandler* h = DataHandler::Instance();
   ASSERT_NE(h, nullptr);
-  // the content's default state with the game's currency table is byte for byte the reference default
-  EXPECT_EQ(test::ReadBytes(SavePath().string()), test::ReadBytes(test::NrbfFixture("default.bin")));
+  // The content's default state with the game's currency table is byte for byte the reference default, grown
+  // by the repair pass to the catalogue's chapters and levels (the reference holds 3 chapters of 5 levels; an
+  // equal catalogue leaves it untouched).
+  GameData reference = DecodeGameData(test::ReadBytes(test::NrbfFixture("default.bin"))).data;
+  const GameData referenceDefaults = CloneGameData(reference);
+  RepairGameData(reference, referenceDefaults, RuntimeResources::Instance().get(), *Statics::Instance());
+  EXPECT_EQ(test::ReadBytes(SavePath().string()), EncodeGameData(reference));
   EXPECT_EQ(h->GetData("cash"), 4000);
   EXPECT_EQ(h->GetData("gold"), 10);
   EXPECT_EQ(h->GetData("spins"), 1);
@@ -204,7 +212,7 @@ TEST_F(DataHandlerTest, LoadedStateIsRepairedAgainstTheCatalogue) {
   EXPECT_EQ(live.selectedLevelIndex, 0);
   EXPECT_EQ((*(*live.chapters)[1]->c_levels)[2]->stars, 3);
   ASSERT_EQ(live.chapters->size(), 3u);
-  EXPECT_EQ((*live.chapters)[2]->c_levels->size(), 5u);
+  EXPECT_EQ((*live.chapters)[2]->c_levels->size(), RuntimeResources::Instance()->chapters[2].chapterLevels.size());
   ASSERT_NE((*live.jets)[3], nullptr);
   EXPECT_EQ(*(*live.jets)[3]->jetName, "Heli04");
   EXPECT_EQ(DataHandler::Instance()->GetData("cash"), 900);   // what the player has is kept

@@ -115,7 +115,15 @@ void OpenGamepad(InputState& input, int deviceIndex) {
 
 }  // namespace
 
+bool IsFullScreenToggle(const SDL_Event& event) {
+  if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return false;
+  const SDL_Scancode code = event.key.keysym.scancode;
+  return code == SDL_SCANCODE_F11 ||
+         ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT));
+}
+
 bool FeedSdlEvent(InputState& input, const SDL_Event& event) {
+  if (IsFullScreenToggle(event)) return false;
   switch (event.type) {
     case SDL_KEYDOWN:
       if (event.key.repeat == 0) input.KeyDown(KeyFromScancode(event.key.keysym.scancode));

@@ -12,6 +12,10 @@ class InputSystem;
 
 namespace sky::input {
 
+// Alt+Enter and F11 belong to the window (full screen on and off), not to the game: the feed drops them, so
+// the full-screen toggle never also presses the game's Return.
+bool IsFullScreenToggle(const SDL_Event& event);
+
 // Returns true when the event was an input event (the caller may still look at it).
 bool FeedSdlEvent(InputState& input, const SDL_Event& event);
 bool FeedSdlEvent(InputSystem& input, const SDL_Event& event);

@@ -78,6 +78,24 @@ TEST(SdlInputFeed, KeysMouseAndFingersInGameCoordinates) {
   EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Canceled);
 }
 
+TEST(SdlInputFeed, TheFullScreenToggleNeverReachesTheGame) {
+  InputState input;
+  SDL_Event altEnter = KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+  altEnter.key.keysym.mod = KMOD_LALT;
+  EXPECT_TRUE(input::IsFullScreenToggle(altEnter));
+  EXPECT_FALSE(input::FeedSdlEvent(input, altEnter));
+  EXPECT_FALSE(input::FeedSdlEvent(input, KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_F11)));
+  input.Sample();
+  EXPECT_FALSE(input.GetButtonDown("Submit"));
+
+  // Return alone is the game's
+  const SDL_Event enter = KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+  EXPECT_FALSE(input::IsFullScreenToggle(enter));
+  EXPECT_TRUE(input::FeedSdlEvent(input, enter));
+  input.Sample();
+  EXPECT_TRUE(input.GetButtonDown("Submit"));
+}
+
 TEST(SdlInputFeed, PositionsFollowTheWindowFromTheFirstEvent) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
