@@ -11,9 +11,12 @@
 #include "level/Mission.h"
 #include "objectives/CheckPoints.h"
 #include "objectives/Civillian.h"
+#include "platform/anim/TimelineDirector.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
@@ -28,6 +31,13 @@ constexpr float kRescueHeight = 18.0f;
 constexpr float kLiftOff = 12.0f;
 // A goal that moved this far since its commands were queued is flown to afresh (moving zones).
 constexpr float kRetarget = 3.0f;
+// A goal faster than this (m/s) is chased rather than flown to.
+constexpr float kMoving = 1.0f;
+// Chasing: seconds ahead of the area it aims, and the speed added per metre the area is ahead.
+constexpr float kLeadSeconds = 2.5f;
+constexpr float kCloseGain = 0.3f;
+// The fastest a chase flies, a little under the crash speed.
+constexpr float kChaseTop = 19.0f;
 
 Vec3 VolumeCentre(Node& node) {
   const Mat4 m = node.GetTransform().LocalToWorld();
@@ -54,13 +64,10 @@ bool Inside(Node& node, Vec3 at) {
 int Rank(CheckPointType t) {
   switch (t) {
     case CheckPointType::Final:
-    case CheckPointType::FinalLanded:
-      return 2;
+    case CheckPointType::FinalLanded: return 2;
     case CheckPointType::FillAeria:
-    case CheckPointType::theChase:
-      return 1;
-    default:
-      return 0;
+    case CheckPointType::theChase: return 1;
+    default: return 0;
   }
 }
 
@@ -112,12 +119,12 @@ ObjectivePilot::Target ObjectivePilot::NextGoal(Node& mission, Vec3 at) {
   for (CheckPoints* cp : mission.GetAllInChildren<CheckPoints>(false)) {
     Node& n = cp->GetNode();
     const CheckPointType kind = cp->setCheckPoint;
-    if (kind == CheckPointType::SpecialMission || !Open(n) || passed_.count(&n)) continue;  // the way home ends the level unplayed
+    if (kind == CheckPointType::SpecialMission || !Open(n) || passed_.count(&n))
+      continue;  // the way home ends the level unplayed
     Action a = Action::Pass;
     if (kind == CheckPointType::FinalLanded) a = Action::Land;
     if (kind == CheckPointType::FillAeria || kind == CheckPointType::theChase) a = Action::Hold;
-    const std::string text =
-        fmt::format("{} ({})", n.Name(), kCheckPointTypeNames[static_cast<std::size_t>(kind)]);
+    const std::string text = fmt::format("{} ({})", n.Name(), kCheckPointTypeNames[static_cast<std::size_t>(kind)]);
     consider({&n, a, VolumeCentre(n), text}, Rank(kind));
   }
   return best;
@@ -125,6 +132,10 @@ ObjectivePilot::Target ObjectivePilot::NextGoal(Node& mission, Vec3 at) {
 
 void ObjectivePilot::Issue(Autopilot& pilot, const Target& g) {
   pilot.Clear();
+  if (g.node != goal_.Get()) {
+    EndChase(pilot);
+    goalLastTime_ = -1.0;
+  }
   if (!tookOff_) {
     // Just clear of the ground: the flight to the goal climbs on the way.
     pilot.TakeOff(pilot.GetNode().GetTransform().Position().y + kLiftOff);
@@ -141,11 +152,8 @@ void ObjectivePilot::Issue(Autopilot& pilot, const Target& g) {
       pilot.Land(g.point);
       break;
     case Action::Hold:
-    case Action::Rescue:
-      pilot.HoverOver(g.point, g.point.y, 1e6f);
-      break;
-    case Action::None:
-      break;
+    case Action::Rescue: pilot.HoverOver(g.point, g.point.y, 1e6f); break;
+    case Action::None: break;
   }
   const Vec3 from = pilot.GetNode().GetTransform().Position();
   Log::Info("objective pilot: {} at ({:.0f}, {:.0f}, {:.0f}) from ({:.0f}, {:.0f}, {:.0f})", g.text, g.point.x,
@@ -157,12 +165,66 @@ void ObjectivePilot::Issue(Autopilot& pilot, const Target& g) {
   sprayed_ = false;
 }
 
+void ObjectivePilot::TrackGoal(Vec3 point) {
+  const double now = engine_.GetTime().GameTime();
+  const double dt = now - goalLastTime_;
+  if (goalLastTime_ >= 0 && dt > 1e-4) {
+    const Vec3 v = (point - goalLast_) / static_cast<float>(dt);
+    goalVelocity_ += (v - goalVelocity_) * 0.2f;  // smoothed over a few frames
+  } else if (goalLastTime_ < 0) {
+    goalVelocity_ = Vec3(0.0f);
+  }
+  goalLast_ = point;
+  goalLastTime_ = now;
+}
+
+void ObjectivePilot::EndChase(Autopilot& pilot) {
+  if (cruise_ > 0) pilot.cruiseSpeed = cruise_;
+  cruise_ = -1.0f;
+}
+
+void ObjectivePilot::Chase(Autopilot& pilot, Vec3 at) {
+  const Vec3 v(goalVelocity_.x, 0.0f, goalVelocity_.z);
+  const float speed = glm::length(v);
+  const Vec3 dir = v / std::max(speed, 1e-3f);
+  if (cruise_ < 0) cruise_ = pilot.cruiseSpeed;
+  // Ahead of the area along its track, so the turn starts before the area turns away; the speed the area
+  // makes, more while it is ahead, less once the helicopter has caught up with its middle.
+  const Vec3 aim = goalLast_ + v * kLeadSeconds;
+  const float ahead = glm::dot(Vec3(goalLast_.x - at.x, 0.0f, goalLast_.z - at.z), dir);
+  const float top = std::min(kChaseTop, std::max(cruise_, speed + 6.0f));
+  pilot.cruiseSpeed = std::clamp(speed + kCloseGain * ahead, 1.0f, top);
+  if (pilot.Idle() || glm::length(aim - chaseAim_) > kRetarget) {
+    pilot.Clear();
+    pilot.FlyThrough(aim);
+    chaseAim_ = aim;
+  }
+}
+
+bool ObjectivePilot::OutOfReach(Autopilot& pilot, Node& area, Vec3 at) const {
+  const auto* cp = area.Get<CheckPoints>();
+  const auto* box = area.Get<BoxCollider>();
+  if (!cp || !box || cp->setCheckPoint != CheckPointType::FillAeria || Inside(area, at)) return false;
+  const Vec3 centre = VolumeCentre(area);
+  if (glm::length(Vec2(centre.x - at.x, centre.z - at.z)) > box->size.x) return false;  // not there yet
+  const float top = centre.y + box->size.y * 0.5f * area.GetTransform().LossyScale().y;
+  // The autopilot keeps its clearance over the ground: an area whose top is below that cannot be flown in.
+  const Vec3 from(centre.x, std::max(top, at.y) + 50.0f, centre.z);
+  const auto ground = PhysicsSystem::Of(engine_).Raycast(area.GetScene(), from, Vec3(0, -1, 0), 400.0f, kAllLayers,
+                                                         false, pilot.GetNode().Get<RigidBody>());
+  return ground && top < ground->point.y + pilot.minClearance - 0.5f;
+}
+
 void ObjectivePilot::Step() {
   GameManager* gm = GameManager::instance.Get();
   if (!gm || gm->LevelEnded()) return;
   HeliMainEngine* heli = gm->PlayerEngine();
   Mission* mission = gm->TheMission();
   if (!heli || !mission) return;
+  // The opening cutscene is watched; the mission puts the helicopter back at its start when it ends.
+  if (TimelineDirector* intro = mission->_director.Get();
+      intro && intro->GetNode().ActiveInHierarchy() && intro->State() == TimelineState::Playing)
+    return;
   if (lastProgress_ < 0) lastProgress_ = engine_.GetTime().GameTime();
   Autopilot* pilot = heli->GetNode().Get<Autopilot>();
   if (!pilot) pilot = heli->GetNode().Add<Autopilot>();
@@ -183,6 +245,11 @@ void ObjectivePilot::Step() {
       Reach("reached " + goalText_);
       goal_ = {};
       action_ = Action::None;
+    } else if (action_ == Action::Hold && OutOfReach(*pilot, *g, at)) {
+      passed_.insert(g);  // its fire is out and sunk with it: on to the next
+      Reach("put out " + goalText_);
+      goal_ = {};
+      action_ = Action::None;
     } else if (action_ == Action::Hold && !sprayed_ && Inside(*g, at)) {
       TapHud("HUD/GamePlay/Spray");  // the water or the chase runs while inside; the button answers its hint
       sprayed_ = true;
@@ -195,6 +262,13 @@ void ObjectivePilot::Step() {
   const Target next = NextGoal(mission->GetNode(), at);
   if (!next.node) return;
   const bool same = next.node == goal_.Get();
+  if (same && action_ == Action::Hold) {
+    TrackGoal(next.point);
+    if (glm::length(goalVelocity_) > kMoving &&
+        next.node->Get<CheckPoints>()->setCheckPoint == CheckPointType::theChase)
+      return Chase(*pilot, at);
+    EndChase(*pilot);
+  }
   if (!same || pilot->Idle() || glm::length(next.point - issuedAt_) > kRetarget) Issue(*pilot, next);
 }
 

@@ -2,8 +2,9 @@
 // (checkpoints switched on by their chain, civilians still waiting) and steers the player's helicopter to the
 // next one through the flight autopilot (the four axes and the engine toggle) and the HUD's buttons. Knows
 // each kind: gates and flags are flown through, stars and balloons reached, fire and chase areas held until
-// the bar is full, civilians hovered over until the line has lifted them, pads landed on. Nothing here is
-// written for one level.
+// the bar is full (a chase area that moves is followed, leading it; a fire area that sinks out of reach with
+// its fire is left for the next), civilians hovered over until the line has lifted them, pads landed on. An
+// opening cutscene is watched from the start. Nothing here is written for one level.
 #pragma once
 
 #include <functional>
@@ -45,18 +46,30 @@ class ObjectivePilot {
   };
   Target NextGoal(Node& mission, Vec3 at);
   void Issue(Autopilot& pilot, const Target& goal);
+  // The goal's velocity, measured from frame to frame (zero for a goal that stands still).
+  void TrackGoal(Vec3 point);
+  // Follows a moving area: aims ahead of it on its track and matches its speed, closing the gap.
+  void Chase(Autopilot& pilot, Vec3 at);
+  // A fill area that has sunk (with its fire) below the height the helicopter can hold over the ground.
+  bool OutOfReach(Autopilot& pilot, Node& area, Vec3 at) const;
+  void EndChase(Autopilot& pilot);
   void Reach(const std::string& what);
   void TapHud(const char* path);
 
   Engine& engine_;
   Say say_;
   bool tookOff_ = false;
-  Ref<Node> goal_;              // the objective being flown to
+  Ref<Node> goal_;  // the objective being flown to
   Action action_ = Action::None;
-  Vec3 issuedAt_{0.0f};         // where the goal stood when its commands were queued
+  Vec3 issuedAt_{0.0f};  // where the goal stood when its commands were queued
   bool sprayed_ = false;
   std::string goalText_;
   std::set<const Node*> passed_;  // open-kind checkpoints already entered (they stay switched on)
+  Vec3 goalLast_{0.0f};           // where the goal stood last frame, and when
+  double goalLastTime_ = -1.0;
+  Vec3 goalVelocity_{0.0f};
+  float cruise_ = -1.0f;  // the autopilot's own cruise speed while a chase sets it, else below 0
+  Vec3 chaseAim_{0.0f};
   std::set<const Node*> rescued_;
   int reached_ = 0;
   double lastProgress_ = -1.0;
