@@ -40,8 +40,9 @@ void CargoAttachment::AttachCargo() {
   }
   SpringJoint* joint = c->Add<SpringJoint>();
   joint->connectedBody = Ref<RigidBody>(heliBody);
-  joint->anchor = {0.0f, 2.0f, 0.0f};
-  joint->connectedAnchor = {0.0f, 0.0f, 0.0f};
+  joint->anchor = {0.0f, kLoadAnchorHeight, 0.0f};
+  // The load hangs from the sling point, wherever the model puts it, not from the body's origin.
+  joint->connectedAnchor = holder->GetTransform().InverseTransformPoint(point->GetTransform().Position());
   joint->spring = kSpring;
   joint->damper = kDamper;
   joint->minDistance = 0.0f;

@@ -2,6 +2,7 @@
 
 #include "objectives/AirplaneAI.h"
 #include "objectives/CargoAttachment.h"
+#include "objectives/CargoTarget.h"
 #include "objectives/CheckPoints.h"
 #include "objectives/CivilianJet.h"
 #include "objectives/Civillian.h"
@@ -10,6 +11,7 @@
 #include "objectives/ObjectiveWorld.h"
 #include "objectives/LandingGearTutorial.h"
 #include "objectives/LineRendrerLine.h"
+#include "objectives/SlingLoad.h"
 #include "objectives/SpawnInArea.h"
 #include "objectives/SpeedTutorial.h"
 #include "objectives/TakeOffTutorial.h"
@@ -23,10 +25,12 @@ void RegisterObjectiveTypes(TypeRegistry& registry) {
   ObjectiveLinks::SetDefaultFactory(&MakeGameObjectiveWorld);
   registry.Register<AirplaneAI>("AirplaneAI");
   registry.Register<CargoAttachment>("CargoAttachment");
+  registry.Register<CargoTarget>("CargoTarget");
   registry.Register<CheckPoints>("CheckPoints");
   registry.Register<CivilianJet>("CivilianJet");
   registry.Register<Civillian>("Civillian");
   registry.Register<LineRendrerLine>("LineRendrerLine");
+  registry.Register<SlingLoad>("SlingLoad");
   registry.Register<SpawnInArea>("SpawnInArea");
   registry.Register<TreeExplosion>("TreeExplosion");
   registry.Register<TutorialManager>("TutorialManager");

@@ -234,8 +234,7 @@ void LevelQa::OnEndOfFrame() {
         Wait(kSettle);
         return;
       }
-      if (!Tap(LevelButtonPath(chapter_, level_)))
-        return Fail(fmt::format("the button of {} cannot be tapped", Name()));
+      if (!Tap(LevelButtonPath(chapter_, level_))) return Fail(fmt::format("the button of {} cannot be tapped", Name()));
       turns_ = 0;
       enter(State::Hangar);
       return;
@@ -258,8 +257,7 @@ void LevelQa::OnEndOfFrame() {
       enter(State::Loading, 0.2);
       return;
     case State::Loading:
-      if (fuelSpent_ < 0 && loading)
-        fuelSpent_ = fuel0_ - engine_.System<RegeneratingValues>().GetAmount(RegeneratingValues::kFuel);
+      if (fuelSpent_ < 0 && loading) fuelSpent_ = fuel0_ - engine_.System<RegeneratingValues>().GetAmount(RegeneratingValues::kFuel);
       if (loading || !GameManager::instance.Get() || !Shown("HUD/Briefing/Panel/Go")) return;
       if (GameManager::instance->selectedChapter != chapter_ || GameManager::instance->selectedLevel != level_)
         return Fail(fmt::format("the gameplay scene has no level {} (it started {}.{} instead)", Name().substr(6),
@@ -298,17 +296,14 @@ void LevelQa::OnEndOfFrame() {
         enter(State::Leaving, 0.0);
         return;
       }
-      // After an opening cutscene the mission starts again with its briefing: confirmed as at first.
-      if (Shown("HUD/Briefing/Panel/Go")) {
-        Tap("HUD/Briefing/Panel/Go");
-        return;
-      }
       if (result_.seconds > kFlightLimit || pilot_->SinceProgress() > kStuckLimit) {
         result_.reason = pilot_->Goal().empty() ? "no objective to fly to" : "stuck before " + pilot_->Goal();
         if (Tap("HUD/GamePlay/Pause")) Tap("HUD/Pause/Panel/Home");
         enter(State::Leaving, 0.0);
         return;
       }
+      // The briefing comes again after an opening cutscene: go, as before.
+      if (Shown("HUD/Briefing/Panel/Go")) Tap("HUD/Briefing/Panel/Go");
       pilot_->Step();
       return;
     }
@@ -344,7 +339,8 @@ void LevelQa::OnEndOfFrame() {
       Finish(result_.completed ? kCompleted : kFailed);
       return;
     }
-    default: return;
+    default:
+      return;
   }
 }
 
