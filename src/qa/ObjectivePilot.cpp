@@ -35,9 +35,8 @@ constexpr float kLiftOff = 12.0f;
 constexpr float kRetarget = 3.0f;
 // A goal faster than this (m/s) is chased rather than flown to.
 constexpr float kMoving = 1.0f;
-// Chasing: seconds ahead of the area it aims, and the speed added per metre the area is ahead.
-constexpr float kLeadSeconds = 2.5f;
-constexpr float kCloseGain = 0.3f;
+// The deceleration the autopilot's approach to a point plans with (m/s^2).
+constexpr float kChaseBraking = 1.2f;
 // The fastest a chase flies, a little under the crash speed.
 constexpr float kChaseTop = 19.0f;
 // The sling: a load swings under the helicopter, so it is carried slowly, high enough to clear what stands
@@ -272,20 +271,18 @@ void ObjectivePilot::EndChase(Autopilot& pilot) {
   if (cruise_ > 0) pilot.cruiseSpeed = cruise_;
 }
 
-void ObjectivePilot::Chase(Autopilot& pilot, Vec3 at) {
+void ObjectivePilot::Chase(Autopilot& pilot) {
   const Vec3 v(goalVelocity_.x, 0.0f, goalVelocity_.z);
   const float speed = glm::length(v);
-  const Vec3 dir = v / std::max(speed, 1e-3f);
   if (cruise_ < 0) cruise_ = pilot.cruiseSpeed, clearance_ = pilot.minClearance;
-  // Ahead of the area along its track, so the turn starts before the area turns away; the speed the area
-  // makes, more while it is ahead, less once the helicopter has caught up with its middle.
-  const Vec3 aim = goalLast_ + v * kLeadSeconds;
-  const float ahead = glm::dot(Vec3(goalLast_.x - at.x, 0.0f, goalLast_.z - at.z), dir);
-  const float top = std::min(kChaseTop, std::max(cruise_, speed + 6.0f));
-  pilot.cruiseSpeed = std::clamp(speed + kCloseGain * ahead, 1.0f, top);
+  // The approach slows down as it nears its point (it plans to stop there), so it trails a point moving at
+  // the area's speed by speed^2 / (2 x braking): aimed that far ahead of the area, it rides in the area's
+  // middle, fast while it is behind, and turns before the area turns away.
+  const Vec3 aim = goalLast_ + v * (speed / (2.0f * kChaseBraking));
+  pilot.cruiseSpeed = std::min(kChaseTop, std::max(cruise_, speed + 6.0f));
   if (pilot.Idle() || glm::length(aim - chaseAim_) > kRetarget) {
     pilot.Clear();
-    pilot.FlyThrough(aim);
+    pilot.FlyTo(aim, goalLast_.y);
     chaseAim_ = aim;
   }
 }
@@ -398,7 +395,7 @@ void ObjectivePilot::Step() {
     TrackGoal(next.point);
     const CheckPoints* cp = next.node->Get<CheckPoints>();
     if (cp && cp->setCheckPoint == CheckPointType::theChase && glm::length(goalVelocity_) > kMoving)
-      return Chase(*pilot, at);
+      return Chase(*pilot);
     EndChase(*pilot);
   }
   if (!same || pilot->Idle() || glm::length(next.point - issuedAt_) > kRetarget) Issue(*pilot, next);

@@ -56,8 +56,8 @@ class ObjectivePilot {
   void StepSling(Autopilot& pilot, HeliMainEngine& heli, CargoAttachment& sling);
   // The goal's velocity, measured from frame to frame (zero for a goal that stands still).
   void TrackGoal(Vec3 point);
-  // Follows a moving area: aims ahead of it on its track and matches its speed, closing the gap.
-  void Chase(Autopilot& pilot, Vec3 at);
+  // Follows a moving area: aims ahead of it on its track, so the approach rides along in its middle.
+  void Chase(Autopilot& pilot);
   void EndChase(Autopilot& pilot);
   // A fill area that has sunk (with its fire) below the height the helicopter can hold over the ground.
   bool OutOfReach(Autopilot& pilot, Node& area, Vec3 at) const;
