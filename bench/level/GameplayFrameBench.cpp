@@ -3,16 +3,27 @@
 // three seconds into the flight, drawn offscreen at 1280x720 on the software renderer, one whole engine frame per
 // iteration (logic, physics, draw list, drawing, waiting for the rasteriser). One case per quality level.
 // Counters: fps, draw calls, triangles, pixels of the world picture, the shadow map and the effect passes,
-// and the process's resident memory after drawing. LP_NUM_THREADS sets the rasteriser's threads.
+// and the process's resident memory after drawing (of every level drawn so far in the process; the honest
+// figure per level is BM_ResidentMemory's). LP_NUM_THREADS sets the rasteriser's threads.
 // Also: the level's frame without drawing (logic and physics, one core), and how frame and load cost grow
 // with the world's objects at 1x, 4x and 16x (the places and the trees copied across the island).
+// BM_ResidentMemory: what the game holds resident in a level per quality level, each in a fresh process.
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <type_traits>
 
@@ -20,6 +31,7 @@
 #include "core/BaseScene.h"
 #include "core/CustomSceneManager.h"
 #include "level/GameManager.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessRunner.h"
@@ -51,7 +63,32 @@ double ResidentMiB() {
   return 0;
 }
 
+// The process's resident memory by kind, in MiB (Linux): all of it, the anonymous part (heap, the GL driver's
+// buffers and compiled shaders, stacks) and the rest (mapped program and library code and data).
+struct Resident {
+  double total = 0, anonymous = 0;
+  double FileBacked() const { return total - anonymous; }
+};
+
+Resident ReadResident() {
+  std::ifstream rollup("/proc/self/smaps_rollup");
+  Resident r;
+  std::string key;
+  double kb = 0;
+  while (rollup >> key) {
+    if (key == "Rss:" && rollup >> kb) r.total = kb / 1024.0;
+    else if (key == "Anonymous:" && rollup >> kb) r.anonymous = kb / 1024.0;
+    rollup.ignore(1 << 12, '\n');
+  }
+  if (r.total == 0) r.total = ResidentMiB();
+  return r;
+}
+
 struct Level {
+  int quality = -1;          // set before the boot (as the settings do) when >= 0
+  int drawEvery = 0;         // > 0: drawn from the boot on, every this many frames (the probe); 0: only once flying
+  Resident menuResident;     // with drawEvery: on the main menu, after it has been drawn for two seconds
+
   std::unique_ptr<render::GlContext> context;
   std::unique_ptr<Engine> engine;
   std::unique_ptr<render::Renderer> renderer;
@@ -114,23 +151,43 @@ struct Level {
     renderer = std::make_unique<render::Renderer>(engine->ContentDir() / "shaders");
     target = render::RenderTarget::Create(1280, 720, render::RenderTarget::Kind::Colour);
     runner = std::make_unique<HeadlessRunner>(*engine);
+    if (quality >= 0) engine->System<RenderSystem>().SetQualityLevel(quality);
+    std::uint64_t frame = 0;
+    if (drawEvery > 0) {
+      engine->System<RenderSystem>().Attach(renderer.get(), target.get());
+    }
+    // Every frame goes through here, so the probe draws what the player would see at its cadence.
+    auto step = [&] {
+      if (drawEvery > 0) engine->SetRenderEnabled(frame % std::uint64_t(drawEvery) == 0);
+      ++frame;
+      runner->Frame();
+    };
+    auto runUntil = [&](const std::function<bool()>& done, int maxFrames) {
+      for (int i = 0; i < maxFrames && !done(); ++i) step();
+    };
+    auto run = [&](int frames) { runUntil([] { return false; }, frames); };
     BaseScene::Load(*engine);
     auto loaded = [&](const char* scene) {
       Scene* s = engine->FindScene(scene);
       return s && s->IsLive() && !CustomSceneManager::instance.Get()->IsLoading();
     };
-    runner->RunUntil([&] { return loaded("MainMenue"); }, 10'000);
+    runUntil([&] { return loaded("MainMenue"); }, 10'000);
+    if (drawEvery > 0) {
+      run(120);
+      glFinish();
+      menuResident = ReadResident();
+    }
     // As a player: the hangar's play button, the briefing's button, the engine switch, three seconds of flight.
     if (!Press<Button>("MainMenue", "Menu/Hangar/Actions/PlayButton")) return false;
     const auto loadStart = std::chrono::steady_clock::now();
-    runner->RunUntil([&] { return loaded("Envoirnment_b") && GameManager::instance.Get(); }, 10'000);
+    runUntil([&] { return loaded("Envoirnment_b") && GameManager::instance.Get(); }, 10'000);
     MultiplyWorld(copies);
     loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
-    runner->Run(3);
+    run(3);
     if (!Press<Button>("Envoirnment_b", "HUD/Briefing/Panel/Go") || !Press<Toggle>("Envoirnment_b", "HUD/GamePlay/Engine"))
       return false;
-    runner->Run(180);
-    engine->System<RenderSystem>().Attach(renderer.get(), target.get());
+    run(180);
+    if (drawEvery == 0) engine->System<RenderSystem>().Attach(renderer.get(), target.get());
     engine->SetRenderEnabled(true);
     return true;
   }
@@ -232,5 +289,84 @@ void BM_WorldScaled(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldScaled)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The probe, in a process of its own: boot, menu and level as the player gets there, drawn every third frame
+// from the first on at one quality level, the sound on a real mixing device (OpenAL's null output mixes in real
+// time like a sound card: clips uploaded, music streamed), then three more seconds of flight, every frame drawn.
+// Prints one line of figures for BM_ResidentMemory.
+int RunMemoryProbe(int quality) {
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  AudioDeviceOptions sound;
+  sound.output = AudioOutput::Device;
+  AudioSystem::SetDefaultOptions(sound);
+  Level level;
+  level.quality = quality;
+  level.drawEvery = 3;
+  if (!level.Start()) {
+    std::printf("error %s\n", level.error.c_str());
+    return 1;
+  }
+  for (int i = 0; i < 180; ++i) level.runner->Frame();
+  glFinish();
+  const Resident flying = ReadResident();
+  std::printf("menu %.2f level %.2f anonymous %.2f file %.2f\n", level.menuResident.total, flying.total,
+              flying.anonymous, flying.FileBacked());
+  std::fflush(stdout);
+  // The memory is measured; the process ends without tearing the game down.
+  std::_Exit(0);
+}
+
+// Memory a level once used stays with a process (the driver's compiled shaders, freed heap kept for reuse),
+// so each quality level is measured in a fresh copy of this program, run as the probe above.
+void BM_ResidentMemory(benchmark::State& state) {
+  const std::string arg = "--memory-probe=" + std::to_string(state.range(0));
+  std::string exe(4096, '\0');
+  const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size() - 1);
+  exe.resize(n > 0 ? size_t(n) : 0);
+  std::string line;
+  for (auto _ : state) {
+    int fds[2];
+    if (exe.empty() || pipe(fds) != 0) {
+      state.SkipWithError("cannot start the probe");
+      return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    char* argv[] = {exe.data(), const_cast<char*>(arg.c_str()), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string out;
+    char buffer[512];
+    for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, size_t(got));
+    close(fds[0]);
+    int status = 0;
+    if (spawned == 0) waitpid(pid, &status, 0);
+    line = out.substr(0, out.find('\n'));
+    if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || line.rfind("menu ", 0) != 0) {
+      state.SkipWithError(("the memory probe failed: " + line).c_str());
+      return;
+    }
+  }
+  std::istringstream in(line);
+  std::string key;
+  double value = 0;
+  while (in >> key >> value) state.counters[key + "_mib"] = value;
+  state.SetLabel(RenderSystem::QualityLevelName(int(state.range(0))));
+}
+BENCHMARK(BM_ResidentMemory)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace sky
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--memory-probe=", 15) == 0) return sky::RunMemoryProbe(std::atoi(argv[i] + 15));
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -302,6 +302,8 @@ void LevelQa::OnEndOfFrame() {
         enter(State::Leaving, 0.0);
         return;
       }
+      // The briefing comes again after an opening cutscene: go, as before.
+      if (Shown("HUD/Briefing/Panel/Go")) Tap("HUD/Briefing/Panel/Go");
       pilot_->Step();
       return;
     }

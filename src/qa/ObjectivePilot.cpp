@@ -65,6 +65,21 @@ bool Inside(Node& node, Vec3 at) {
          std::abs(local.z) <= box->size.z * 0.5f;
 }
 
+// A checkpoint that stays open (a crash site, say) was entered once the next one of its chain is switched on: its
+// trigger fires on the first touch of the helicopter's colliders, before the helicopter's middle is inside.
+bool ChainMovedOn(Node& node) {
+  const auto* cp = node.Get<CheckPoints>();
+  const Node* next = cp ? cp->nextCheckPoint.Get() : nullptr;
+  return next && next->ActiveSelf();
+}
+
+// The mission's opening cutscene is still playing (the briefing comes again when it ends, and the mission puts
+// the helicopter back at its start then).
+bool CutscenePlaying(Mission& mission) {
+  const TimelineDirector* director = mission._director.Get();
+  return director && director->GetNode().ActiveInHierarchy() && director->State() == TimelineState::Playing;
+}
+
 // Order of the kinds when several are open at once: everything on the way before the level's end.
 int Rank(CheckPointType t) {
   switch (t) {
@@ -280,6 +295,7 @@ void ObjectivePilot::Step() {
   HeliMainEngine* heli = gm->PlayerEngine();
   Mission* mission = gm->TheMission();
   if (!heli || !mission) return;
+  if (CutscenePlaying(*mission)) return;  // a player watches it, then takes off from the start
   if (lastProgress_ < 0) lastProgress_ = engine_.GetTime().GameTime();
   Autopilot* pilot = heli->GetNode().Get<Autopilot>();
   if (!pilot) pilot = heli->GetNode().Add<Autopilot>();
@@ -298,7 +314,7 @@ void ObjectivePilot::Step() {
         goal_ = {};
         action_ = Action::None;
       }
-    } else if (!Open(*g) || (action_ == Action::Pass && Inside(*g, at))) {
+    } else if (!Open(*g) || (action_ == Action::Pass && (Inside(*g, at) || ChainMovedOn(*g)))) {
       if (Open(*g)) passed_.insert(g);  // a kind that stays open counts once
       Reach("reached " + goalText_);
       goal_ = {};

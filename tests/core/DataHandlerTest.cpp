@@ -212,7 +212,7 @@ TEST_F(DataHandlerTest, LoadedStateIsRepairedAgainstTheCatalogue) {
   EXPECT_EQ(live.selectedLevelIndex, 0);
   EXPECT_EQ((*(*live.chapters)[1]->c_levels)[2]->stars, 3);
   ASSERT_EQ(live.chapters->size(), 3u);
-  EXPECT_EQ((*live.chapters)[2]->c_levels->size(), 5u);
+  EXPECT_EQ((*live.chapters)[2]->c_levels->size(), RuntimeResources::Instance()->chapters[2].chapterLevels.size());
   ASSERT_NE((*live.jets)[3], nullptr);
   EXPECT_EQ(*(*live.jets)[3]->jetName, "Heli04");
   EXPECT_EQ(DataHandler::Instance()->GetData("cash"), 900);   // what the player has is kept

@@ -1,24 +1,17 @@
 // The island chapter's levels flown to the end in the real gameplay scene, each with a catalogue helicopter of the
-// type the level asks for: the autopilot follows the level's live checkpoint chain from the first checkpoint the
-// mission switches on (flying through gates, rings and balloons, landing on pads) and the level must complete,
-// before its countdown where it has one, without an error line on the way.
+// type the level asks for, by the objective pilot that level QA flies with: it follows the level's live objectives
+// (gates, balloons, stars, the rescue line, fire and chase areas, pads) and the level must complete before its
+// countdown, with a margin in the chapter's range, without an error line on the way.
 #include "GameplayFlight.h"
 #include "core/RuntimeResources.h"
 #include "level/Mission.h"
-#include "objectives/CheckPoints.h"
 #include "platform/base/Log.h"
+#include "qa/ObjectivePilot.h"
 
 namespace sky::test {
 namespace {
 
 constexpr int kIslandChapter = 2;
-
-// Where the autopilot aims at a checkpoint: the middle of its trigger volume.
-Vec3 VolumeMiddle(const Node& node) {
-  const auto* box = node.Get<BoxCollider>();
-  const Vec3 center = box ? box->center : Vec3(0);
-  return Vec3(node.GetTransform().LocalToWorld() * Vec4(center, 1.0f));
-}
 
 // The first catalogue helicopter a level of this type may be flown with.
 int HelicopterFor(JetType type) {
@@ -28,11 +21,17 @@ int HelicopterFor(JetType type) {
   return -1;
 }
 
+int IslandLevels() {
+  const auto catalogue = RuntimeResources::Instance();
+  return catalogue ? int(catalogue->chapters.at(kIslandChapter).chapterLevels.size()) : 0;
+}
+
 class IslandChapter : public ::testing::TestWithParam<int> {};
 
-TEST_P(IslandChapter, TheAutopilotFliesTheLevelsCheckpointChainToCompletion) {
+TEST_P(IslandChapter, TheObjectivePilotCompletesTheLevelInsideItsCountdown) {
   const int level = GetParam();
   GameplayFlight g;
+  if (level >= IslandLevels()) GTEST_SKIP() << "the chapter has " << IslandLevels() << " levels";
   const JetType type = RuntimeResources::Instance()->chapters.at(kIslandChapter).chapterLevels.at(size_t(level)).jetType;
   const int heli = HelicopterFor(type);
   ASSERT_GE(heli, 0) << "no helicopter for the level's type";
@@ -41,49 +40,33 @@ TEST_P(IslandChapter, TheAutopilotFliesTheLevelsCheckpointChainToCompletion) {
   Mission* mission = g.gm().TheMission();
   ASSERT_NE(mission, nullptr);
   ASSERT_FALSE(mission->thingsToEnable.empty());
-  const double started = g.sim.time().GameTime();
 
-  Node* checkpoint = mission->thingsToEnable.front().Get();
-  ASSERT_NE(checkpoint, nullptr);
-  bool tookOff = false;
   int reached = 0;
-  while (checkpoint && g.Playing()) {
-    const auto* kind = checkpoint->Get<CheckPoints>();
-    ASSERT_NE(kind, nullptr) << checkpoint->Name() << " is not a checkpoint";
-    const Vec3 at = VolumeMiddle(*checkpoint);
-    SCOPED_TRACE(checkpoint->Name());
-    if (!tookOff) {
-      g.pilot->TakeOff(std::max(at.y, g.Surface(g.At()) + Autopilot::kDefaultClearance));
-      ASSERT_TRUE(g.Fly(60));
-      tookOff = true;
-    }
-    if (kind->setCheckPoint == CheckPointType::FinalLanded) {
-      // The pad's trigger stands on the surface: land on what is under its middle.
-      g.pilot->FlyTo(at, std::max(g.At().y, at.y + 15));
-      ASSERT_TRUE(g.Fly(240)) << "still " << g.pilot->Current();
-      g.pilot->Land({at.x, g.Surface(at), at.z});
-    } else {
-      g.pilot->FlyThrough(at);
-    }
-    g.Fly(240);
-    ++reached;
-    checkpoint = kind->nextCheckPoint.Get();
+  ObjectivePilot pilot(g.sim.engine(), [&](const std::string&) { ++reached; });
+  const double started = g.sim.time().GameTime();
+  while (g.Playing() && g.sim.time().GameTime() - started < 600) {
+    // An opening cutscene ends in a second briefing: confirm it as a player does.
+    if (Node* briefing = g.hud().Breafing_UI.Get(); briefing && briefing->ActiveSelf()) g.hud().OnConfirmBreafing();
+    g.sim.Frames(1);
+    pilot.Step();
   }
-  ASSERT_TRUE(g.UntilEnded(20)) << "the level did not end after " << reached << " checkpoints";
   EXPECT_EQ(g.gm().GetOutcome(), GameManager::Outcome::Completed)
-      << "after " << reached << " checkpoints, at " << g.At().x << " " << g.At().y << " " << g.At().z;
+      << "after " << reached << " objectives, going for " << pilot.Goal() << ", at " << g.At().x << " " << g.At().y
+      << " " << g.At().z;
   EXPECT_FALSE(g.heli().hasCrashed);
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
-  const double took = g.sim.time().GameTime() - started;
-  if (mission->hasATimer) {
-    // A countdown the autopilot beats with room to spare, yet not so much that it never presses.
-    EXPECT_LT(took, mission->missionDuration / 1.15) << "the countdown leaves less than 15% margin";
-    EXPECT_GT(took, mission->missionDuration / 1.5) << "the countdown leaves more than 50% margin";
-  }
-  std::printf("level 3.%d: completed in %.1f s of %.0f s\n", level + 1, took, mission->hasATimer ? mission->missionDuration : 0.0);
+  ASSERT_TRUE(mission->hasATimer) << "every island level runs against the clock";
+  // The countdown restarts when an opening cutscene ends, so the margin is what its clock has left.
+  const float left = mission->Countdown().Remaining();
+  const float margin = left / mission->missionDuration;
+  EXPECT_GE(margin, 0.15f) << "the countdown leaves less than 15% margin";
+  EXPECT_LE(margin, 0.50f) << "the countdown leaves more than 50% margin";
+  std::printf("level 3.%d: completed in %.1f s, %.0f s of %.0f s left (%.0f%%)\n", level + 1,
+              g.sim.time().GameTime() - started, left, mission->missionDuration, 100.0 * margin);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, IslandChapter, ::testing::Range(0, 5),
+// Eight levels and room for more; the ones past the chapter's end skip.
+INSTANTIATE_TEST_SUITE_P(Levels, IslandChapter, ::testing::Range(0, 8),
                          [](const auto& param) { return "Level" + std::to_string(param.param + 1); });
 
 }  // namespace
