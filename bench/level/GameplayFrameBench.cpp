@@ -2,8 +2,9 @@
 // trees and effects), reached through the hangar's play button, the briefing's button and the engine switch,
 // three seconds into the flight, drawn offscreen at 1280x720 on the software renderer, one whole engine frame per
 // iteration (logic, physics, draw list, drawing, waiting for the rasteriser). One case per quality level.
-// Counters: fps, draw calls, triangles, pixels of the world picture, the shadow map and the effect passes,
-// and the process's resident memory after drawing (of every level drawn so far in the process; the honest
+// Counters: fps, process CPU per frame (every thread), draw calls, triangles, pixels of the world picture, the
+// shadow map and the effect passes, the screen sprites with the pixels of their layer drawn again and laid over
+// the picture, and the process's resident memory after drawing (of every level drawn so far in the process; the honest
 // figure per level is BM_ResidentMemory's). LP_NUM_THREADS sets the rasteriser's threads.
 // Also: the level's frame without drawing (logic and physics, one core), and how frame and load cost grow
 // with the world's objects at 1x, 4x and 16x (the places and the trees copied across the island).
@@ -13,6 +14,7 @@
 #include <GLES3/gl3.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,6 +84,14 @@ Resident ReadResident() {
   }
   if (r.total == 0) r.total = ResidentMiB();
   return r;
+}
+
+// CPU time of the whole process (the rasteriser's threads included), in milliseconds: steadier than wall time
+// on a busy machine.
+double ProcessCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
 }
 
 struct Level {
@@ -218,10 +228,12 @@ void BM_GameplayFrame(benchmark::State& state) {
   rs.SetQualityLevel(int(state.range(0)));
   for (int i = 0; i < 3; ++i) level->runner->Frame();  // shaders and pictures of this level made
   glFinish();
+  const double cpuStart = ProcessCpuMs();
   for (auto _ : state) {
     level->runner->Frame();
     glFinish();  // the rasteriser works behind the call; count the whole frame
   }
+  const double cpuMs = (ProcessCpuMs() - cpuStart) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
   const render::RenderStats& s = rs.LastStats();
   state.SetLabel(RenderSystem::QualityLevelName(int(state.range(0))));
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -232,6 +244,10 @@ void BM_GameplayFrame(benchmark::State& state) {
   state.counters["effect_passes"] = s.effectPasses;
   state.counters["effect_px"] = double(s.effectPixels);
   state.counters["rss_mib"] = ResidentMiB();
+  state.counters["process_cpu_ms"] = cpuMs;
+  state.counters["hud_sprites"] = s.hudSprites;
+  state.counters["hud_redrawn_px"] = double(s.hudRedrawnPixels);
+  state.counters["hud_composite_px"] = double(s.hudCompositePixels);
 }
 BENCHMARK(BM_GameplayFrame)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

@@ -7,13 +7,77 @@
 
 #include "core/RuntimeResources.h"
 #include "core/Statics.h"
+#include "core/save/GameDataSchema.h"
 
 namespace sky {
 namespace {
 
+using schema::IfNull;
+using schema::Stream;
+
+// A copy of a record and of every record it holds, so the live state never shares one with the default.
+template <class R>
+std::shared_ptr<R> DeepCopy(const R& r) {
+  auto out = std::make_shared<R>(r);
+  schema::ForEachMember<R>([&](const auto& m) {
+    using M = std::decay_t<decltype(m)>;
+    auto& v = (*out).*m.field;
+    if constexpr (M::kStream == Stream::Record) {
+      if (v) v = DeepCopy(*v);
+    } else if constexpr (M::kStream == Stream::RecordArray) {
+      if (v) {
+        for (auto& e : *v) e = e ? DeepCopy(*e) : nullptr;
+      }
+    }
+  });
+  return out;
+}
+
 template <class T>
-std::shared_ptr<T> CopyOf(const std::shared_ptr<T>& p) {
-  return p ? std::make_shared<T>(*p) : std::make_shared<T>();
+const T* At(const NullableArray<std::shared_ptr<T>>* a, std::size_t i) {
+  return a && *a && i < (*a)->size() ? (**a)[i].get() : nullptr;
+}
+
+// Puts in place of each null member of `r`, and of the records it holds, what its member table says: a copy
+// of the default state's member (`def` is the default's record at the same place, or null) or a new empty one.
+template <class R>
+void FillNulls(R& r, const R* def, const std::string& path, std::vector<std::string>& fixed) {
+  schema::ForEachMember<R>([&](const auto& m) {
+    using M = std::decay_t<decltype(m)>;
+    constexpr Stream s = M::kStream;
+    if constexpr (s != Stream::Int32 && s != Stream::Single && s != Stream::Boolean && s != Stream::String) {
+      auto& v = r.*m.field;
+      const auto* d = def ? &(def->*m.field) : nullptr;
+      const std::string name = path.empty() ? std::string(m.name) : fmt::format("{}.{}", path, m.name);
+      if (!v && m.ifNull != IfNull::Keep) {
+        const bool fromDefault = m.ifNull == IfNull::Default && d && *d;
+        if constexpr (s == Stream::Record) {
+          v = fromDefault ? DeepCopy(**d) : std::make_shared<typename M::Element>();
+        } else if constexpr (s == Stream::RecordArray) {
+          v.emplace();
+          if (fromDefault) {
+            for (const auto& e : **d) v->push_back(e ? DeepCopy(*e) : nullptr);
+          }
+        } else {
+          if (fromDefault) {
+            v = *d;
+          } else {
+            v.emplace();
+          }
+        }
+        fixed.push_back(fmt::format("{} was null: {}", name, fromDefault ? "the default is used" : "a new empty one is used"));
+      }
+      if constexpr (s == Stream::Record) {
+        if (v) FillNulls(*v, d && *d ? d->get() : nullptr, name, fixed);
+      } else if constexpr (s == Stream::RecordArray) {
+        if (v) {
+          for (std::size_t i = 0; i < v->size(); ++i) {
+            if ((*v)[i]) FillNulls(*(*v)[i], At(d, i), fmt::format("{}[{}]", name, i), fixed);
+          }
+        }
+      }
+    }
+  });
 }
 
 std::shared_ptr<LevelData> FreshLevel(int index) {
@@ -24,19 +88,11 @@ std::shared_ptr<LevelData> FreshLevel(int index) {
   return l;
 }
 
-// The default's record at `index` when it has one, else a fresh one from `make`.
+// A copy of the default's record at `index` when it has one, else a fresh one from `make`.
 template <class T, class Make>
 std::shared_ptr<T> DefaultAt(const NullableArray<std::shared_ptr<T>>& defaults, std::size_t index, Make make) {
-  if (defaults && index < defaults->size() && (*defaults)[index]) return std::make_shared<T>(*(*defaults)[index]);
+  if (const T* d = At(&defaults, index)) return DeepCopy(*d);
   return make();
-}
-
-std::shared_ptr<ChapterData> DeepCopy(const ChapterData& c) {
-  auto out = std::make_shared<ChapterData>(c);
-  if (out->c_levels) {
-    for (auto& l : *out->c_levels) l = l ? std::make_shared<LevelData>(*l) : nullptr;
-  }
-  return out;
 }
 
 }  // namespace
@@ -54,15 +110,10 @@ std::vector<std::string> RepairGameData(GameData& d, const GameData& defaults, c
   std::vector<std::string> fixed;
   auto note = [&](std::string line) { fixed.push_back(std::move(line)); };
 
-  // player and the currency table
-  if (!d.player) {
-    d.player = CopyOf(defaults.player);
-    note("player was null: the default player record is used");
-  }
-  if (!d.player->playerData) {
-    d.player->playerData = StringIntTable();
-    note("player.playerData was null: a new currency table is used");
-  }
+  // null records and arrays the game walks: from the default state, or new and empty (the member tables say which)
+  FillNulls(d, &defaults, "", fixed);
+
+  // the currency table
   StringIntTable& table = *d.player->playerData;
   const std::pair<const std::string*, int> start[] = {{&ids.cash, kStartCash}, {&ids.gold, kStartGold},
                                                       {&ids.spins, kStartSpins}};
@@ -78,20 +129,8 @@ std::vector<std::string> RepairGameData(GameData& d, const GameData& defaults, c
       note(fmt::format("currency \"{}\" was {}: set to 0", key, value));
     }
   }
-  if (!d.settings) {
-    d.settings = CopyOf(defaults.settings);
-    note("settings was null: default settings are used");
-  }
-  if (!d.wheelPrizes) {
-    d.wheelPrizes = defaults.wheelPrizes ? *defaults.wheelPrizes : std::vector<std::int32_t>{};
-    note("wheelPrizes was null: the default sequence is used");
-  }
 
   // helicopters: one record per catalogue helicopter, in hangar order
-  if (!d.jets) {
-    d.jets.emplace();
-    note("jets was null");
-  }
   auto& jets = *d.jets;
   for (std::size_t i = 0; i < jets.size(); ++i) {
     if (!jets[i]) {
@@ -104,7 +143,7 @@ std::vector<std::string> RepairGameData(GameData& d, const GameData& defaults, c
       const std::string& name = catalogue->jets[i].jetName;
       if (d.GetJetByID(name)) continue;
       std::shared_ptr<JetData> fromDefault = defaults.GetJetByID(name);
-      auto jet = fromDefault ? std::make_shared<JetData>(*fromDefault) : std::make_shared<JetData>();
+      auto jet = fromDefault ? DeepCopy(*fromDefault) : std::make_shared<JetData>();
       if (!fromDefault) {
         jet->ID = jet->jetName = name;
         jet->jetNumber = static_cast<std::int32_t>(i);
@@ -121,10 +160,6 @@ std::vector<std::string> RepairGameData(GameData& d, const GameData& defaults, c
   }
 
   // chapters and levels: at least as many as the catalogue (and the default) has
-  if (!d.chapters) {
-    d.chapters.emplace();
-    note("chapters was null");
-  }
   auto& chapters = *d.chapters;
   std::size_t wantChapters = defaults.chapters ? defaults.chapters->size() : 0;
   if (catalogue) wantChapters = std::max(wantChapters, catalogue->chapters.size());
@@ -137,9 +172,9 @@ std::vector<std::string> RepairGameData(GameData& d, const GameData& defaults, c
         ch->c_levels.emplace();
         return ch;
       };
-      std::shared_ptr<ChapterData> ch =
-          defaults.chapters && c < defaults.chapters->size() && (*defaults.chapters)[c] ? DeepCopy(*(*defaults.chapters)[c])
-                                                                                       : fresh();
+      const ChapterData* def = At(&defaults.chapters, c);
+      std::shared_ptr<ChapterData> ch = def ? DeepCopy(*def) : fresh();
+      FillNulls(*ch, def, fmt::format("chapters[{}]", c), fixed);
       if (c >= chapters.size()) {
         chapters.push_back(ch);
         note(fmt::format("chapter {} had no record: added", c));
@@ -149,11 +184,7 @@ std::vector<std::string> RepairGameData(GameData& d, const GameData& defaults, c
       }
     }
     ChapterData& ch = *chapters[c];
-    const ChapterData* defCh = defaults.chapters && c < defaults.chapters->size() ? (*defaults.chapters)[c].get() : nullptr;
-    if (!ch.c_levels) {
-      ch.c_levels.emplace();
-      note(fmt::format("chapters[{}].c_levels was null", c));
-    }
+    const ChapterData* defCh = At(&defaults.chapters, c);
     auto& levels = *ch.c_levels;
     std::size_t wantLevels = defCh && defCh->c_levels ? defCh->c_levels->size() : 0;
     if (catalogue && c < catalogue->chapters.size()) {

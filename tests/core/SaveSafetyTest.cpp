@@ -4,6 +4,7 @@
 // the selections by what the game can fly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "core/DataHandler.h"
@@ -177,6 +178,48 @@ TEST_F(Repair, AHelicopterMissingFromTheFileIsInsertedAtItsHangarPlace) {
   EXPECT_EQ(Names(d), "Heli01,Heli02,Heli03,Heli04,Heli05,Heli06");
   EXPECT_EQ(d.selectedHeliIndex, 4) << "the selection follows its helicopter";
   EXPECT_EQ(*(*d.jets)[static_cast<std::size_t>(d.selectedHeliIndex)]->jetName, "Heli05");
+}
+
+// Each null record or array the game walks is filled as its member table says: from the default state (as a
+// copy the live state does not share with it) or new and empty; nulls that are fine values stay null.
+TEST_F(Repair, NullMembersAreFilledFromTheDefaultOrEmpty) {
+  defaults_.player->playerLevel = std::make_shared<LevelSystem>(LevelSystem{2, 5, 10});
+  GameData d = Fresh();
+  d.player = nullptr;
+  d.settings = nullptr;
+  d.wheelPrizes.reset();
+  d.selectedJet = nullptr;
+  d.jets.reset();
+  (*d.chapters)[1]->c_levels.reset();
+  (*d.chapters)[2] = nullptr;
+  const std::vector<std::string> fixed = Run(d);
+
+  ASSERT_TRUE(d.player && d.player->playerData);
+  EXPECT_EQ(d.player->playerData->Pairs(), defaults_.player->playerData->Pairs());
+  ASSERT_TRUE(d.player->playerLevel);
+  EXPECT_NE(d.player->playerLevel, defaults_.player->playerLevel) << "a copy, not the default's record";
+  d.player->playerLevel->level = 9;
+  EXPECT_EQ(defaults_.player->playerLevel->level, 2);
+  ASSERT_TRUE(d.settings);
+  EXPECT_NE(d.settings, defaults_.settings);
+  EXPECT_EQ(d.wheelPrizes, defaults_.wheelPrizes);
+  EXPECT_EQ(d.selectedJet, nullptr) << "null is a fine value there";
+  EXPECT_EQ(Names(d), "Heli01,Heli02,Heli03,Heli04,Heli05,Heli06") << "an empty list, filled from the catalogue";
+  EXPECT_EQ((*d.chapters)[1]->c_levels->size(), 5u) << "an empty list, filled to the catalogue's levels";
+  ASSERT_TRUE((*d.chapters)[2] && (*d.chapters)[2]->c_levels);
+  EXPECT_NE((*(*d.chapters)[2]->c_levels)[0], (*(*defaults_.chapters)[2]->c_levels)[0]);
+  auto said = [&](std::string_view line) { return std::find(fixed.begin(), fixed.end(), line) != fixed.end(); };
+  EXPECT_TRUE(said("player was null: the default is used"));
+  EXPECT_TRUE(said("jets was null: a new empty one is used"));
+  EXPECT_TRUE(said("chapters[1].c_levels was null: a new empty one is used"));
+
+  // with no default to copy, a new record, whose own null members are filled in turn
+  GameData none;
+  GameData bare = Fresh();
+  bare.player = nullptr;
+  RepairGameData(bare, none, &catalogue_, ids_);
+  ASSERT_TRUE(bare.player && bare.player->playerData);
+  EXPECT_EQ(bare.player->playerData->Find("cash") ? *bare.player->playerData->Find("cash") : -1, 4000);
 }
 
 TEST_F(Repair, SelectionsAreBoundByTheCatalogueAndTheLevelScene) {

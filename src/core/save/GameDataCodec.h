@@ -28,6 +28,11 @@ struct GameDataDecodeResult {
 // whose root is a GameData with members of the right kinds; unknown extra members are ignored.
 GameDataDecodeResult DecodeGameData(std::span<const std::uint8_t> bytes);
 GameDataDecodeResult GameDataFromGraph(const nrbf::Graph& graph);
+// DecodeGameData's fast path alone: true (and `out` filled) for a stream laid out as the standard writer lays
+// out a save, read straight into the records; false for anything else, valid or not, which DecodeGameData reads
+// through the generic reader (and its refusals name offset, record and field). What it takes, the generic path
+// takes to the same state: tests and the fuzz target hold the two to that.
+bool DecodeGameDataDirect(std::span<const std::uint8_t> bytes, GameData& out);
 
 nrbf::Graph GameDataToGraph(const GameData& data);
 // Byte for byte what the standard object writer gives for the same graph.

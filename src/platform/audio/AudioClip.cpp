@@ -136,64 +136,167 @@ int SeekStream(void* source, ogg_int64_t offset, int whence) {
 
 long TellStream(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->at); }
 
-// Ogg Vorbis through the reference decoder (it checks its streams; damaged files are refused, not followed).
+// One Ogg Vorbis decoder over bytes in memory, through the reference decoder (it checks its streams; damaged
+// files are refused, not followed).
+class OggDecoder {
+ public:
+  explicit OggDecoder(std::span<const std::uint8_t> bytes) : stream_{bytes, 0} {}
+  ~OggDecoder() {
+    if (open_) ov_clear(&file_);
+  }
+  OggDecoder(const OggDecoder&) = delete;
+  OggDecoder& operator=(const OggDecoder&) = delete;
+
+  // Empty on success, else why not.
+  std::string Open() {
+    const ov_callbacks callbacks{ReadStream, SeekStream, nullptr, TellStream};
+    if (const int error = ov_open_callbacks(&stream_, &file_, nullptr, 0, callbacks); error != 0)
+      return fmt::format("not a readable Ogg Vorbis stream (decoder error {})", error);
+    open_ = true;
+    const vorbis_info* info = ov_info(&file_, -1);
+    channels_ = info ? info->channels : 0;
+    rate_ = info ? info->rate : 0;
+    if (channels_ != 1 && channels_ != 2) return fmt::format("{} channels (only mono and stereo play)", channels_);
+    if (rate_ <= 0 || rate_ > 384000) return fmt::format("sample rate {} is out of range", rate_);
+    return {};
+  }
+  int Channels() const { return channels_; }
+  long Rate() const { return rate_; }
+
+  // Up to `frames` frames; 0 at the end, -1 when the stream is damaged.
+  long Read(std::int16_t* out, std::size_t frames) {
+    const std::size_t bytesWanted = frames * static_cast<std::size_t>(channels_) * 2;
+    std::size_t got = 0;
+    while (got < bytesWanted) {
+      // Little-endian, 16-bit, signed: the clip's own sample format.
+      const long n = ov_read(&file_, reinterpret_cast<char*>(out) + got,
+                             static_cast<int>(std::min<std::size_t>(bytesWanted - got, 1 << 16)), 0, 2, 1, &section_);
+      if (n == OV_HOLE) continue;  // a gap in the stream: the decoder resynchronises
+      if (n < 0) {
+        lastError_ = n;
+        return -1;
+      }
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    return static_cast<long>(got / 2 / static_cast<std::size_t>(channels_));
+  }
+  bool Rewind() { return ov_pcm_seek(&file_, 0) == 0; }
+  long LastError() const { return lastError_; }
+
+ private:
+  MemoryStream stream_;
+  OggVorbis_File file_{};
+  bool open_ = false;
+  int channels_ = 0;
+  long rate_ = 0;
+  int section_ = 0;
+  long lastError_ = 0;
+};
+
+// Checks the whole stream and counts its frames, keeping only the compressed bytes.
 AudioClipResult DecodeOgg(std::span<const std::uint8_t> bytes, const std::string& name) {
-  MemoryStream stream{bytes, 0};
-  OggVorbis_File file;
-  const ov_callbacks callbacks{ReadStream, SeekStream, nullptr, TellStream};
-  if (const int error = ov_open_callbacks(&stream, &file, nullptr, 0, callbacks); error != 0)
-    return Fail(name, fmt::format("not a readable Ogg Vorbis stream (decoder error {})", error));
-  const vorbis_info* info = ov_info(&file, -1);
-  const int channels = info ? info->channels : 0;
-  const long rate = info ? info->rate : 0;
-  if (channels != 1 && channels != 2) {
-    ov_clear(&file);
-    return Fail(name, fmt::format("{} channels (only mono and stereo play)", channels));
-  }
-  if (rate <= 0 || rate > 384000) {
-    ov_clear(&file);
-    return Fail(name, fmt::format("sample rate {} is out of range", rate));
-  }
-  std::vector<std::int16_t> samples;
-  std::vector<char> block(16384);
-  int section = 0;
+  OggDecoder decoder(bytes);
+  if (std::string why = decoder.Open(); !why.empty()) return Fail(name, why);
+  std::vector<std::int16_t> block(8192);
+  const std::size_t blockFrames = block.size() / static_cast<std::size_t>(decoder.Channels());
+  std::size_t frames = 0;
   for (;;) {
-    // Little-endian, 16-bit, signed: the clip's own sample format.
-    const long got = ov_read(&file, block.data(), static_cast<int>(block.size()), 0, 2, 1, &section);
-    if (got == OV_HOLE) continue;  // a gap in the stream: the decoder resynchronises
-    if (got < 0) {
-      ov_clear(&file);
-      return Fail(name, fmt::format("the Ogg Vorbis stream is damaged (decoder error {})", got));
-    }
+    const long got = decoder.Read(block.data(), blockFrames);
+    if (got < 0) return Fail(name, fmt::format("the Ogg Vorbis stream is damaged (decoder error {})", decoder.LastError()));
     if (got == 0) break;
-    const std::size_t first = samples.size();
-    samples.resize(first + static_cast<std::size_t>(got) / 2);
-    std::memcpy(samples.data() + first, block.data(), static_cast<std::size_t>(got) / 2 * 2);
-    if (samples.size() / static_cast<std::size_t>(channels) > kMaxFrames) {
-      ov_clear(&file);
-      return Fail(name, "too long for a sound clip");
-    }
+    frames += static_cast<std::size_t>(got);
+    if (frames > kMaxFrames) return Fail(name, "too long for a sound clip");
   }
-  ov_clear(&file);
-  if (samples.empty()) return Fail(name, "the Ogg Vorbis stream holds no samples");
-  return {AudioClip::FromSamples(name, static_cast<int>(rate), channels, std::move(samples)), {}};
+  if (frames == 0) return Fail(name, "the Ogg Vorbis stream holds no samples");
+  return {AudioClip::FromEncoded(name, static_cast<int>(decoder.Rate()), decoder.Channels(), frames,
+                                 std::vector<std::uint8_t>(bytes.begin(), bytes.end())),
+          {}};
 }
+
+class PcmReader final : public AudioClipReader {
+ public:
+  PcmReader(std::shared_ptr<const AudioClip> clip, std::span<const std::int16_t> samples)
+      : clip_(std::move(clip)), samples_(samples) {}
+  long Read(std::int16_t* out, std::size_t frames) override {
+    const auto channels = static_cast<std::size_t>(clip_->Channels());
+    const std::size_t n = std::min(frames, clip_->Frames() - at_);
+    std::memcpy(out, samples_.data() + at_ * channels, n * channels * sizeof(std::int16_t));
+    at_ += n;
+    return static_cast<long>(n);
+  }
+  bool Rewind() override {
+    at_ = 0;
+    return true;
+  }
+
+ private:
+  std::shared_ptr<const AudioClip> clip_;
+  std::span<const std::int16_t> samples_;
+  std::size_t at_ = 0;
+};
+
+class OggReader final : public AudioClipReader {
+ public:
+  OggReader(std::shared_ptr<const AudioClip> clip, std::span<const std::uint8_t> bytes)
+      : clip_(std::move(clip)), decoder_(bytes) {
+    ok_ = decoder_.Open().empty() && decoder_.Channels() == clip_->Channels();
+  }
+  long Read(std::int16_t* out, std::size_t frames) override { return ok_ ? decoder_.Read(out, frames) : -1; }
+  bool Rewind() override { return ok_ && decoder_.Rewind(); }
+
+ private:
+  std::shared_ptr<const AudioClip> clip_;
+  OggDecoder decoder_;
+  bool ok_ = false;
+};
 
 }  // namespace
 
-AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples)
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::size_t frames,
+                     std::vector<std::int16_t> samples, std::vector<std::uint8_t> encoded)
     : name_(std::move(name)),
       sampleRate_(sampleRate),
       channels_(channels),
+      frames_(frames),
       samples_(std::move(samples)),
+      encoded_(std::move(encoded)),
       serial_(gNextSerial.fetch_add(1)) {}
 
 std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, int sampleRate, int channels,
                                                         std::vector<std::int16_t> samples) {
   if (channels != 1 && channels != 2) channels = 1;
   if (sampleRate <= 0) sampleRate = 22050;
-  samples.resize(samples.size() / static_cast<std::size_t>(channels) * static_cast<std::size_t>(channels));
-  return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), sampleRate, channels, std::move(samples)));
+  const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
+  samples.resize(frames * static_cast<std::size_t>(channels));
+  return std::shared_ptr<const AudioClip>(
+      new AudioClip(std::move(name), sampleRate, channels, frames, std::move(samples), {}));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromEncoded(std::string name, int sampleRate, int channels,
+                                                        std::size_t frames, std::vector<std::uint8_t> encoded) {
+  return std::shared_ptr<const AudioClip>(
+      new AudioClip(std::move(name), sampleRate, channels, frames, {}, std::move(encoded)));
+}
+
+std::vector<std::int16_t> AudioClip::DecodeSamples() const {
+  if (!Compressed()) return samples_;
+  std::vector<std::int16_t> out(frames_ * static_cast<std::size_t>(channels_));
+  OggDecoder decoder(encoded_);
+  if (!decoder.Open().empty() || decoder.Channels() != channels_) return {};
+  std::size_t at = 0;
+  while (at < frames_) {
+    const long got = decoder.Read(out.data() + at * static_cast<std::size_t>(channels_), frames_ - at);
+    if (got <= 0) break;
+    at += static_cast<std::size_t>(got);
+  }
+  out.resize(at * static_cast<std::size_t>(channels_));
+  return out;
+}
+
+std::unique_ptr<AudioClipReader> AudioClip::OpenReader() const {
+  if (Compressed()) return std::make_unique<OggReader>(shared_from_this(), encoded_);
+  return std::make_unique<PcmReader>(shared_from_this(), samples_);
 }
 
 AudioClipResult AudioClip::Decode(std::span<const std::uint8_t> bytes, const std::string& name) {

@@ -5,6 +5,8 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -29,11 +31,28 @@ struct AudioCore::Al {
     ALuint buffer = 0;
   };
   std::map<std::uint64_t, Upload> uploads;  // by clip serial
+  PFNALCSETTHREADCONTEXTPROC setThreadContext = nullptr;  // for the audio thread's own current context
+};
+
+// A clip playing through a queue of small buffers.
+struct AudioCore::Stream {
+  std::shared_ptr<const AudioClip> clip;
+  std::unique_ptr<AudioClipReader> reader;
+  std::array<ALuint, 4> buffers{};
+  std::vector<std::int16_t> scratch;
+  bool loop = false;
+  bool ended = false;     // the reader has nothing more to give (or the stream broke)
+  bool finished = false;  // ended and every queued buffer played
 };
 
 namespace {
 
 constexpr float kMaxPitch = 8.0f;
+// About 0.19 s of a 22 kHz clip per buffer: four of them carry the sound over a slow frame.
+constexpr std::size_t kStreamChunkFrames = 4096;
+// A loopback render is made in slices this long, the streams refilled between them.
+constexpr std::size_t kRenderSliceFrames = 1024;
+constexpr auto kStreamThreadPeriod = std::chrono::milliseconds(20);
 
 }  // namespace
 
@@ -96,11 +115,27 @@ AudioCore::AudioCore(const AudioDeviceOptions& options)
     al_->owners.push_back(0);
   }
   maxVoices_ = static_cast<int>(al_->channels.size());
+  // A real device plays on its own clock, so streams are refilled by a thread of ours with the context current
+  // on it alone; a loopback device is refilled as it renders.
+  if (!al_->loopback && alcIsExtensionPresent(al_->device, "ALC_EXT_thread_local_context")) {
+    al_->setThreadContext = reinterpret_cast<PFNALCSETTHREADCONTEXTPROC>(alcGetProcAddress(al_->device, "alcSetThreadContext"));
+    if (al_->setThreadContext != nullptr) streamThread_ = std::thread([this] { StreamThread(); });
+  }
 }
 
 AudioCore::~AudioCore() {
   if (!al_) return;
+  if (streamThread_.joinable()) {
+    {
+      std::lock_guard lock(streamMutex_);
+      stopStreaming_ = true;
+    }
+    streamWake_.notify_all();
+    streamThread_.join();
+  }
   MakeCurrent();
+  for (const auto& [channel, stream] : streams_) alDeleteBuffers(ALsizei(stream->buffers.size()), stream->buffers.data());
+  streams_.clear();
   for (ALuint source : al_->channels) {
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, 0);
@@ -158,6 +193,7 @@ void AudioCore::Update(float seconds) {
   }
   if (!al_) return;
   MakeCurrent();
+  ServiceStreams();
   ReclaimFinished();
   // Drop uploads of clips nobody holds any more (a voice holding a clip keeps it alive).
   for (auto it = al_->uploads.begin(); it != al_->uploads.end();) {
@@ -173,7 +209,13 @@ void AudioCore::Update(float seconds) {
 bool AudioCore::Render(std::span<float> interleavedStereo) {
   if (!al_ || !al_->loopback) return false;
   MakeCurrent();
-  al_->renderSamples(al_->device, interleavedStereo.data(), static_cast<ALCsizei>(interleavedStereo.size() / 2));
+  const std::size_t frames = interleavedStereo.size() / 2;
+  for (std::size_t done = 0; done < frames;) {
+    ServiceStreams();
+    const std::size_t n = std::min(frames - done, kRenderSliceFrames);
+    al_->renderSamples(al_->device, interleavedStereo.data() + done * 2, static_cast<ALCsizei>(n));
+    done += n;
+  }
   return true;
 }
 
@@ -239,7 +281,17 @@ void AudioCore::Play(std::uint32_t id) {
     al_->owners[static_cast<std::size_t>(voice.channel)] = id;
   }
   const ALuint source = al_->channels[static_cast<std::size_t>(voice.channel)];
+  StopStream(voice.channel);
   alSourceStop(source);
+  if (Streams(*voice.settings.clip)) {
+    alSourcei(source, AL_BUFFER, 0);
+    ApplySettings(voice);
+    if (!StartStream(voice.channel, voice.settings.clip, voice.settings.loop)) {
+      voice.playing = false;
+      ReleaseChannel(voice);
+    }
+    return;
+  }
   alSourcei(source, AL_BUFFER, static_cast<ALint>(UploadClip(voice.settings.clip)));
   ApplySettings(voice);
   alSourceRewind(source);
@@ -260,6 +312,7 @@ bool AudioCore::IsPlaying(std::uint32_t id) const {
   if (it == voices_.end() || !it->second.playing) return false;
   const Voice& voice = it->second;
   if (!al_ || voice.channel < 0) return voice.playing;
+  if (const std::optional<bool> finished = StreamFinished(voice.channel)) return !*finished;
   MakeCurrent();
   ALint state = AL_STOPPED;
   alGetSourcei(al_->channels[static_cast<std::size_t>(voice.channel)], AL_SOURCE_STATE, &state);
@@ -274,9 +327,13 @@ bool AudioCore::IsAudible(std::uint32_t id) const {
 void AudioCore::ReclaimFinished() {
   for (std::size_t i = 0; i < al_->channels.size(); ++i) {
     if (al_->owners[i] == 0) continue;
-    ALint state = AL_STOPPED;
-    alGetSourcei(al_->channels[i], AL_SOURCE_STATE, &state);
-    if (state == AL_PLAYING || state == AL_PAUSED) continue;
+    if (const std::optional<bool> finished = StreamFinished(int(i))) {
+      if (!*finished) continue;  // a stream that ran dry for a moment is not over
+    } else {
+      ALint state = AL_STOPPED;
+      alGetSourcei(al_->channels[i], AL_SOURCE_STATE, &state);
+      if (state == AL_PLAYING || state == AL_PAUSED) continue;
+    }
     auto it = voices_.find(al_->owners[i]);
     if (it != voices_.end()) {
       it->second.playing = false;
@@ -311,6 +368,7 @@ int AudioCore::AcquireChannel(const Voice& forVoice) {
 void AudioCore::ReleaseChannel(Voice& voice) {
   if (!al_ || voice.channel < 0) return;
   const auto index = static_cast<std::size_t>(voice.channel);
+  StopStream(voice.channel);
   alSourceStop(al_->channels[index]);
   alSourcei(al_->channels[index], AL_BUFFER, 0);
   al_->owners[index] = 0;
@@ -324,7 +382,10 @@ void AudioCore::ApplySettings(const Voice& voice) {
   const bool frozen = !(s.pitch > 0.0f);
   alSourcef(source, AL_GAIN, frozen ? 0.0f : s.volume);
   alSourcef(source, AL_PITCH, frozen ? 1.0f : std::max(s.pitch, 0.01f));
-  alSourcei(source, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
+  // A stream loops by reading its clip again; the source itself would repeat only the queued pieces.
+  const bool streamed = s.clip && Streams(*s.clip);
+  alSourcei(source, AL_LOOPING, s.loop && !streamed ? AL_TRUE : AL_FALSE);
+  if (streamed) SetStreamLoop(voice.channel, s.loop);
   alSourcef(source, AL_REFERENCE_DISTANCE, s.minDistance);
   alSourcef(source, AL_MAX_DISTANCE, s.maxDistance);
   alSourcef(source, AL_ROLLOFF_FACTOR, 1.0f);
@@ -350,12 +411,144 @@ unsigned AudioCore::UploadClip(const std::shared_ptr<const AudioClip>& clip) {
   ALuint buffer = 0;
   alGetError();
   alGenBuffers(1, &buffer);
-  const auto samples = clip->Samples();
+  // Decoded for this upload only: the device keeps the samples, the clip its compressed bytes.
+  const std::vector<std::int16_t> samples = clip->DecodeSamples();
   alBufferData(buffer, clip->Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
-               static_cast<ALsizei>(samples.size_bytes()), clip->SampleRate());
+               static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)), clip->SampleRate());
   if (alGetError() != AL_NO_ERROR) Warn(fmt::format("audio: clip '{}' could not be uploaded", clip->Name()));
   al_->uploads.emplace(clip->Serial(), Al::Upload{clip, buffer});
   return buffer;
+}
+
+bool AudioCore::Streams(const AudioClip& clip) { return clip.Length() > AudioDevice::kStreamOverSeconds; }
+
+int AudioCore::ActiveStreams() const {
+  if (!al_) return 0;
+  std::lock_guard lock(streamMutex_);
+  int n = 0;
+  for (const auto& [channel, stream] : streams_) n += stream->finished ? 0 : 1;
+  return n;
+}
+
+bool AudioCore::StartStream(int channel, const std::shared_ptr<const AudioClip>& clip, bool loop) {
+  std::lock_guard lock(streamMutex_);
+  auto stream = std::make_unique<Stream>();
+  stream->clip = clip;
+  stream->reader = clip->OpenReader();
+  stream->loop = loop;
+  stream->scratch.resize(kStreamChunkFrames * static_cast<std::size_t>(clip->Channels()));
+  alGetError();
+  alGenBuffers(ALsizei(stream->buffers.size()), stream->buffers.data());
+  if (alGetError() != AL_NO_ERROR) {
+    Warn(fmt::format("audio: no buffers to stream '{}'", clip->Name()));
+    return false;
+  }
+  const ALuint source = al_->channels[static_cast<std::size_t>(channel)];
+  ALsizei queued = 0;
+  for (ALuint buffer : stream->buffers) {
+    if (!Fill(*stream, buffer)) break;
+    ++queued;
+  }
+  if (queued == 0) {
+    alDeleteBuffers(ALsizei(stream->buffers.size()), stream->buffers.data());
+    Warn(fmt::format("audio: '{}' could not be decoded", clip->Name()));
+    return false;
+  }
+  alSourceQueueBuffers(source, queued, stream->buffers.data());
+  alSourcePlay(source);
+  streams_[channel] = std::move(stream);
+  return true;
+}
+
+void AudioCore::StopStream(int channel) {
+  std::lock_guard lock(streamMutex_);
+  auto it = streams_.find(channel);
+  if (it == streams_.end()) return;
+  const ALuint source = al_->channels[static_cast<std::size_t>(channel)];
+  alSourceStop(source);
+  alSourcei(source, AL_BUFFER, 0);  // unqueues every buffer of a stopped source
+  alDeleteBuffers(ALsizei(it->second->buffers.size()), it->second->buffers.data());
+  streams_.erase(it);
+}
+
+void AudioCore::SetStreamLoop(int channel, bool loop) {
+  std::lock_guard lock(streamMutex_);
+  if (auto it = streams_.find(channel); it != streams_.end()) it->second->loop = loop;
+}
+
+std::optional<bool> AudioCore::StreamFinished(int channel) const {
+  std::lock_guard lock(streamMutex_);
+  auto it = streams_.find(channel);
+  if (it == streams_.end()) return std::nullopt;
+  return it->second->finished;
+}
+
+// Fills `buffer` with the stream's next piece, going round to the clip's start when it loops; false when nothing
+// was left to put in it. Called with streamMutex_ held.
+bool AudioCore::Fill(Stream& stream, unsigned buffer) {
+  if (stream.ended) return false;
+  const auto channels = static_cast<std::size_t>(stream.clip->Channels());
+  std::size_t have = 0;
+  bool rewound = false;  // one trip round per piece, so a clip that yields nothing cannot spin here
+  while (have < kStreamChunkFrames) {
+    const long got = stream.reader->Read(stream.scratch.data() + have * channels, kStreamChunkFrames - have);
+    if (got < 0) {
+      Warn(fmt::format("audio: the stream of '{}' is damaged; it stops", stream.clip->Name()));
+      stream.ended = true;
+      break;
+    }
+    have += static_cast<std::size_t>(got);
+    if (got > 0) rewound = false;
+    if (have == kStreamChunkFrames) break;
+    if (!stream.loop || rewound || !stream.reader->Rewind()) {
+      stream.ended = true;
+      break;
+    }
+    rewound = true;
+  }
+  if (have == 0) return false;
+  alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, stream.scratch.data(),
+               static_cast<ALsizei>(have * channels * sizeof(std::int16_t)), stream.clip->SampleRate());
+  return true;
+}
+
+void AudioCore::ServiceStreams() {
+  std::lock_guard lock(streamMutex_);
+  for (auto& [channel, stream] : streams_) {
+    if (stream->finished) continue;
+    const ALuint source = al_->channels[static_cast<std::size_t>(channel)];
+    ALint processed = 0;
+    alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+    for (; processed > 0; --processed) {
+      ALuint buffer = 0;
+      alSourceUnqueueBuffers(source, 1, &buffer);
+      if (Fill(*stream, buffer)) alSourceQueueBuffers(source, 1, &buffer);
+    }
+    ALint queued = 0, state = AL_STOPPED;
+    alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    if (queued == 0) {
+      stream->finished = true;
+    } else if (state == AL_STOPPED) {
+      // The queue ran dry before this refill (a long frame): carry on from what is queued now.
+      alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+      if (processed < queued) alSourcePlay(source);
+      else if (stream->ended) stream->finished = true;
+    }
+  }
+}
+
+void AudioCore::StreamThread() {
+  al_->setThreadContext(al_->context);
+  std::unique_lock lock(streamMutex_);
+  while (!stopStreaming_) {
+    lock.unlock();
+    ServiceStreams();
+    lock.lock();
+    streamWake_.wait_for(lock, kStreamThreadPeriod, [this] { return stopStreaming_; });
+  }
+  lock.unlock();
+  al_->setThreadContext(nullptr);
 }
 
 }  // namespace sky

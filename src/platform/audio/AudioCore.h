@@ -1,15 +1,22 @@
 // The shared state behind an AudioDevice and its voices: the OpenAL device and context (or none when silent),
-// the channel pool, the uploaded clips and every voice's settings. Internal to platform/audio; voices hold it
-// weakly so a voice that outlives its device does nothing instead of crashing.
+// the channel pool, the uploaded clips, the streams and every voice's settings. Internal to platform/audio; voices
+// hold it weakly so a voice that outlives its device does nothing instead of crashing.
+// Long clips (music) are streamed: decoded a piece at a time into a few queued buffers, refilled by the audio
+// thread on a real device, and before each slice of a loopback render (so tests stay exact); a looping stream
+// starts its clip again inside the same buffer, so the loop has no seam.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -52,6 +59,9 @@ class AudioCore {
   bool IsPlaying(std::uint32_t id) const;
   bool IsAudible(std::uint32_t id) const;  // playing on a channel of a real or loopback device
 
+  static bool Streams(const AudioClip& clip);  // longer than AudioDevice::kStreamOverSeconds
+  int ActiveStreams() const;  // streams playing now
+
  private:
   struct Voice {
     Settings settings;
@@ -61,6 +71,7 @@ class AudioCore {
     std::uint64_t startSerial = 0;
   };
   struct Al;
+  struct Stream;
 
   void Warn(std::string_view message) const;
   void MakeCurrent() const;
@@ -70,6 +81,15 @@ class AudioCore {
   void ApplySettings(const Voice& voice);
   void ApplyPosition(const Voice& voice);
   unsigned UploadClip(const std::shared_ptr<const AudioClip>& clip);
+  // Streams; every one of these takes streamMutex_ (the audio thread refills while the game plays and stops).
+  bool StartStream(int channel, const std::shared_ptr<const AudioClip>& clip, bool loop);
+  void StopStream(int channel);
+  void SetStreamLoop(int channel, bool loop);
+  // For a streaming channel: whether it has played out; nullopt when the channel streams nothing.
+  std::optional<bool> StreamFinished(int channel) const;
+  bool Fill(Stream& stream, unsigned buffer);
+  void ServiceStreams();
+  void StreamThread();
 
   std::unique_ptr<Al> al_;
   std::function<void(std::string_view)> warn_;
@@ -79,6 +99,12 @@ class AudioCore {
   std::map<std::uint32_t, Voice> voices_;
   std::uint32_t nextVoice_ = 1;
   std::uint64_t nextStart_ = 1;
+
+  mutable std::mutex streamMutex_;
+  std::map<int, std::unique_ptr<Stream>> streams_;  // by channel
+  std::thread streamThread_;
+  std::condition_variable streamWake_;
+  bool stopStreaming_ = false;
 };
 
 }  // namespace sky

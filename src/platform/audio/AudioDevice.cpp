@@ -30,4 +30,6 @@ int AudioDevice::LoopbackRate() const { return core_->Loopback() ? core_->Output
 
 AudioVoice AudioDevice::CreateVoice() { return AudioVoice(core_, core_->CreateVoice()); }
 
+int AudioDevice::ActiveStreams() const { return core_->ActiveStreams(); }
+
 }  // namespace sky

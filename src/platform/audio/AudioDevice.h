@@ -58,6 +58,10 @@ class AudioDevice {
 
   AudioVoice CreateVoice();
 
+  // Clips longer than this (music) are streamed: decoded a piece at a time as they play, never held whole.
+  static constexpr float kStreamOverSeconds = 10.0f;
+  int ActiveStreams() const;  // clips streaming now (0 on a silent device)
+
  private:
   std::shared_ptr<AudioCore> core_;
 };

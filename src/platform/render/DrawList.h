@@ -123,6 +123,11 @@ struct RenderStats {
   // Pixels of the world's picture and of the shadow map this frame (what the rasteriser clears and fills).
   long scenePixels = 0;
   long shadowPixels = 0;
+  // Screen sprites: how many, the pixels of their cached layer drawn again this frame and the pixels of the
+  // picture the layer was laid over.
+  int hudSprites = 0;
+  long hudRedrawnPixels = 0;
+  long hudCompositePixels = 0;
 };
 
 }  // namespace sky::render

@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include "platform/render/Frustum.h"
+#include "platform/render/HudLayer.h"
 #include "platform/render/ParticleSimulation.h"
 #include "platform/render/PostEffects.h"
 #include "platform/render/RenderTarget.h"
@@ -112,7 +113,8 @@ struct Renderer::Impl {
   Impl(std::filesystem::path folder, ErrorSink sink)
       : onError(std::move(sink)),
         shaders(std::move(folder), [this](const std::string& e) { Report(e); }),
-        effects(shaders, EmptyVao()) {}
+        effects(shaders, EmptyVao()),
+        hud(shaders) {}
 
   ~Impl() {
     GLuint arrays[] = {emptyVao, dynamicVao};
@@ -184,6 +186,7 @@ struct Renderer::Impl {
   GLuint emptyVao = 0, dynamicVao = 0, dynamicVbo = 0, whiteTexture = 0;
   ShaderLibrary shaders;
   PostContext effects;
+  HudLayer hud;
   std::unique_ptr<RenderTarget> scene, shadow, output;
   std::vector<InstanceData> scratch;
   std::vector<Vertex> vertices;
@@ -536,8 +539,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
           while (level + 1 < Terrain::kLevels &&
                  c.error[size_t(level + 1)] * pixelsPerRadian / std::max(distance, 1.0f) <= pixelError)
             ++level;
-          const auto first = t.Indices().begin() + std::ptrdiff_t(c.firstIndex[size_t(level)]);
-          indices.insert(indices.end(), first, first + std::ptrdiff_t(c.indexCount[size_t(level)]));
+          t.AppendIndices(c, level, indices);
         }
         if (!indices.empty()) {
           glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 4), indices.data(), GL_STREAM_DRAW);
@@ -727,57 +729,13 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
   glDisable(GL_BLEND);
   glDepthMask(GL_FALSE);
 
-  // Screen sprites and text.
-  if (list.overlay && !list.overlay->Sprites().empty()) {
-    if (ShaderProgram* p = im.shaders.Get("sprite")) {
-      glUseProgram(p->Handle());
-      const glm::mat4 pixels = glm::ortho(0.0f, float(width), float(height), 0.0f, -1.0f, 1.0f);
-      glUniformMatrix4fv(p->Location("u_projection"), 1, GL_FALSE, glm::value_ptr(pixels));
-      glUniform1i(p->Location("u_texture"), 0);
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      auto& v = im.vertices;
-      v.clear();
-      const Texture* batchTexture = nullptr;
-      bool batchSdf = false;
-      glm::vec4 batchClip{0, 0, -1, -1};
-      auto flush = [&] {
-        if (v.empty()) return;
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, batchTexture ? batchTexture->Handle() : im.whiteTexture);
-        glUniform1i(p->Location("u_distanceField"), batchSdf ? 1 : 0);
-        if (batchClip.z >= 0) {
-          glEnable(GL_SCISSOR_TEST);
-          glScissor(int(batchClip.x), height - int(batchClip.y + batchClip.w), int(batchClip.z), int(batchClip.w));
-        } else {
-          glDisable(GL_SCISSOR_TEST);
-        }
-        im.DrawDynamic(v, GL_TRIANGLES);
-        ++stats.drawCalls;
-        v.clear();
-      };
-      for (const Sprite& s : list.overlay->Sprites()) {
-        if (s.texture != batchTexture || s.distanceField != batchSdf || s.clip != batchClip) {
-          flush();
-          batchTexture = s.texture, batchSdf = s.distanceField, batchClip = s.clip;
-        }
-        glm::vec2 c = (s.min + s.max) * 0.5f, h = (s.max - s.min) * 0.5f;
-        const float a = glm::radians(s.rotation), ca = std::cos(a), sa = std::sin(a);
-        auto corner = [&](float x, float y) { return c + glm::vec2(x * h.x * ca - y * h.y * sa, x * h.x * sa + y * h.y * ca); };
-        const glm::vec2 p2[4] = {corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)};
-        const glm::vec2 uv[4] = {s.uvMin, {s.uvMax.x, s.uvMin.y}, s.uvMax, {s.uvMin.x, s.uvMax.y}};
-        for (int i : {0, 1, 2, 0, 2, 3}) {
-          Vertex vert;
-          vert.position = glm::vec3(p2[i], 0);
-          vert.uv = uv[i];
-          vert.colour = s.colour;
-          v.push_back(vert);
-        }
-      }
-      flush();
-      glDisable(GL_SCISSOR_TEST);
-      glDisable(GL_BLEND);
-    }
+  // Screen sprites and text, from their cached layer.
+  if (list.overlay) {
+    const HudLayer::Work hud = im.hud.Draw(*list.overlay, framebuffer, width, height, im.whiteTexture);
+    stats.hudSprites = hud.sprites;
+    stats.hudRedrawnPixels = hud.redrawnPixels;
+    stats.hudCompositePixels = hud.compositePixels;
+    stats.drawCalls += hud.drawCalls;
   }
   glBindVertexArray(0);
   glUseProgram(0);

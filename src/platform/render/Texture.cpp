@@ -2,9 +2,13 @@
 
 #include <GLES3/gl3.h>
 
+#include <atomic>
 #include <vector>
 
 namespace sky::render {
+namespace {
+std::atomic<std::uint64_t> nextTextureId{1};
+}  // namespace
 
 Texture::Texture(Image image, Filter filter, bool repeat, Storage storage)
     : image_(std::move(image)),
@@ -12,7 +16,8 @@ Texture::Texture(Image image, Filter filter, bool repeat, Storage storage)
       height_(image_.Height()),
       filter_(filter),
       repeat_(repeat),
-      storage_(storage) {}
+      storage_(storage),
+      id_(nextTextureId++) {}
 
 Texture::~Texture() {
   if (handle_) glDeleteTextures(1, &handle_);

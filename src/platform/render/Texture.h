@@ -25,6 +25,8 @@ class Texture {
   const Image& Pixels() const { return image_; }
   // GL name, uploading the picture on first call (needs a current context).
   std::uint32_t Handle() const;
+  // Unique for the life of the process (GL names and addresses are reused): caches key on it.
+  std::uint64_t Id() const { return id_; }
 
  private:
   mutable Image image_;
@@ -33,6 +35,7 @@ class Texture {
   bool repeat_;
   Storage storage_;
   mutable std::uint32_t handle_ = 0;
+  std::uint64_t id_;
 };
 
 }  // namespace sky::render

@@ -1,11 +1,16 @@
+#include <cmath>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "core/RegisterCoreFlowTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "core/SoundManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/base/Log.h"
@@ -109,6 +114,112 @@ TEST(SceneMusic, ASceneWithItsOwnMusicRestsTheStartUpMusicUntilItGoes) {
   sim.Frames(1);
   EXPECT_TRUE(mm.source->IsPlaying());
   EXPECT_EQ(mm.plays, 2);  // started again for the menu
+}
+
+// The game's own music on the virtual clock, heard through the loopback device: the menu's and the level's
+// tracks stream, go on past their loop points, and the player's music volume turns them down while the
+// effects keep theirs.
+// The game's own sound table, as the base scene sets it up.
+std::string BaseSoundTable() {
+  std::ifstream in(SKYHOOK_CONTENT_DIR "/scenes/Base.json");
+  const nlohmann::json base = nlohmann::json::parse(in);
+  for (const auto& node : base["nodes"])
+    for (const auto& component : node.value("components", nlohmann::json::array()))
+      if (component.value("type", "") == "SoundManager") return nlohmann::json{{"nodes", {node}}}.dump();
+  ADD_FAILURE() << "the base scene has no SoundManager";
+  return "{}";
+}
+
+struct HeardSim {
+  Sim sim{[](TypeRegistry& r) {
+    RegisterCoreFlowTypes(r);
+    RegisterAudioTypes(r);
+  }};
+  HeardSim() {
+    AudioDeviceOptions o;
+    o.output = AudioOutput::Loopback;
+    o.loopbackRate = 48000;
+    audio().Reopen(o);
+  }
+  AudioSystem& audio() { return sim.engine().System<AudioSystem>(); }
+  // Plays `seconds` of game time, rendering each frame's sound; returns the RMS of the last half second.
+  double Play(double seconds) {
+    const int frames = int(seconds * 60);
+    std::vector<float> frame(800 * 2);  // 1/60 s of 48 kHz stereo
+    double sum = 0;
+    int counted = 0;
+    for (int i = 0; i < frames; ++i) {
+      sim.Frames(1);
+      EXPECT_TRUE(audio().Device().Render(frame));
+      if (i < frames - 30) continue;
+      for (std::size_t k = 0; k < frame.size(); k += 2) sum += double(frame[k]) * frame[k];
+      counted += int(frame.size() / 2);
+    }
+    return counted ? std::sqrt(sum / counted) : 0;
+  }
+};
+
+TEST(SceneMusic, TheMenuAndLevelMusicStreamOnPastTheirLoopPoints) {
+  HeardSim heard;
+  LogCapture log;
+  heard.sim.LoadJson(BaseSoundTable(), "Base");
+  const Sound& mm = SoundManager::instance.Get()->sounds[0];
+  ASSERT_NE(mm.clip.clip, nullptr);
+  const double menuLoop = mm.clip.clip->Length();
+  ASSERT_GT(menuLoop, AudioDevice::kStreamOverSeconds);
+  EXPECT_EQ(heard.audio().Device().ActiveStreams(), 1);
+  const double early = heard.Play(2.0);
+  EXPECT_GT(early, 0.005);
+  EXPECT_GT(heard.Play(menuLoop), early * 0.3);  // past the loop point and still heard
+  EXPECT_TRUE(mm.source->IsPlaying());
+  EXPECT_EQ(mm.plays, 1);  // never restarted: the stream went round by itself
+
+  heard.sim.LoadJson(R"({"nodes": [{"name": "LevelMusic", "components": [
+    {"type": "AudioSource", "clip": "music_level"}, {"type": "SceneMusic"}]}]})", "Level");
+  auto* music = heard.sim.Get<AudioSource>("LevelMusic");
+  ASSERT_NE(music, nullptr);
+  const double levelLoop = music->clip.clip->Length();
+  const double levelEarly = heard.Play(2.0);
+  EXPECT_GT(levelEarly, 0.005);
+  EXPECT_GT(heard.Play(levelLoop), levelEarly * 0.3);
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_FALSE(mm.source->IsPlaying());
+  EXPECT_EQ(heard.audio().Device().ActiveStreams(), 1);  // the menu's track rests and holds no stream
+}
+
+TEST(SceneMusic, TheMusicVolumeTurnsTheMusicDownAndLeavesTheEffects) {
+  HeardSim heard;
+  LogCapture log;
+  heard.sim.LoadJson(BaseSoundTable(), "Base");
+  SoundManager& table = *SoundManager::instance.Get();
+  heard.Play(20.0);  // every table entry has its source
+  // The same second of the track each time: started again, then heard at the group volumes given.
+  auto music = [&](float musicVolume, float effectsVolume) {
+    heard.audio().SetGroupVolumes(musicVolume, effectsVolume);
+    table.Play("MM");
+    return heard.Play(1.0);
+  };
+  const double full = music(1.0f, 1.0f);
+  ASSERT_GT(full, 0.005);
+  EXPECT_NEAR(music(0.25f, 1.0f), full * 0.25, full * 0.02);
+  EXPECT_NEAR(music(1.0f, 0.0f), full, full * 0.02);  // effects off: the music is as loud as ever
+
+  // An effect alone: the music muted, the button's click as loud whatever the music volume.
+  auto click = [&](float musicVolume) {
+    heard.audio().SetGroupVolumes(musicVolume, 1.0f);
+    table.Stop("MM");
+    heard.Play(0.2);
+    table.Play("button");
+    std::vector<float> out(4800 * 2);  // the click's first 0.1 s
+    heard.sim.Frames(1);
+    EXPECT_TRUE(heard.audio().Device().Render(out));
+    double sum = 0;
+    for (std::size_t k = 0; k < out.size(); k += 2) sum += double(out[k]) * out[k];
+    return std::sqrt(sum / (out.size() / 2));
+  };
+  const double loudClick = click(1.0f);
+  ASSERT_GT(loudClick, 0.005);
+  EXPECT_NEAR(click(0.1f), loudClick, loudClick * 0.05);
 }
 
 TEST(SoundManagerContent, TheTableIsCheckedAtLoad) {

@@ -175,6 +175,10 @@ TEST(DirectEncoder, MatchesTheGraphWriter) {
     EXPECT_EQ(direct, graph) << c.name;
     GameDataDecodeResult back = DecodeGameData(direct);
     EXPECT_TRUE(back) << c.name << ": " << back.error.ToString();
+    // and the direct reader takes every shape the writer makes, back to the same bytes
+    GameData fast;
+    ASSERT_TRUE(DecodeGameDataDirect(direct, fast)) << c.name;
+    EXPECT_EQ(EncodeGameData(fast), direct) << c.name;
   }
   for (const char* f : {"shared_ref", "empty_values", "unicode"}) {
     const GameData d = DecodeGameData(test::ReadBytes(test::NrbfFixture(std::string(f) + ".bin"))).data;

@@ -1,4 +1,5 @@
 // Decoding WAV and Ogg Vorbis clips, and the errors bad files give.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -82,7 +83,7 @@ TEST(AudioClip, WavSampleFormats) {
     ASSERT_TRUE(r) << c.what << ": " << r.error;
     EXPECT_EQ(r.clip->Channels(), c.channels) << c.what;
     EXPECT_EQ(r.clip->SampleRate(), c.rate) << c.what;
-    EXPECT_EQ(std::vector<std::int16_t>(r.clip->Samples().begin(), r.clip->Samples().end()), c.samples) << c.what;
+    EXPECT_EQ(r.clip->DecodeSamples(), c.samples) << c.what;
   }
 }
 
@@ -125,8 +126,37 @@ TEST(AudioClip, OggVorbisDecodes) {
   EXPECT_NEAR(r.clip->Length(), 0.25f, 0.01f);
   // a half-level sine peaks near half of full scale
   std::int16_t peak = 0;
-  for (std::int16_t s : r.clip->Samples()) peak = std::max<std::int16_t>(peak, s);
+  for (std::int16_t s : r.clip->DecodeSamples()) peak = std::max<std::int16_t>(peak, s);
   EXPECT_NEAR(peak / 32767.0, 0.5, 0.05);
+}
+
+// A long Ogg clip (music) keeps only its file's bytes; the samples come from a reader a piece at a time, the same
+// as decoding it whole, and again from the start after a rewind.
+TEST(AudioClip, AnOggClipKeepsItsCompressedBytesAndReadsInPieces) {
+  const std::filesystem::path path = std::filesystem::path(SKYHOOK_CONTENT_DIR) / "sounds" / "MM.ogg";
+  AudioClipResult r = AudioClip::Load(path);
+  ASSERT_TRUE(r) << r.error;
+  EXPECT_TRUE(r.clip->Compressed());
+  EXPECT_EQ(r.clip->MemoryBytes(), std::filesystem::file_size(path));
+  const std::vector<std::int16_t> whole = r.clip->DecodeSamples();
+  ASSERT_EQ(whole.size(), r.clip->Frames() * std::size_t(r.clip->Channels()));
+  EXPECT_LT(r.clip->MemoryBytes() * 4, whole.size() * sizeof(std::int16_t));
+
+  std::unique_ptr<AudioClipReader> reader = r.clip->OpenReader();
+  std::vector<std::int16_t> pieces, piece(1000 * std::size_t(r.clip->Channels()));
+  for (long got; (got = reader->Read(piece.data(), 1000)) > 0;)
+    pieces.insert(pieces.end(), piece.begin(), piece.begin() + got * r.clip->Channels());
+  EXPECT_EQ(pieces, whole);
+  EXPECT_EQ(reader->Read(piece.data(), 1000), 0);  // at the end
+  ASSERT_TRUE(reader->Rewind());
+  ASSERT_EQ(reader->Read(piece.data(), 1000), 1000);
+  EXPECT_TRUE(std::equal(piece.begin(), piece.end(), whole.begin()));
+
+  const auto made = AudioClip::FromSamples("made", 8000, 1, {1, 2, 3});
+  EXPECT_FALSE(made->Compressed());
+  std::int16_t out[4] = {};
+  EXPECT_EQ(made->OpenReader()->Read(out, 4), 3);
+  EXPECT_EQ(out[2], 3);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ const bool kNullBackend = [] { return setenv("ALSOFT_DRIVERS", "null", 0) == 0; 
 std::shared_ptr<const AudioClip> StereoTone(float hz, float seconds, float level) {
   const auto mono = Tone(hz, seconds, level);
   std::vector<std::int16_t> samples;
-  for (std::int16_t s : mono->Samples()) samples.insert(samples.end(), {s, s});
+  for (std::int16_t s : mono->DecodeSamples()) samples.insert(samples.end(), {s, s});
   return AudioClip::FromSamples("stereo tone", kRate, 2, std::move(samples));
 }
 
@@ -161,6 +161,90 @@ TEST(AudioDevice, PlayingAgainRestartsFromTheBeginning) {
   EXPECT_GT(Render(device, 0.05f).RmsLeft(), 0.1);  // into the tone
   voice.Play();
   EXPECT_LT(Render(device, 0.08f).Peak(), 1e-3);  // back in the leading silence
+}
+
+// The largest step between neighbouring samples of the left channel from `from` on.
+double LargestStep(const Block& b, std::size_t from = 1) {
+  double step = 0;
+  for (std::size_t i = std::max<std::size_t>(from, 1); i < b.left.size(); ++i)
+    step = std::max(step, double(std::fabs(b.left[i] - b.left[i - 1])));
+  return step;
+}
+
+// A whole number of periods, so the tone's end joins its start as a seamless music loop does.
+constexpr float kLongSeconds = AudioDevice::kStreamOverSeconds + 2.0f;
+constexpr float kLongHz = 250.0f;
+
+TEST(AudioDevice, ALongClipStreamsAndGoesRoundItsLoopWithoutASeam) {
+  AudioDevice device(Loopback());
+  AudioVoice music = device.CreateVoice();
+  music.SetClip(Tone(kLongHz, kLongSeconds));
+  music.SetLoop(true);
+  music.Play();
+  EXPECT_EQ(device.ActiveStreams(), 1);
+  const Block steady = Render(device, 1.0f);
+  Render(device, kLongSeconds - 1.1f);
+  // 0.2 s across the loop point: as loud in every 10 ms and no larger a jump than the tone makes anyway.
+  const Block seam = Render(device, 0.2f);
+  const std::size_t window = kRate / 100;
+  for (std::size_t at = 0; at + window <= seam.left.size(); at += window) {
+    Block piece;
+    piece.left.assign(seam.left.begin() + std::ptrdiff_t(at), seam.left.begin() + std::ptrdiff_t(at + window));
+    EXPECT_NEAR(piece.RmsLeft(), steady.RmsLeft(), steady.RmsLeft() * 0.1) << "at " << at << " of the seam";
+  }
+  EXPECT_LE(LargestStep(seam), LargestStep(steady) * 1.2);
+  // Round a second time, still one stream.
+  Render(device, kLongSeconds);
+  device.Update(0.0f);
+  EXPECT_TRUE(music.IsPlaying());
+  EXPECT_EQ(device.ActiveStreams(), 1);
+  EXPECT_NEAR(Render(device, 0.1f).RmsLeft(), steady.RmsLeft(), steady.RmsLeft() * 0.1);
+}
+
+TEST(AudioDevice, AStreamPlaysOutOnceStopsWhenToldAndRestartsFromItsStart) {
+  AudioDevice device(Loopback());
+  AudioVoice once = device.CreateVoice();
+  once.SetClip(Tone(kLongHz, kLongSeconds));
+  once.Play();
+  Render(device, kLongSeconds + 0.1f);
+  device.Update(0.0f);
+  EXPECT_FALSE(once.IsPlaying());
+  EXPECT_EQ(device.ActiveStreams(), 0);
+  EXPECT_LT(Render(device, 0.05f).Peak(), 1e-6);
+
+  AudioVoice music = device.CreateVoice();
+  music.SetClip(Tone(kLongHz, kLongSeconds, 0.5f, /*silence=*/0.1f));  // 0.1 s of nothing, then the tone
+  music.SetLoop(true);
+  music.Play();
+  Render(device, 2.0f);
+  music.Stop();
+  EXPECT_FALSE(music.IsPlaying());
+  EXPECT_EQ(device.ActiveStreams(), 0);
+  EXPECT_LT(Render(device, 0.05f).Peak(), 1e-6);
+  music.Play();
+  EXPECT_LT(Render(device, 0.08f).Peak(), 1e-3);  // back in the leading silence
+  EXPECT_GT(Render(device, 0.1f).RmsLeft(), 0.1);
+}
+
+TEST(AudioDevice, AStreamedClipSoundsAsTheSameClipUploadedWhole) {
+  // The same 12 s of tone once as a long clip (streamed) and once cut to its first second (uploaded whole).
+  const auto longTone = Tone(kLongHz, kLongSeconds);
+  std::vector<std::int16_t> head = longTone->DecodeSamples();
+  head.resize(kRate);
+  const auto shortTone = AudioClip::FromSamples("head", kRate, 1, std::move(head));
+  auto listen = [](const std::shared_ptr<const AudioClip>& clip) {
+    AudioDevice device(Loopback());
+    AudioVoice voice = device.CreateVoice();
+    voice.SetClip(clip);
+    voice.Play();
+    return Render(device, 0.9f);
+  };
+  const Block streamed = listen(longTone), whole = listen(shortTone);
+  ASSERT_EQ(streamed.left.size(), whole.left.size());
+  double worst = 0;
+  for (std::size_t i = 0; i < whole.left.size(); ++i)
+    worst = std::max(worst, double(std::fabs(streamed.left[i] - whole.left[i])));
+  EXPECT_LT(worst, 1e-4);
 }
 
 TEST(AudioDevice, TheMoreImportantVoiceKeepsTheOnlyChannel) {
@@ -289,6 +373,24 @@ TEST(AudioDevice, TheDefaultDeviceOpensOnTheNullBackend) {
   voice.SetClip(Tone(500, 5.0f));
   voice.Play();
   EXPECT_TRUE(voice.IsAudible());
+}
+
+TEST(AudioDevice, TheDefaultDeviceStreamsOnItsOwnThread) {
+  AudioDeviceOptions options;
+  options.warn = [](std::string_view w) { ADD_FAILURE() << w; };
+  AudioDevice device(options);
+  ASSERT_FALSE(device.IsSilent());
+  AudioVoice music = device.CreateVoice();
+  music.SetClip(Tone(kLongHz, kLongSeconds));
+  music.SetLoop(true);
+  music.Play();
+  EXPECT_TRUE(music.IsAudible());
+  EXPECT_EQ(device.ActiveStreams(), 1);
+  device.Update(1.0f / 60);
+  EXPECT_TRUE(music.IsPlaying());
+  music.Stop();
+  EXPECT_EQ(device.ActiveStreams(), 0);
+  music.Play();  // the device closes with a stream playing: its thread ends first
 }
 
 TEST(AudioDevice, AVoiceMayOutliveItsDevice) {

@@ -44,7 +44,7 @@ TEST(GameSounds, EveryNamedSoundDecodes) {
     // about 40 KB a second of music at most, and small effects
     EXPECT_LT(std::filesystem::file_size(path), std::max(200.0f, 8.0f * r.clip->Length()) * 1024u);
     // audible and not clipped: the generator normalises every sound to about -4 dB
-    const auto samples = r.clip->Samples();
+    const std::vector<std::int16_t> samples = r.clip->DecodeSamples();
     int peak = 0;
     for (std::int16_t s : samples) peak = std::max(peak, std::abs(int(s)));
     EXPECT_GT(peak, 32767 * 0.4);
