@@ -44,7 +44,8 @@ constexpr float kChaseTop = 19.0f;
 constexpr const char* kCargoButton = "HUD/GamePlay/Cargo";
 constexpr float kCarrySpeed = 8.0f;        // m/s
 constexpr float kCarryClearance = 8.0f;    // metres between the load and the ground on the way
-constexpr float kDropHeight = 0.8f;        // metres between the load and the target's floor when let go
+constexpr float kDropHeight = 3.0f;        // metres between the load and the target's floor it is lowered to
+constexpr float kLetGoHeight = 4.0f;       // metres over the floor under which a still load is let go
 constexpr float kDropTolerance = 2.5f;     // metres the load may hang off the target's middle when let go
 constexpr float kStillSwing = 0.8f;        // m/s of the load's swing under which it is let go
 constexpr double kCargoTapEvery = 1.5;     // seconds between presses of the cargo button
@@ -183,9 +184,14 @@ bool ObjectivePilot::SlingGoals(Node& mission, CargoAttachment* sling,
   for (SlingLoad* load : mission.GetAllInChildren<SlingLoad>(false)) {
     Node& n = load->GetNode();
     if (load->Delivered() || load->Hooked()) continue;
-    const CargoTarget* t = openTargetOf(n);
-    // Without a target there is nowhere to take it; set down on its target it counts once it rests.
-    if (!t || t->Contains(n.GetTransform().Position())) continue;
+    CargoTarget* t = openTargetOf(n);
+    if (!t) continue;  // nowhere to take it (yet)
+    if (t->Contains(n.GetTransform().Position())) {
+      // Let go over its target: stay there until it has come to rest and counts.
+      consider({&t->GetNode(), Action::Carry, t->DropPoint(),
+                fmt::format("{} (drop {})", t->GetNode().Name(), n.Name())}, -2);
+      return true;
+    }
     consider({&n, Action::Hook, n.GetTransform().Position(), fmt::format("{} (sling load)", n.Name())}, 0);
   }
   return false;
@@ -247,8 +253,10 @@ void ObjectivePilot::StepSling(Autopilot& pilot, HeliMainEngine& heli, CargoAtta
   const Vec3 p = held->GetTransform().Position();
   const RigidBody* body = held->Get<RigidBody>();
   const Vec3 v = body ? body->Velocity() : Vec3(0.0f);
-  const bool still = glm::length(Vec2(v.x, v.z)) < kStillSwing && std::abs(v.y) < kStillSwing;
-  if (mayTap && still && Flat(p, drop) < kDropTolerance && p.y - drop.y < kDropHeight + 1.5f) {
+  // The load's pull drags the helicopter below the height it holds, so the load is let go on the way down,
+  // a few metres over the floor, rather than pressed into it.
+  const bool still = glm::length(Vec2(v.x, v.z)) < kStillSwing && std::abs(v.y) < 2.0f;
+  if (mayTap && still && Flat(p, drop) < kDropTolerance && p.y - drop.y < kLetGoHeight) {
     TapHud(kCargoButton);
     lastCargoTap_ = now;
   }

@@ -142,10 +142,11 @@ INSTANTIATE_TEST_SUITE_P(ObjectivesChapter, LevelFlights, ::testing::ValuesIn(kL
 // The cargo lifter slings a crate from one spot of the level plain to another through the HUD's cargo button.
 TEST(CargoFlight, TheSlingLiftsACrateCarriesItAndSetsItDownWhereReleased) {
   GameplayFlight g;
-  g.Start(0, 0, 4);
+  g.Start(0, 1, 4);  // the flight school's open plain
   Node* crate = g.sim.engine().Spawn(g.sim.engine().GetTemplate("objectives/CargoCrate"));
   ASSERT_NE(crate, nullptr);
-  const Vec3 pick(40, 0, 0), drop(40, 0, 110);
+  const Vec3 start = g.At();
+  const Vec3 pick = start + Vec3(40, 0, 0), drop = start + Vec3(40, 0, 110);
   const float ground = g.Surface({pick.x, 200, pick.z});
   crate->GetTransform().SetPosition({pick.x, ground, pick.z});
   auto* sling = g.gm().playerHeli->GetInChildren<CargoAttachment>();

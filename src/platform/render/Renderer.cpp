@@ -539,8 +539,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
           while (level + 1 < Terrain::kLevels &&
                  c.error[size_t(level + 1)] * pixelsPerRadian / std::max(distance, 1.0f) <= pixelError)
             ++level;
-          const auto first = t.Indices().begin() + std::ptrdiff_t(c.firstIndex[size_t(level)]);
-          indices.insert(indices.end(), first, first + std::ptrdiff_t(c.indexCount[size_t(level)]));
+          t.AppendIndices(c, level, indices);
         }
         if (!indices.empty()) {
           glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 4), indices.data(), GL_STREAM_DRAW);
