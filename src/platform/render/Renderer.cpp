@@ -748,24 +748,36 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
   fx.TakeWork();
   const RenderTarget* current = scene;
   RenderTarget* owned = nullptr;
-  PostEffect* lastEffect = nullptr;
+  std::vector<PostEffect*> active;
   for (PostEffect* effect : list.effects)
-    if (effect && effect->Active()) lastEffect = effect;
+    if (effect && effect->Active()) active.push_back(effect);
   RenderTarget& output = im.OutputTarget(framebuffer, width, height);
   bool onOutput = false;
-  for (PostEffect* effect : list.effects) {
-    if (!effect || !effect->Active()) continue;
-    RenderTarget* next = effect == lastEffect ? &output : fx.Temporary(sw, sh);
+  for (size_t i = 0; i < active.size();) {
+    // Effects after this one that only move its read or change each pixel's colour ride on its last pass.
+    std::vector<FoldedEffect> folds;
+    size_t end = i + 1;
+    for (; end < active.size(); ++end) {
+      FoldedEffect f;
+      f.material = active[end]->Fold(f.kind);
+      if (!f.material || !fx.CanFold(*f.material)) break;
+      folds.push_back(f);
+    }
+    const bool last = end == active.size();
+    RenderTarget* next = last ? &output : fx.Temporary(sw, sh);
     if (!next) break;
-    effect->Render(fx, *current, *next);
+    fx.SetFolds(next, std::move(folds));
+    active[i]->Render(fx, *current, *next);
+    fx.SetFolds(nullptr, {});
     if (owned) fx.Release(owned);
-    if (next == &output) {
+    if (last) {
       onOutput = true;
       owned = nullptr;
       break;
     }
     owned = next;
     current = next;
+    i = end;
   }
   if (!onOutput) fx.Blit(*current, output, nullptr);  // onto the output at full size
   if (owned) fx.Release(owned);
