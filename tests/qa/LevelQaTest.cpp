@@ -97,7 +97,7 @@ TEST(LevelQa, ARescueLevelLiftsEachCivilianBeforeLandingOnThePadItOpens) {
   Game g(folder.path);
   const std::string out = g.Play(1, 4);
   EXPECT_EQ(g.exitCode, LevelQa::kCompleted) << out;
-  const std::regex order(R"(aboard: civilian Civilian[12][^]*aboard: civilian Civilian[12][^]*reached RescuePad \(FinalLanded\))");
+  const std::regex order(R"((aboard: civilian Hiker[123][^]*){3}reached HillPad \(FinalLanded\))");
   EXPECT_TRUE(std::regex_search(out, order)) << out;
 }
 
