@@ -522,6 +522,45 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
     }
   };
 
+  // The sea and lakes, opaque, before the ground: the sea floor under them is then never shaded.
+  auto drawWater = [&] {
+    if (list.waters.empty()) return;
+    ShaderProgram* p = im.shaders.Get("water", q.pixelShading ? "#define PER_PIXEL 1\n" : "");
+    if (!p) return;
+    setWorldUniforms(*p);
+    glUniform3fv(p->Location("u_zenith"), 1, glm::value_ptr(env.skyZenith));
+    glUniform3fv(p->Location("u_horizon"), 1, glm::value_ptr(env.skyHorizon));
+    glUniform1i(p->Location("u_depth"), 1);
+    glDisable(GL_CULL_FACE);
+    for (const WaterDraw& w : list.waters) {
+      if (!w.mesh) continue;
+      Upload(*w.mesh);
+      Mesh::Gpu& gpu = w.mesh->GpuState();
+      glBindVertexArray(gpu.vao);
+      const InstanceData one{glm::mat4(1.0f), glm::vec4(1.0f)};
+      glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceVbo);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(InstanceData)), &one, GL_STREAM_DRAW);
+      glUniform3fv(p->Location("u_centre"), 1, glm::value_ptr(w.centre));
+      glUniform1f(p->Location("u_time"), w.time);
+      glUniform2f(p->Location("u_wave"), w.waveHeight, w.waveSpeed);
+      glUniform3fv(p->Location("u_deep"), 1, glm::value_ptr(w.deepColour));
+      glUniform3fv(p->Location("u_shallow"), 1, glm::value_ptr(w.shallowColour));
+      glUniform3fv(p->Location("u_foam"), 1, glm::value_ptr(w.foamColour));
+      glUniform4fv(p->Location("u_shore"), 1, glm::value_ptr(w.shoreArea));
+      glUniform1f(p->Location("u_shallowDepth"), std::max(w.shallowDepth, 0.1f));
+      glUniform1f(p->Location("u_mapDepth"), std::max(w.mapDepth, 0.1f));
+      glUniform3fv(p->Location("u_seabed"), 1, glm::value_ptr(w.seabedColour));
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, w.depth ? w.depth->Handle() : im.whiteTexture);  // white: deep
+      glActiveTexture(GL_TEXTURE0);
+      glDrawElementsInstanced(GL_TRIANGLES, GLsizei(w.mesh->Indices().size()), GL_UNSIGNED_INT, nullptr, 1);
+      stats.triangles += long(w.mesh->TriangleCount());
+      ++stats.drawCalls;
+    }
+    glEnable(GL_CULL_FACE);
+    glBindVertexArray(0);
+  };
+
   // Terrain chunks, after the meshes: the ground is most of the picture, and what stands on it hides some.
   auto drawTerrain = [&] {
     if (!list.terrains.empty()) {
@@ -633,6 +672,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
       stats.triangles += long(bucket.mesh->TriangleCount() * bucket.instances.size());
       ++stats.drawCalls;
     }
+    drawWater();
     drawTerrain();
     drawSky();
     if (!blended.empty()) {
@@ -659,6 +699,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
     }
     glBindVertexArray(0);
   } else {
+    drawWater();
     drawTerrain();
     drawSky();
   }
@@ -779,7 +820,10 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
     current = next;
     i = end;
   }
-  if (!onOutput) fx.Blit(*current, output, nullptr);  // onto the output at full size
+  // A world drawn smaller and left by the effects is scaled up in the same pass that lays the screen sprites on.
+  const bool scaled = current->Width() != width || current->Height() != height;
+  const RenderTarget* upscale = !onOutput && scaled && list.overlay ? current : nullptr;
+  if (!onOutput && !upscale) fx.Blit(*current, output, nullptr);  // onto the output at full size
   if (owned) fx.Release(owned);
   fx.EndFrame();
   const PostContext::Work work = fx.TakeWork();
@@ -796,7 +840,11 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
 
   // Screen sprites and text, from their cached layer.
   if (list.overlay) {
-    const HudLayer::Work hud = im.hud.Draw(*list.overlay, framebuffer, width, height, im.whiteTexture);
+    const HudLayer::Work hud = im.hud.Draw(*list.overlay, framebuffer, width, height, im.whiteTexture, upscale);
+    if (upscale) {  // the final copy, done by the sprites' pass
+      ++stats.effectPasses;
+      stats.effectPixels += long(width) * height;
+    }
     stats.hudSprites = hud.sprites;
     stats.hudRedrawnPixels = hud.redrawnPixels;
     stats.hudCompositePixels = hud.compositePixels;
