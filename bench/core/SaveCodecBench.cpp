@@ -1,6 +1,7 @@
 // Save file costs: decode and encode of the default state and of a large one (10 chapters of 30 levels, 30
-// helicopters), and a whole save round trip on this disk (encode, atomic write, re-read) with its 99th
-// percentile. Goals: default decode+encode under 20 us; the round trip under 2 ms at p99.
+// helicopters, grown 4x and 16x), and a whole save round trip on this disk (encode, atomic write, re-read) with
+// its 99th percentile. Goals: default decode+encode under 10.6 us and the 4x state under 500 us (30 times the
+// standard reader and writer, 318 us for the default state); growth near linear; the round trip under 2 ms at p99.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -148,7 +149,8 @@ BENCHMARK(BM_SaveRoundTrip)->Arg(0)->Arg(1)->Iterations(500)->Unit(benchmark::kM
 namespace sky {
 namespace {
 
-// The two halves of a decode and of an encode: the record layer alone, and the GameData mapping alone.
+// The generic path, which reads streams laid out otherwise and explains refusals, in its two halves (the record
+// layer alone, the GameData mapping alone), and the graph form of an encode (tests hold it to the direct one).
 void BM_ReadGraphDefault(benchmark::State& state) {
   const auto bytes = DefaultBytes();
   for (auto _ : state) benchmark::DoNotOptimize(nrbf::Read(bytes));

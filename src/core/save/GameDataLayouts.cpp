@@ -1,7 +1,27 @@
 #include "core/save/GameDataLayouts.h"
 
+#include <cstring>
+
 namespace sky::savefile {
 namespace {
+
+// Little-endian, as the format.
+void AppendI32(std::vector<std::uint8_t>& out, std::int32_t v) {
+  std::uint8_t b[4];
+  std::memcpy(b, &v, 4);
+  out.insert(out.end(), b, b + 4);
+}
+
+void AppendLps(std::vector<std::uint8_t>& out, std::string_view s) {
+  auto n = static_cast<std::uint32_t>(s.size());
+  do {
+    std::uint8_t b = n & 0x7F;
+    n >>= 7;
+    if (n != 0) b |= 0x80;
+    out.push_back(b);
+  } while (n != 0);
+  out.insert(out.end(), s.begin(), s.end());
+}
 
 std::vector<std::uint8_t> ClassHeaderBytes(const nrbf::ClassLayout& l) {
   std::vector<std::uint8_t> out;
@@ -34,24 +54,6 @@ const nrbf::ClassLayout* ExpectedLayout(std::string_view className) {
     if (l.name == className) found = &l;
   });
   return found;
-}
-
-void AppendI32(std::vector<std::uint8_t>& out, std::int32_t v) {
-  const auto u = static_cast<std::uint32_t>(v);
-  const std::uint8_t b[4] = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
-                             static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
-  out.insert(out.end(), b, b + 4);
-}
-
-void AppendLps(std::vector<std::uint8_t>& out, std::string_view s) {
-  auto n = static_cast<std::uint32_t>(s.size());
-  do {
-    std::uint8_t b = n & 0x7F;
-    n >>= 7;
-    if (n != 0) b |= 0x80;
-    out.push_back(b);
-  } while (n != 0);
-  out.insert(out.end(), s.begin(), s.end());
 }
 
 const ClassHeaderTable& ClassHeaders() {

@@ -80,9 +80,6 @@ using ClassHeaderTable = std::array<std::vector<std::uint8_t>, kClassCount>;
 // and types, and (for the game's classes) the library id. Written from here and compared against when read.
 const ClassHeaderTable& ClassHeaders();
 
-void AppendI32(std::vector<std::uint8_t>& out, std::int32_t v);
-void AppendLps(std::vector<std::uint8_t>& out, std::string_view s);
-
 // The direct writer (GameDataWriter.cpp).
 void WriteGameData(const GameData& data, std::vector<std::uint8_t>& out);
 

@@ -1,5 +1,6 @@
 #include "core/save/GameDataLayouts.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <unordered_map>
@@ -19,11 +20,26 @@ static_assert(std::endian::native == std::endian::little);
 // The same records, ids and order as building the graph and writing it (a test holds the two to the same
 // bytes), without the graph in between: a save is written after every currency change.
 
+// About how many bytes a save of `d` takes, so the output grows once at most.
+std::size_t EstimateBytes(const GameData& d) {
+  std::size_t n = 2048;  // header, library and the class descriptions
+  if (d.jets) n += 40 * d.jets->size();
+  if (d.chapters) {
+    for (const auto& c : *d.chapters) n += 64 + (c && c->c_levels ? 48 * c->c_levels->size() : 0);
+  }
+  if (d.player && d.player->playerData) n += 24 * d.player->playerData->Size();
+  return n;
+}
+
 class DirectWriter {
  public:
   explicit DirectWriter(std::vector<std::uint8_t>& out) : out_(out), headers_(ClassHeaders()) {}
 
   void Write(const GameData& d) {
+    out_.resize(EstimateBytes(d));
+    p_ = out_.data();
+    end_ = p_ + out_.size();
+    queue_.reserve(64);
     U8(0);  // header: root 1, header -1, version 1.0
     I32(1);
     I32(-1);
@@ -40,6 +56,7 @@ class DirectWriter {
       (this->*p.write)(p.object, p.id);
     }
     U8(static_cast<std::uint8_t>(RecordKind::MessageEnd));
+    out_.resize(static_cast<std::size_t>(p_ - out_.data()));
   }
 
  private:
@@ -50,10 +67,34 @@ class DirectWriter {
     std::int32_t id;
   };
 
-  void U8(std::uint8_t v) { out_.push_back(v); }
-  void I32(std::int32_t v) { AppendI32(out_, v); }
+  // Values go straight into the output, grown (rarely: it starts at the estimate) when it is full.
+  std::uint8_t* Room(std::size_t n) {
+    if (static_cast<std::size_t>(end_ - p_) < n) {
+      const auto used = static_cast<std::size_t>(p_ - out_.data());
+      out_.resize(std::max(2 * out_.size(), used + n + 1024));
+      p_ = out_.data() + used;
+      end_ = out_.data() + out_.size();
+    }
+    std::uint8_t* at = p_;
+    p_ += n;
+    return at;
+  }
+  void Bytes(const void* data, std::size_t n) {
+    if (n != 0) std::memcpy(Room(n), data, n);
+  }
+  void U8(std::uint8_t v) { *Room(1) = v; }
+  void I32(std::int32_t v) { std::memcpy(Room(4), &v, 4); }  // little-endian, as the format
   void Single(float v) { I32(static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(v))); }
-  void Lps(std::string_view s) { AppendLps(out_, s); }
+  void Lps(std::string_view s) {
+    auto n = static_cast<std::uint32_t>(s.size());
+    do {
+      std::uint8_t b = n & 0x7F;
+      n >>= 7;
+      if (n != 0) b |= 0x80;
+      U8(b);
+    } while (n != 0);
+    Bytes(s.data(), s.size());
+  }
   void Str(const NullableString& s) {
     if (!s) {
       U8(static_cast<std::uint8_t>(RecordKind::ObjectNull));
@@ -77,7 +118,7 @@ class DirectWriter {
                                         : RecordKind::ClassWithMembersAndTypes));
     I32(id);
     const std::vector<std::uint8_t>& h = headers_[static_cast<std::size_t>(slot)];
-    out_.insert(out_.end(), h.begin(), h.end());
+    Bytes(h.data(), h.size());
   }
 
   // A member that refers to an object: null, a reference to one already met, or a new id and a queued write.
@@ -147,9 +188,7 @@ class DirectWriter {
     I32(id);
     I32(static_cast<std::int32_t>(a.size()));
     U8(static_cast<std::uint8_t>(std::is_same_v<T, float> ? PrimitiveType::Single : PrimitiveType::Int32));
-    const std::size_t at = out_.size();
-    out_.resize(at + 4 * a.size());
-    if (!a.empty()) std::memcpy(out_.data() + at, a.data(), 4 * a.size());  // little-endian, as the format
+    Bytes(a.data(), 4 * a.size());  // little-endian, as the format
   }
 
   template <class T>
@@ -210,6 +249,8 @@ class DirectWriter {
   }
 
   std::vector<std::uint8_t>& out_;
+  std::uint8_t* p_ = nullptr;
+  std::uint8_t* end_ = nullptr;
   const ClassHeaderTable& headers_;
   std::int32_t counter_ = 0;
   std::int32_t meta_[kClassCount] = {};

@@ -1,7 +1,8 @@
 // Data assets by name: Assets::Load<RuntimeResources>("RuntimeResources") reads
 // content/assets/RuntimeResources.json into the reflected struct once and keeps it until it is released or
 // the engine goes. Each loaded asset has a slot, so GetRef gives a Ref<Asset<T>> that reads null after that.
-// Bad content throws ContentError (file, field path, line and column of the value).
+// Bad content throws ContentError (file, field path, line and column of the value). Made by the engine, which
+// is the ContentHost it reads through; the most recently made one still alive serves Assets::Load.
 #pragma once
 
 #include <filesystem>
@@ -17,11 +18,17 @@
 
 namespace sky {
 
-class Engine;
+class ContentHost;
 
 class Assets {
  public:
-  explicit Assets(Engine& engine) : engine_(engine) {}
+  explicit Assets(ContentHost& host);
+  ~Assets();
+  Assets(const Assets&) = delete;
+  Assets& operator=(const Assets&) = delete;
+
+  // The most recently made Assets still alive (the current engine's).
+  static Assets* Current();
 
   // The asset, loaded on first use. The reference is good until the asset is released.
   template <class T>
@@ -33,9 +40,11 @@ class Assets {
   Ref<Asset<T>> GetRef(std::string_view name) {
     return Ref<Asset<T>>(&Entry<T>(name));
   }
-  // The same through the current engine.
+  // The same through the current engine's assets.
   template <class T>
-  static T& Load(std::string_view name);
+  static T& Load(std::string_view name) {
+    return Current()->Get<T>(name);
+  }
 
   std::filesystem::path PathOf(std::string_view name) const;
   // Frees every loaded asset of that name (any type); the next Get reads the file again.
@@ -55,7 +64,7 @@ class Assets {
     return out;
   }
   void LoadInto(const StructInfo& info, void* object, std::string_view name);
-  Engine& engine_;
+  ContentHost& host_;
   std::map<std::pair<std::string, TypeKey>, std::unique_ptr<Object>> cache_;
 };
 

@@ -12,7 +12,11 @@
 #include "platform/content/ContentError.h"
 #include "platform/content/HandlerList.h"
 #include "platform/content/JsonLocator.h"
-#include "platform/engine/Engine.h"
+#include "platform/content/ContentHost.h"
+#include "platform/content/Template.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/scene/EulerAngles.h"
 
 namespace sky::content {
@@ -29,7 +33,7 @@ struct Fixup {
 
 class Loader {
  public:
-  Loader(Engine& engine, std::string source) : engine_(engine), source_(std::move(source)) {}
+  Loader(ContentHost& host, std::string source) : host_(host), source_(std::move(source)) {}
 
   // The document stays with the loader: errors found later point back into it for their line.
   const Json& Parse(std::string_view text) {
@@ -156,16 +160,16 @@ class Loader {
       std::string tname = j["template"].get<std::string>();
       Template* t = nullptr;
       try {
-        t = &engine_.GetTemplate(tname);
+        t = &host_.GetTemplate(tname);
       } catch (const ContentError& e) {
         Fail(j["template"], path, "template", std::string("template '") + tname + "' failed: " + e.what());
       }
-      n = engine_.CloneInto(t->Root(), parent, scene);
+      n = host_.CloneInto(t->Root(), parent, scene);
       if (!name.empty()) n->SetName(name);
       else path = parentPath.empty() ? n->Name() : parentPath + "/" + n->Name();
     } else {
       if (name.empty()) Fail(j.contains("name") ? j["name"] : j, path, "name", "a node needs a name");
-      n = &engine_.CreateNode(name, parent, &scene);
+      n = &host_.CreateNode(name, parent, &scene);
     }
     if (j.contains("id")) {
       if (!j["id"].is_number_integer()) Fail(j["id"], path, "id", "must be an integer");
@@ -215,7 +219,7 @@ class Loader {
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
       Fail(j, path, "components", "each component needs a \"type\" name");
     std::string tname = j["type"].get<std::string>();
-    const TypeInfo* type = engine_.Types().Find(tname);
+    const TypeInfo* type = host_.Types().Find(tname);
     if (!type) Fail(j["type"], path, tname, "unknown component type '" + tname + "' (not registered)");
     Component* c = n.AddByType(*type);
     if (!c) Fail(j["type"], path, tname, "component type '" + tname + "' cannot be created");
@@ -249,7 +253,7 @@ class Loader {
         continue;
       }
       std::string cname = String(o["component"], tpath, "overrides.component");
-      const TypeInfo* type = engine_.Types().Find(cname);
+      const TypeInfo* type = host_.Types().Find(cname);
       if (!type) Fail(o["component"], tpath, cname, "unknown component type '" + cname + "'");
       Component* c = nullptr;
       for (auto& comp : target->Components())
@@ -379,7 +383,7 @@ class Loader {
         if (v.is_null()) { t.setRef(addr, nullptr); break; }
         std::string name = String(v, node, field);
         try {
-          t.setRef(addr, &engine_.GetTemplate(name));
+          t.setRef(addr, &host_.GetTemplate(name));
         } catch (const ContentError& e) {
           Fail(v, node, field, "template '" + name + "' failed: " + e.what());
         }
@@ -493,7 +497,7 @@ class Loader {
       if (!v.contains("node") || !v["node"].is_object()) Fail(v, h.node, h.field + ".node", "needs a node reference");
       Node* target = ResolveNode(v["node"], h.node, h.field + ".node");
       std::string cname = v.contains("component") ? String(v["component"], h.node, h.field + ".component") : "";
-      const TypeInfo* type = engine_.Types().Find(cname);
+      const TypeInfo* type = host_.Types().Find(cname);
       if (!type) Fail(v.contains("component") ? v["component"] : v, h.node, h.field + ".component", "unknown component type '" + cname + "'");
       std::string op = v.contains("op") ? String(v["op"], h.node, h.field + ".op") : "";
       const OpInfo* info = type->fields->FindOp(op);
@@ -519,7 +523,7 @@ class Loader {
     return {};
   }
 
-  Engine& engine_;
+  ContentHost& host_;
   std::string source_;
   std::string_view text_;
   Json document_;
@@ -536,8 +540,8 @@ class Loader {
   Scene* scene_ = nullptr;
   Node* templateRoot_ = nullptr;
 
-  friend void sky::content::BuildScene(Engine&, Scene&, std::string_view, const std::string&);
-  friend Node* sky::content::BuildTemplate(Engine&, std::string_view, const std::string&);
+  friend void sky::content::BuildScene(ContentHost&, Scene&, std::string_view, const std::string&);
+  friend Node* sky::content::BuildTemplate(ContentHost&, std::string_view, const std::string&);
 };
 
 }  // namespace
@@ -554,8 +558,8 @@ std::string ReadFile(const std::filesystem::path& path, const std::string& displ
   return ss.str();
 }
 
-void BuildScene(Engine& engine, Scene& scene, std::string_view text, const std::string& source) {
-  Loader l(engine, source);
+void BuildScene(ContentHost& host, Scene& scene, std::string_view text, const std::string& source) {
+  Loader l(host, source);
   const Json& j = l.Parse(text);
   if (!j.is_object()) l.Fail(j, "", "", "a scene file is an object with \"nodes\"");
   for (auto& [key, v] : j.items())
@@ -568,28 +572,28 @@ void BuildScene(Engine& engine, Scene& scene, std::string_view text, const std::
   l.Resolve();
 }
 
-Node* BuildTemplate(Engine& engine, std::string_view text, const std::string& source) {
-  Loader l(engine, source);
+Node* BuildTemplate(ContentHost& host, std::string_view text, const std::string& source) {
+  Loader l(host, source);
   const Json& j = l.Parse(text);
   if (!j.is_object() || !j.contains("root") || !j["root"].is_object())
     l.Fail(j.is_object() && j.contains("root") ? j["root"] : j, "", "root",
            "a template file is an object with one \"root\" node");
   for (auto& [key, v] : j.items())
     if (key != "root" && key != "comment") l.Fail(v, "", key, "unknown template key");
-  Scene& holder = engine.TemplateScene();
+  Scene& holder = host.TemplateScene();
   Node* root = l.BuildNode(j["root"], nullptr, holder, "");
   l.templateRoot_ = root;
   try {
     l.Resolve();
   } catch (...) {
-    engine.Destroy(*root);
+    host.Destroy(*root, 0);
     throw;
   }
   return root;
 }
 
-void ReadStruct(Engine& engine, const StructInfo& info, void* object, std::string_view text, const std::string& source) {
-  Loader l(engine, source);
+void ReadStruct(ContentHost& host, const StructInfo& info, void* object, std::string_view text, const std::string& source) {
+  Loader l(host, source);
   const Json& j = l.Parse(text);
   if (!j.is_object()) l.Fail(j, "", "", "a data asset is a JSON object");
   for (auto& [key, v] : j.items()) {

@@ -11,7 +11,7 @@
 
 namespace sky {
 
-class Engine;
+class ContentHost;
 class Scene;
 class Node;
 
@@ -19,11 +19,11 @@ namespace content {
 
 // Builds the nodes of a scene file into `scene` (inactive), resolves references, and returns. The caller
 // wakes the scene. `source` names the file in errors.
-void BuildScene(Engine& engine, Scene& scene, std::string_view json, const std::string& source);
+void BuildScene(ContentHost& host, Scene& scene, std::string_view json, const std::string& source);
 // Builds a template's single root node (and its children) into the engine's template scene.
-Node* BuildTemplate(Engine& engine, std::string_view json, const std::string& source);
+Node* BuildTemplate(ContentHost& host, std::string_view json, const std::string& source);
 // Reads a data asset (a reflected struct) from JSON.
-void ReadStruct(Engine& engine, const StructInfo& info, void* object, std::string_view json, const std::string& source);
+void ReadStruct(ContentHost& host, const StructInfo& info, void* object, std::string_view json, const std::string& source);
 // Reads a file whole; throws ContentError naming the file when it cannot.
 std::string ReadFile(const std::filesystem::path& path, const std::string& displayName);
 

@@ -25,12 +25,17 @@ void CallHook(Component& c, Fn fn, const char* hook, A... args) {
 
 EngineSystem::~EngineSystem() = default;
 
+// Game code runs only under the engine, so the host of every scene it can reach is an Engine.
+Engine& Scene::GetEngine() const { return static_cast<Engine&>(host_); }
+Engine& Node::GetEngine() const { return scene_->GetEngine(); }
+Engine& Component::GetEngine() const { return node_->GetEngine(); }
+
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
       clock_(options_.clock),
       gameplay_(options_.seed, 1),
       cosmetic_(options_.seed, 2),
-      sequences_(std::make_unique<SequenceScheduler>(*this)),
+      sequences_(std::make_unique<SequenceScheduler>(time_)),
       assets_(std::make_unique<Assets>(*this)) {
   persistent_ = std::make_unique<Scene>(*this, "Persistent", Scene::Kind::Persistent);
   persistent_->live_ = true;

@@ -1,6 +1,7 @@
 // The engine: scenes, the frame loop, Time, the clock, random streams, preferences, engine systems, the
 // type registry, sequences and tweens. One per process or test. Game code reaches it through
-// Component::GetEngine() (or Engine::Current()).
+// Component::GetEngine() (or Engine::Current()). The layers below (scene, time, content) reach it only as the
+// SceneHost and ContentHost it implements.
 //
 // One frame (RunFrame):
 //   1. systems' OnInputPhase; queued main-thread calls run
@@ -30,11 +31,13 @@
 #include "platform/base/Prefs.h"
 #include "platform/base/Random.h"
 #include "platform/content/Assets.h"
+#include "platform/content/ContentHost.h"
 #include "platform/content/Template.h"
 #include "platform/engine/EngineSystem.h"
 #include "platform/scene/HookList.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/time/SequenceScheduler.h"
 #include "platform/time/Time.h"
@@ -61,7 +64,7 @@ struct SceneLoadRequest {
   float Progress() const { return done ? 1.0f : 0.0f; }
 };
 
-class Engine {
+class Engine final : public SceneHost, public ContentHost {
  public:
   explicit Engine(EngineOptions options = {});
   ~Engine();
@@ -72,22 +75,22 @@ class Engine {
   static Engine* Current();
 
   Time& GetTime() { return time_; }
-  const Time& GetTime() const { return time_; }
+  const Time& GetTime() const override { return time_; }
   Clock& GetClock() { return clock_; }
   Random& Gameplay() { return gameplay_; }
-  Random& Cosmetic() { return cosmetic_; }
+  Random& Cosmetic() override { return cosmetic_; }
   Prefs& GetPrefs() { return prefs_; }
-  TypeRegistry& Types() { return types_; }
-  SequenceScheduler& Sequences() { return *sequences_; }
-  TweenRunner& GetTweens() { return tweens_; }
+  TypeRegistry& Types() override { return types_; }
+  SequenceScheduler& Sequences() override { return *sequences_; }
+  TweenRunner& GetTweens() override { return tweens_; }
   Assets& GetAssets() { return *assets_; }
-  const std::filesystem::path& ContentDir() const { return options_.contentDir; }
+  const std::filesystem::path& ContentDir() const override { return options_.contentDir; }
   const std::optional<std::filesystem::path>& DataDir() const { return options_.dataDir; }
 
   // ---- scenes -----------------------------------------------------------------------------------------
   Scene& PersistentScene() { return *persistent_; }
   // The hidden scene holding template prototypes (never live).
-  Scene& TemplateScene() { return *templateScene_; }
+  Scene& TemplateScene() override { return *templateScene_; }
   // Where nodes made without a parent go: the last loaded content scene, else the persistent one.
   Scene& ActiveScene();
   void SetActiveScene(Scene& scene);
@@ -108,19 +111,19 @@ class Engine {
   void UnloadScene(Scene& scene);
 
   // ---- nodes ------------------------------------------------------------------------------------------
-  Node& CreateNode(std::string name, Node* parent = nullptr, Scene* scene = nullptr);
+  Node& CreateNode(std::string name, Node* parent = nullptr, Scene* scene = nullptr) override;
   // Marks the node (and its subtree) destroyed: one OnDisabled, no further hooks, freed at the end of the
   // frame, or after `delaySeconds` of game time.
-  void Destroy(Node& node, float delaySeconds = 0);
+  void Destroy(Node& node, float delaySeconds = 0) override;
   void Destroy(Component& component);
   // Copies a template or a node tree (reflected fields; inner references remapped) under `parent`
   // (null: a root of the active scene) and wakes it when live.
   Node* Spawn(const Template& tmpl, Node* parent = nullptr);
   Node* Clone(const Node& source, Node* parent = nullptr);
   // The same into a given scene (the loader builds template instances into a scene not yet live).
-  Node* CloneInto(const Node& source, Node* parent, Scene& scene);
+  Node* CloneInto(const Node& source, Node* parent, Scene& scene) override;
   // content/templates/<name>.json, loaded once. Throws ContentError.
-  Template& GetTemplate(std::string_view name);
+  Template& GetTemplate(std::string_view name) override;
   // Moves a root node into the persistent scene.
   void KeepAcrossLoads(Node& node);
 
@@ -175,18 +178,18 @@ class Engine {
   friend class SequenceScheduler;
 
   // activation
-  void UpdateLive(Node& node, bool parentLive);
+  void UpdateLive(Node& node, bool parentLive) override;
   void WakeAndEnable(Component& c);
-  void Activate(Component& c);
-  void Deactivate(Component& c, bool stopSequences);
+  void Activate(Component& c) override;
+  void Deactivate(Component& c, bool stopSequences) override;
   void AddHooks(Component& c);
   void RemoveHooks(Component& c);
   void MarkDestroyed(Node& node);
-  void OnComponentAdded(Component& c);
+  void OnComponentAdded(Component& c) override;
   void WakeScene(Scene& scene);
   void AttachRoot(Node& node, Scene& scene);
-  void Detach(Node& node);
-  void MoveToScene(Node& node, Scene& scene);
+  void Detach(Node& node) override;
+  void MoveToScene(Node& node, Scene& scene) override;
 
   // frame phases
   void RunFirstActivations();
@@ -301,11 +304,6 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     return true;
   }, includeInactive);
   return out;
-}
-
-template <class T>
-T& Assets::Load(std::string_view name) {
-  return Engine::Current()->GetAssets().Get<T>(name);
 }
 
 }  // namespace sky

@@ -100,7 +100,15 @@ struct PhysicsWorld::Impl {
     bool trigger = false;
   };
 
-  btDefaultCollisionConfiguration config;
+  // Bullet's default pools (4096 contact manifolds and algorithms) are written through when made, 4 MB resident
+  // for a world that keeps a few dozen contacts; past a smaller pool Bullet takes more from the heap as needed.
+  static btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+  }
+  btDefaultCollisionConfiguration config{SmallPools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -10,8 +10,8 @@ const QualitySettings& QualityLevel(int level) {
   // Each full-screen pixel costs it about as much as a shaded world pixel, so the two lowest levels draw the
   // world at 0.4 and 0.5 of the output size and scale it up in one filtered copy.
   static const std::array<QualitySettings, kQualityLevelCount> levels = {{
-      {"Very Low", 0.4f, 0, 0, 350, 0.6f, 20, 100, 15000, 2, 1},
-      {"Low", 0.5f, 0, 0, 500, 0.8f, 10, 200, 25000, 2, 1},
+      {"Very Low", 0.4f, 0, 0, 350, 0.6f, 20, 100, 15000, 2, 1, false},
+      {"Low", 0.5f, 0, 0, 500, 0.8f, 10, 200, 25000, 2, 1, false},
       {"Medium", 1.0f, 1024, 80, 650, 1.0f, 8, 400, 40000, 3, 1},
       {"High", 1.0f, 2048, 120, 800, 1.2f, 5, 600, 60000, 4, 1},
       {"Very High", 1.0f, 2048, 160, 1000, 1.5f, 5, 800, 90000, 6, 4},

@@ -136,10 +136,8 @@ std::vector<Vertex> Terrain::BuildVertices() const {
 
 void Terrain::BuildChunks() {
   chunks_.clear();
-  indices_.clear();
   const int chunksX = (resX_ - 1) / kChunkQuads, chunksZ = (resZ_ - 1) / kChunkQuads;
   const float sx = size_.x / float(resX_ - 1), sz = size_.z / float(resZ_ - 1);
-  const auto gridIndex = [&](int x, int z) { return std::uint32_t(size_t(z) * resX_ + x); };
   for (int cz = 0; cz < chunksZ; ++cz)
     for (int cx = 0; cx < chunksX; ++cx) {
       Chunk c;
@@ -173,32 +171,37 @@ void Terrain::BuildChunks() {
   const std::uint32_t skirtBase = std::uint32_t(heights_.size());
   for (size_t ci = 0; ci < chunks_.size(); ++ci) {
     Chunk& c = chunks_[ci];
+    c.skirtBase = skirtBase + std::uint32_t(ci) * kSkirtVertsPerChunk;
     for (int level = 0; level < kLevels; ++level) {
-      const int s = 1 << level;
-      c.firstIndex[level] = std::uint32_t(indices_.size());
-      for (int z = 0; z < kChunkQuads; z += s)
-        for (int x = 0; x < kChunkQuads; x += s) {
-          std::uint32_t a = gridIndex(c.x0 + x, c.z0 + z), b = gridIndex(c.x0 + x + s, c.z0 + z);
-          std::uint32_t d = gridIndex(c.x0 + x, c.z0 + z + s), e = gridIndex(c.x0 + x + s, c.z0 + z + s);
-          // Seen from above (+Y) with +X right and +Z forward, a -> d -> e is clockwise: the front.
-          indices_.insert(indices_.end(), {a, d, e, a, e, b});
-        }
-      const std::uint32_t skirt = skirtBase + std::uint32_t(ci) * kSkirtVertsPerChunk;
-      for (int edge = 0; edge < 4; ++edge)
-        for (int k = 0; k < kChunkQuads; k += s) {
-          auto top = [&](int i) {
-            int x = c.x0 + (edge == 0 ? i : edge == 1 ? kChunkQuads : edge == 2 ? kChunkQuads - i : 0);
-            int z = c.z0 + (edge == 0 ? 0 : edge == 1 ? i : edge == 2 ? kChunkQuads : kChunkQuads - i);
-            return gridIndex(x, z);
-          };
-          std::uint32_t t0 = top(k), t1 = top(k + s);
-          std::uint32_t b0 = skirt + std::uint32_t(edge * kChunkVerts + k), b1 = b0 + std::uint32_t(s);
-          // Both windings, so the skirt shows from either side of the gap.
-          indices_.insert(indices_.end(), {t0, t1, b1, t0, b1, b0, t0, b1, t1, t0, b0, b1});
-        }
-      c.indexCount[level] = std::uint32_t(indices_.size()) - c.firstIndex[level];
+      const auto quads = std::uint32_t(kChunkQuads >> level);
+      c.indexCount[level] = quads * quads * 6 + 4 * quads * 12;
     }
   }
+}
+
+void Terrain::AppendIndices(const Chunk& c, int level, std::vector<std::uint32_t>& out) const {
+  const int s = 1 << level;
+  const auto gridIndex = [&](int x, int z) { return std::uint32_t(size_t(z) * resX_ + x); };
+  out.reserve(out.size() + c.indexCount[size_t(level)]);
+  for (int z = 0; z < kChunkQuads; z += s)
+    for (int x = 0; x < kChunkQuads; x += s) {
+      std::uint32_t a = gridIndex(c.x0 + x, c.z0 + z), b = gridIndex(c.x0 + x + s, c.z0 + z);
+      std::uint32_t d = gridIndex(c.x0 + x, c.z0 + z + s), e = gridIndex(c.x0 + x + s, c.z0 + z + s);
+      // Seen from above (+Y) with +X right and +Z forward, a -> d -> e is clockwise: the front.
+      out.insert(out.end(), {a, d, e, a, e, b});
+    }
+  for (int edge = 0; edge < 4; ++edge)
+    for (int k = 0; k < kChunkQuads; k += s) {
+      auto top = [&](int i) {
+        int x = c.x0 + (edge == 0 ? i : edge == 1 ? kChunkQuads : edge == 2 ? kChunkQuads - i : 0);
+        int z = c.z0 + (edge == 0 ? 0 : edge == 1 ? i : edge == 2 ? kChunkQuads : kChunkQuads - i);
+        return gridIndex(x, z);
+      };
+      std::uint32_t t0 = top(k), t1 = top(k + s);
+      std::uint32_t b0 = c.skirtBase + std::uint32_t(edge * kChunkVerts + k), b1 = b0 + std::uint32_t(s);
+      // Both windings, so the skirt shows from either side of the gap.
+      out.insert(out.end(), {t0, t1, b1, t0, b1, b0, t0, b1, t1, t0, b0, b1});
+    }
 }
 
 }  // namespace sky::render

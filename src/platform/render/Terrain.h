@@ -79,7 +79,8 @@ class Terrain {
     int x0 = 0, z0 = 0;  // first sample
     glm::vec3 min{0.0f}, max{0.0f};
     std::array<float, kLevels> error{};  // worst height difference in metres against full resolution
-    std::array<std::uint32_t, kLevels> firstIndex{}, indexCount{};
+    std::array<std::uint32_t, kLevels> indexCount{};
+    std::uint32_t skirtBase = 0;  // first vertex of the chunk's skirts
   };
   const std::vector<Chunk>& Chunks() const { return chunks_; }
 
@@ -90,7 +91,9 @@ class Terrain {
   };
   Gpu& GpuState() const { return gpu_; }
   std::vector<Vertex> BuildVertices() const;       // grid, then the skirts hiding cracks between levels
-  const std::vector<std::uint32_t>& Indices() const { return indices_; }
+  // Appends the chunk's triangles at a level (stride 1 << level) with its skirts: made when asked, as the
+  // renderer picks levels each frame, rather than kept for every chunk and level (megabytes for the island).
+  void AppendIndices(const Chunk& chunk, int level, std::vector<std::uint32_t>& out) const;
 
  private:
   Terrain() = default;
@@ -102,7 +105,6 @@ class Terrain {
   std::vector<float> heights_;
   std::vector<glm::vec4> splat_;
   std::vector<Chunk> chunks_;
-  std::vector<std::uint32_t> indices_;
   mutable Gpu gpu_;
 };
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "platform/base/Log.h"
-#include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/SceneHost.h"
+#include "platform/time/SequenceScheduler.h"
+#include "platform/time/Time.h"
 
 namespace sky {
 namespace {
@@ -36,21 +38,20 @@ Sequence RepeatingCall(double at, double period, std::function<void()> call) {
 }  // namespace
 
 Component::~Component() {
-  if (sequenceCount_ > 0 && node_) node_->GetEngine().Sequences().StopOwnedBy(this);
+  if (sequenceCount_ > 0 && node_) node_->Host().Sequences().StopOwnedBy(this);
 }
 
 Transform& Component::GetTransform() const { return node_->GetTransform(); }
-Engine& Component::GetEngine() const { return node_->GetEngine(); }
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (!node_ || destroyed_) return;
-  Engine& e = node_->GetEngine();
+  SceneHost& host = node_->Host();
   if (enabled) {
-    if (woken_ && node_->ActiveInHierarchy()) e.Activate(*this);
+    if (woken_ && node_->ActiveInHierarchy()) host.Activate(*this);
   } else {
-    e.Deactivate(*this, false);
+    host.Deactivate(*this, false);
   }
 }
 
@@ -59,22 +60,22 @@ SequenceHandle Component::StartSequence(Sequence sequence) {
     Log::Warn("sequence not started: '{}' ({}) is inactive or destroyed", node_ ? node_->Path() : "?", type_->name);
     return {};
   }
-  return node_->GetEngine().Sequences().Start(this, std::move(sequence));
+  return node_->Host().Sequences().Start(this, std::move(sequence));
 }
 
 void Component::StopSequence(SequenceHandle handle) { handle.Stop(); }
 
 void Component::StopAllSequences() {
-  if (sequenceCount_ > 0) node_->GetEngine().Sequences().StopOwnedBy(this);
+  if (sequenceCount_ > 0) node_->Host().Sequences().StopOwnedBy(this);
 }
 
 CallHandle Component::Invoke(float delaySeconds, std::function<void()> call) {
-  double at = node_->GetEngine().GetTime().GameTime() + std::max(0.0f, delaySeconds);
+  double at = node_->Host().GetTime().GameTime() + std::max(0.0f, delaySeconds);
   return StartSequence(DelayedCall(at, std::move(call)));
 }
 
 CallHandle Component::InvokeRepeating(float delaySeconds, float periodSeconds, std::function<void()> call) {
-  double at = node_->GetEngine().GetTime().GameTime() + std::max(0.0f, delaySeconds);
+  double at = node_->Host().GetTime().GameTime() + std::max(0.0f, delaySeconds);
   return StartSequence(RepeatingCall(at, periodSeconds, std::move(call)));
 }
 

@@ -33,6 +33,7 @@ class Component : public Object {
 
   Node& GetNode() const { return *node_; }
   Transform& GetTransform() const;
+  // Defined by the engine layer (see Scene::GetEngine).
   Engine& GetEngine() const;
   const TypeInfo& Type() const { return *type_; }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/base/Log.h"
-#include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneHost.h"
 
 namespace sky {
 
@@ -16,7 +16,7 @@ Node::~Node() {
   components_.clear();
 }
 
-Engine& Node::GetEngine() const { return scene_->GetEngine(); }
+SceneHost& Node::Host() const { return scene_->Host(); }
 
 void Node::SetLayer(int layer) {
   if (layer < 0 || layer > 31) {
@@ -30,7 +30,7 @@ void Node::SetActive(bool active) {
   if (activeSelf_ == active || destroyed_) return;
   activeSelf_ = active;
   bool parentLive = parent_ ? parent_->live_ : scene_->IsLive();
-  GetEngine().UpdateLive(*this, parentLive);
+  Host().UpdateLive(*this, parentLive);
 }
 
 void Node::SetParent(Node* parent, bool worldPositionStays) {
@@ -42,12 +42,12 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
   Vec3 pos = transform_.Position();
   Quat rot = transform_.Rotation();
   Vec3 scale = transform_.LossyScale();
-  Engine& engine = GetEngine();
-  engine.Detach(*this);
+  SceneHost& host = Host();
+  host.Detach(*this);
   if (parent) {
     parent->children_.push_back(this);
     parent_ = parent;
-    if (parent->scene_ != scene_) engine.MoveToScene(*this, *parent->scene_);
+    if (parent->scene_ != scene_) host.MoveToScene(*this, *parent->scene_);
   } else {
     scene_->AddRoot(this);
   }
@@ -60,7 +60,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     transform_.SetRotation(rot);
     transform_.SetPosition(pos);
   }
-  engine.UpdateLive(*this, parent_ ? parent_->live_ : scene_->IsLive());
+  host.UpdateLive(*this, parent_ ? parent_->live_ : scene_->IsLive());
 }
 
 Node* Node::Child(int index) const {
@@ -123,7 +123,7 @@ Component* Node::AddByType(const TypeInfo& type) {
   c->node_ = this;
   c->type_ = &type;
   components_.emplace_back(c);
-  GetEngine().OnComponentAdded(*c);
+  Host().OnComponentAdded(*c);
   return c;
 }
 

@@ -20,6 +20,7 @@ namespace sky {
 
 class Engine;
 class Scene;
+class SceneHost;
 
 class Node final : public Object {
  public:
@@ -68,6 +69,8 @@ class Node final : public Object {
   std::span<const std::unique_ptr<Component>> Components() const { return components_; }
 
   Scene& GetScene() const { return *scene_; }
+  SceneHost& Host() const;
+  // Defined by the engine layer (see Scene::GetEngine).
   Engine& GetEngine() const;
   Ref<Node> SelfRef() const { return Ref<Node>(this); }
   // "Root/Child/Leaf" inside its scene.

@@ -6,7 +6,7 @@
 
 namespace sky {
 
-Scene::Scene(Engine& engine, std::string name, Kind kind) : engine_(engine), name_(std::move(name)), kind_(kind) {}
+Scene::Scene(SceneHost& host, std::string name, Kind kind) : host_(host), name_(std::move(name)), kind_(kind) {}
 
 Scene::~Scene() {
   for (Node* n : roots_) delete n;

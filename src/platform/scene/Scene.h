@@ -12,11 +12,12 @@ namespace sky {
 
 class Engine;
 class Node;
+class SceneHost;
 
 class Scene {
  public:
   enum class Kind { Content, Persistent, Templates };
-  Scene(Engine& engine, std::string name, Kind kind);
+  Scene(SceneHost& host, std::string name, Kind kind);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
@@ -28,7 +29,10 @@ class Scene {
   // Loaded and woken: its active nodes are live.
   bool IsLive() const { return live_; }
   bool IsUnloading() const { return unloading_; }
-  Engine& GetEngine() const { return engine_; }
+  // Whatever runs this scene (the engine, to this layer).
+  SceneHost& Host() const { return host_; }
+  // The game's way to the engine: defined by the engine layer, which is the only host game code runs under.
+  Engine& GetEngine() const;
   std::span<Node* const> Roots() const { return roots_; }
   // Finds a node by path from a root: "Root/Child".
   Node* Find(std::string_view path) const;
@@ -40,7 +44,7 @@ class Scene {
   void AddRoot(Node* n);
   void RemoveRoot(Node* n);
 
-  Engine& engine_;
+  SceneHost& host_;
   std::string name_;
   std::string source_;
   Kind kind_;

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/base/Log.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
+#include "platform/time/Time.h"
 
 namespace sky {
 
@@ -35,15 +37,15 @@ void SetWait(Sequence::Handle h, SequenceWait wait) {
 }
 double GameTimeOf(Sequence::Handle h) {
   auto* t = h.promise().task;
-  return t ? t->scheduler->GetEngine().GetTime().GameTime() : 0;
+  return t ? t->scheduler->GetTime().GameTime() : 0;
 }
 double RealTimeOf(Sequence::Handle h) {
   auto* t = h.promise().task;
-  return t ? t->scheduler->GetEngine().GetTime().RealtimeSinceStartup() : 0;
+  return t ? t->scheduler->GetTime().RealtimeSinceStartup() : 0;
 }
 uint64_t FrameOf(Sequence::Handle h) {
   auto* t = h.promise().task;
-  return t ? t->scheduler->GetEngine().GetTime().FrameCount() : 0;
+  return t ? t->scheduler->GetTime().FrameCount() : 0;
 }
 }  // namespace sequence_detail
 
@@ -122,7 +124,7 @@ void SequenceScheduler::Finish(SequenceTask& task) {
 }
 
 bool SequenceScheduler::Due(const SequenceTask& t) const {
-  const Time& time = engine_.GetTime();
+  const Time& time = time_;
   switch (t.wait.kind) {
     case SequenceWait::Kind::None: return true;
     case SequenceWait::Kind::GameTime: return time.GameTime() >= t.wait.until - 1e-6;

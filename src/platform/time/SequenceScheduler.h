@@ -1,6 +1,7 @@
 // Runs the timed sequences: starts them (first step at once), resumes those whose wait is over in the
 // frame's sequence phase, and ends them when their owner is deactivated or destroyed. A frame is destroyed
-// only while suspended, always before its owning component goes. Owned by the Engine.
+// only while suspended, always before its owning component goes. Owned by the engine, which hands it the Time
+// that the waits are measured against.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@
 namespace sky {
 
 class Component;
-class Engine;
+class Time;
 
 struct SequenceTask {
   uint64_t id = 0;
@@ -30,7 +31,7 @@ struct SequenceTask {
 
 class SequenceScheduler {
  public:
-  explicit SequenceScheduler(Engine& engine) : engine_(engine) {}
+  explicit SequenceScheduler(const Time& time) : time_(time) {}
   ~SequenceScheduler();
 
   SequenceHandle Start(Component* owner, Sequence sequence);
@@ -42,7 +43,7 @@ class SequenceScheduler {
   void ResumeDue();
   size_t Count() const;
 
-  Engine& GetEngine() const { return engine_; }
+  const Time& GetTime() const { return time_; }
 
  private:
   void Resume(SequenceTask& task);
@@ -50,7 +51,7 @@ class SequenceScheduler {
   bool Due(const SequenceTask& task) const;
   void Compact();
 
-  Engine& engine_;
+  const Time& time_;
   std::vector<std::unique_ptr<SequenceTask>> tasks_;
   uint64_t nextId_ = 1;
   int depth_ = 0;

@@ -1,6 +1,6 @@
 // Frame timing as hooks see it: time scale, scaled and real frame time, physics step, maximum frame time,
 // game time, frame count and real time since start-up. Owned by the Engine, written only by its frame
-// loop; read through Engine::GetTime() (or Time::Current() from code without an engine at hand).
+// loop; read through Engine::GetTime().
 #pragma once
 
 #include <cstdint>

@@ -3,22 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Engine.h"
+#include "platform/base/Random.h"
 #include "platform/scene/EulerAngles.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/SceneHost.h"
 
 namespace sky {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-Tween Make(Engine& engine, const Object& target, float seconds, std::function<void(TweenState&)> begin) {
+Tween Make(SceneHost& host, const Object& target, float seconds, std::function<void(TweenState&)> begin) {
   auto s = std::make_shared<TweenState>();
   s->target = Ref<Object>(&target);
   s->hasTarget = true;
   s->duration = std::max(0.0f, seconds);
   TweenState* raw = s.get();
   s->begin = [raw, b = std::move(begin)] { b(*raw); };
-  return engine.GetTweens().Add(std::move(s));
+  return host.GetTweens().Add(std::move(s));
 }
 
 Quat Shortest(Quat from, Quat to) { return glm::dot(from, to) < 0 ? -to : to; }
@@ -91,10 +93,10 @@ float PunchCurve(float t, int vibrato, float elasticity) {
 }  // namespace
 
 Tween Tweens::Custom(Component& owner, float seconds, std::function<void(TweenState&)> begin) {
-  return Make(owner.GetEngine(), owner, seconds, std::move(begin));
+  return Make(owner.GetNode().Host(), owner, seconds, std::move(begin));
 }
 Tween Tweens::Custom(Node& owner, float seconds, std::function<void(TweenState&)> begin) {
-  return Make(owner.GetEngine(), owner, seconds, std::move(begin));
+  return Make(owner.Host(), owner, seconds, std::move(begin));
 }
 
 Tween Tweens::Float(Component& owner, float from, float to, float seconds, std::function<void(float)> setter) {
@@ -200,7 +202,7 @@ Tween Tweens::ShakePosition(Node& node, float seconds, Vec3 strength, int vibrat
   ShakeSettings o{vibrato, randomness, snapping, fadeOut, mode};
   Tween tw = Custom(node, seconds, [ref, seconds, strength, o](TweenState& s) {
     Vec3 base = ref->GetTransform().LocalPosition();
-    auto path = MakeShake(ref->GetEngine().Cosmetic(), seconds, strength, o);
+    auto path = MakeShake(ref->Host().Cosmetic(), seconds, strength, o);
     // Snapping rounds what is shown, not the beats, so the in-between frames land on whole units too.
     s.apply = [ref, base, path, snap = o.snapping](float, float t) {
       Vec3 offset = snap ? glm::round(path.At(t)) : path.At(t);
@@ -216,7 +218,7 @@ Tween Tweens::ShakeRotation(Node& node, float seconds, Vec3 strength, int vibrat
   ShakeSettings o{vibrato, randomness, false, fadeOut, mode};
   Tween tw = Custom(node, seconds, [ref, seconds, strength, o](TweenState& s) {
     Quat base = ref->GetTransform().LocalRotation();
-    auto path = MakeShake(ref->GetEngine().Cosmetic(), seconds, strength, o);
+    auto path = MakeShake(ref->Host().Cosmetic(), seconds, strength, o);
     s.apply = [ref, base, path](float, float t) {
       if (Node* n = ref.Get()) n->GetTransform().SetLocalRotation(base * QuatFromEuler(path.At(t)));
     };
@@ -230,7 +232,7 @@ Tween Tweens::ShakeScale(Node& node, float seconds, Vec3 strength, int vibrato, 
   ShakeSettings o{vibrato, randomness, false, fadeOut, mode};
   Tween tw = Custom(node, seconds, [ref, seconds, strength, o](TweenState& s) {
     Vec3 base = ref->GetTransform().LocalScale();
-    auto path = MakeShake(ref->GetEngine().Cosmetic(), seconds, strength, o);
+    auto path = MakeShake(ref->Host().Cosmetic(), seconds, strength, o);
     s.apply = [ref, base, path](float, float t) {
       if (Node* n = ref.Get()) n->GetTransform().SetLocalScale(base + path.At(t));
     };

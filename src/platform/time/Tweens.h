@@ -14,7 +14,6 @@ namespace sky {
 
 class Node;
 class Component;
-class Engine;
 
 // How a shake picks each new direction after the first (which is random): Full turns it back by 180 degrees
 // give or take up to `randomness`; Harmonic keeps within half of that, for a steadier back-and-forth.

@@ -5,6 +5,7 @@
 #include "platform/base/Log.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLoader.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Image.h"
 #include "platform/render/Texture.h"
 

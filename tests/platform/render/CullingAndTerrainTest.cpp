@@ -3,6 +3,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Terrain.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -75,6 +77,14 @@ TEST(TerrainTest, CoarserLevelsHaveFewerTrianglesAndKnownError) {
   for (int level = 1; level < Terrain::kLevels; ++level) {
     EXPECT_NEAR(c.error[size_t(level)], 8, 1e-4f) << level;
     EXPECT_LT(c.indexCount[size_t(level)], c.indexCount[size_t(level - 1)]);
+  }
+  // The triangles made on request: as many as counted, every corner a vertex of the terrain.
+  const std::size_t vertices = t->BuildVertices().size();
+  for (int level = 0; level < Terrain::kLevels; ++level) {
+    std::vector<std::uint32_t> indices = {7};  // appended after what is there
+    t->AppendIndices(c, level, indices);
+    EXPECT_EQ(indices.size(), 1 + c.indexCount[size_t(level)]) << level;
+    EXPECT_LT(*std::max_element(indices.begin(), indices.end()), vertices) << level;
   }
   EXPECT_EQ(t->Splat().size(), h.size());
 }

@@ -1,0 +1,3 @@
+// Layering check fixture: the lowest layer including only itself and outside headers.
+#include "platform/base/Log.h"
+#include "stb_image.h"
