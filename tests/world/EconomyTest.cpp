@@ -22,6 +22,7 @@
 #include "level/Chapter.h"
 #include "level/Mission.h"
 #include "level/MissionManager.h"
+#include "menu/JetSelectionButton.h"
 #include "objectives/CheckPoints.h"
 #include "platform/content/ContentLoader.h"
 #include "support/Sim.h"
@@ -178,6 +179,23 @@ TEST_F(Economy, TheHangarRisesInPriceAndInVideosAlongItsCards) {
     EXPECT_GE(jets[i].adPrice, jets[i - 1].adPrice) << "fewer videos than the card before it";
     EXPECT_GT(jets[i].adPrice, 0) << "a helicopter for sale can also be earned by videos";
   }
+}
+
+TEST_F(Economy, TheHangarsCardsOfferEachHelicopterUnderTheTypeTheCatalogueGivesIt) {
+  // The hangar filters a level's helicopters by the type on each card; the walks above go by the catalogue's.
+  const std::string file = "scenes/MainMenue.json";
+  sim.engine().LoadSceneJson(content::ReadFile(kContent / file, file), "MainMenue", LoadMode::Additive, file);
+  std::set<std::string> carded;
+  for (Scene* scene : sim.engine().Scenes())
+    for (Node* root : scene->Roots())
+      for (const JetSelectionButton* card : root->GetAllInChildren<JetSelectionButton>(true)) {
+        const JetInfo* jet = catalogue->GetJetById(card->jetName);
+        ASSERT_NE(jet, nullptr) << "a hangar card names " << card->jetName << ", which the catalogue lacks";
+        EXPECT_EQ(card->jetType, jet->jetType) << card->jetName << "'s card says " << TypeName(card->jetType)
+                                               << ", the catalogue " << TypeName(jet->jetType);
+        carded.insert(card->jetName);
+      }
+  EXPECT_EQ(carded.size(), catalogue->jets.size()) << "a helicopter of the catalogue has no hangar card";
 }
 
 }  // namespace

@@ -822,7 +822,10 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
     current = next;
     i = end;
   }
-  if (!onOutput) fx.Blit(*current, output, nullptr);  // onto the output at full size
+  // A world drawn smaller and left by the effects is scaled up in the same pass that lays the screen sprites on.
+  const bool scaled = current->Width() != width || current->Height() != height;
+  const RenderTarget* upscale = !onOutput && scaled && list.overlay ? current : nullptr;
+  if (!onOutput && !upscale) fx.Blit(*current, output, nullptr);  // onto the output at full size
   if (owned) fx.Release(owned);
   fx.EndFrame();
   const PostContext::Work work = fx.TakeWork();
@@ -839,7 +842,11 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
 
   // Screen sprites and text, from their cached layer.
   if (list.overlay) {
-    const HudLayer::Work hud = im.hud.Draw(*list.overlay, framebuffer, width, height, im.whiteTexture);
+    const HudLayer::Work hud = im.hud.Draw(*list.overlay, framebuffer, width, height, im.whiteTexture, upscale);
+    if (upscale) {  // the final copy, done by the sprites' pass
+      ++stats.effectPasses;
+      stats.effectPixels += long(width) * height;
+    }
     stats.hudSprites = hud.sprites;
     stats.hudRedrawnPixels = hud.redrawnPixels;
     stats.hudCompositePixels = hud.compositePixels;
