@@ -1,6 +1,7 @@
 // The flight school (chapter 1) teaches in order on the real gameplay scene: take-off, turns, landing, the
 // clock, the winch, the sling, then two lessons that combine them (one starting in the air, with traffic);
-// the first lessons show their tutorial panels, one opens with a cutscene, and the countdowns tighten.
+// the first lessons show their tutorial panels and one opens with a cutscene. (The countdowns' margins, which
+// tighten along the chapter, are the QA table's to show.)
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ bool HasKind(Node& level, CheckPointType kind) {
   return false;
 }
 
-TEST(FlightSchool, TheLessonsComeInTheirOrderAndTheCountdownsTighten) {
+TEST(FlightSchool, TheLessonsComeInTheirOrder) {
   GameplayFlight g;
   g.Start(0, 0);
   Node* chapter = g.sim.Find("Missions/Chapter0");
@@ -67,9 +68,6 @@ TEST(FlightSchool, TheLessonsComeInTheirOrderAndTheCountdownsTighten) {
   EXPECT_TRUE(missions[6]->startAirborn && missions[6]->isRescue && missions[6]->hasATimer);
   EXPECT_TRUE(Has<TrackCart>(*levels[6]) && Has<AirplaneAI>(*levels[6]));
   EXPECT_TRUE(missions[7]->hasATimer && Has<SlingLoad>(*levels[7]) && HasKind(*levels[7], CheckPointType::FinalLanded));
-  // later countdowns are shorter
-  EXPECT_GT(missions[3]->missionDuration, missions[6]->missionDuration);
-  EXPECT_GT(missions[6]->missionDuration, missions[7]->missionDuration);
   // every lesson starts somewhere else on the island
   for (size_t a = 0; a < levels.size(); ++a)
     for (size_t b = a + 1; b < levels.size(); ++b)
