@@ -42,7 +42,9 @@ void CargoTarget::OnFrame() {
   const RigidBody* body = l ? l->Get<RigidBody>() : nullptr;
   if (!body || !box || !box->IsActiveAndEnabled() || !l->ActiveInHierarchy()) return;
   const bool released = l->Get<SpringJoint>() == nullptr;
-  const bool resting = glm::length(body->Velocity()) < kStillSpeed;
+  // A crate floating in the water over the zone has not been set down there.
+  const SlingLoad* sl = l->Get<SlingLoad>();
+  const bool resting = glm::length(body->Velocity()) < kStillSpeed && !(sl && sl->Afloat());
   if (released && resting && Contains(l->GetTransform().Position())) {
     still_ += GetEngine().GetTime().DeltaTime();
     if (still_ >= settleSeconds) Deliver();
