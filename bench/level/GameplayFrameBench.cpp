@@ -29,6 +29,7 @@
 #include <string>
 #include <type_traits>
 
+#include "app/Heap.h"
 #include "app/RegisterAllTypes.h"
 #include "core/BaseScene.h"
 #include "core/CustomSceneManager.h"
@@ -310,6 +311,7 @@ BENCHMARK(BM_WorldScaled)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->UseManualTime
 // time like a sound card: clips uploaded, music streamed), then three more seconds of flight, every frame drawn.
 // Prints one line of figures for BM_ResidentMemory.
 int RunMemoryProbe(int quality) {
+  app::TuneHeap();  // as the program does first
   setenv("ALSOFT_DRIVERS", "null", 0);
   AudioDeviceOptions sound;
   sound.output = AudioOutput::Device;

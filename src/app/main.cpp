@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/DemoRun.h"
+#include "app/Heap.h"
 #include "app/HeadlessScreenshot.h"
 #include "app/InstallLayout.h"
 #include "app/Options.h"
@@ -48,6 +49,7 @@ struct ScratchFolder {
 }  // namespace
 
 int main(int argc, char** argv) {
+  sky::app::TuneHeap();
   sky::app::GameOptions o;
   o.contentDir = sky::app::DefaultContentDir().string();
   if (std::optional<int> done = sky::app::ParseGameOptions(argc, argv, o, std::cout, std::cerr)) return *done;
