@@ -29,9 +29,10 @@ vec3 Threshold(vec3 c) {
 }
 
 vec3 Fringed(vec2 uv) {
-  // Colour fringes: red and blue bloom sampled a little towards and away from the centre.
+  // Colour fringes: red and blue bloom sampled a little towards and away from the centre. The bloom is half the
+  // output's size and already blurred, so one filtered read per channel is smooth enough at full size.
   vec2 fromCentre = (uv - 0.5) * _Chromatic * 0.01;
-  vec3 bloom = vec3(textureLod(_MainTex, uv + fromCentre, 0.0).r, Box(uv, 0.5).g,
+  vec3 bloom = vec3(textureLod(_MainTex, uv + fromCentre, 0.0).r, textureLod(_MainTex, uv, 0.0).g,
                     textureLod(_MainTex, uv - fromCentre, 0.0).b);
   return bloom * _Intensity * _Color.rgb;
 }

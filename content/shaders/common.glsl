@@ -15,7 +15,7 @@ float SunVisibility(vec4 shadowPosition, float facing) {
   vec3 p = shadowPosition.xyz / shadowPosition.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = 0.0015;
-  // One filtered comparison is already a 2x2 blend; the higher levels soften edges with four of them.
+  // One comparison (of the nearest texel) for the middle levels; the higher ones soften edges with four filtered.
   if (u_shadowTaps == 1) return mix(1.0 - u_shadowStrength, 1.0, texture(u_shadowMap, vec3(p.xy, p.z - bias)));
   vec2 texel = 1.0 / vec2(textureSize(u_shadowMap, 0));
   float lit = 0.0;

@@ -1,5 +1,6 @@
 // Image effect: colour grading through a look-up table (_LUT: 16 slices of 16 × 16 side by side, 256 × 16),
-// blended in by _Contribution (0..1).
+// blended in by _Contribution (0..1). It changes each pixel's colour alone, so it can ride on the pass before it
+// (Colour).
 uniform sampler2D _LUT;
 uniform float _Contribution;
 
@@ -12,7 +13,8 @@ vec3 Grade(vec3 c) {
   return mix(a, b, blue - lo);
 }
 
-void main() {
-  vec4 c = textureLod(_MainTex, v_uv, 0.0);
-  fragColour = vec4(mix(c.rgb, Grade(c.rgb), clamp(_Contribution, 0.0, 1.0)), c.a);
-}
+vec4 Colour(vec4 c, vec2 uv) { return vec4(mix(c.rgb, Grade(c.rgb), clamp(_Contribution, 0.0, 1.0)), c.a); }
+
+#ifndef FOLD_SNIPPET
+void main() { fragColour = Colour(textureLod(_MainTex, v_uv, 0.0), v_uv); }
+#endif

@@ -16,6 +16,7 @@ class Distortion final : public ImageEffect {
 
   void Render(render::PostContext& context, const render::RenderTarget& source,
               render::RenderTarget& destination) override;
+  const render::EffectMaterial* Fold(render::FoldedEffect::Kind& kind) override;
 
  private:
   render::EffectMaterial material_{""};

@@ -21,6 +21,7 @@ class LenseDirt final : public ImageEffect {
   void OnWake();
   void Render(render::PostContext& context, const render::RenderTarget& source,
               render::RenderTarget& destination) override;
+  const render::EffectMaterial* Fold(render::FoldedEffect::Kind& kind) override;
 
  private:
   render::EffectMaterial material_{""};

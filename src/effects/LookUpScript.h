@@ -26,6 +26,7 @@ class LookUpScript final : public ImageEffect {
   void OnWake();
   void Render(render::PostContext& context, const render::RenderTarget& source,
               render::RenderTarget& destination) override;
+  const render::EffectMaterial* Fold(render::FoldedEffect::Kind& kind) override;
 
   // The table that changes nothing: slice b holds (r, g, b) at (r, g).
   static render::Image NeutralTable();

@@ -21,6 +21,12 @@ int RadialBlur::Taps(float blurAmount, int samples) {
   return blurAmount > 0 ? std::clamp(samples, 1, 32) : 1;
 }
 
+const render::EffectMaterial* RadialBlur::Fold(render::FoldedEffect::Kind& kind) {
+  if (blurMaterial.empty() || Taps(blurAmount, sampleAmount) > 1) return nullptr;
+  kind = render::FoldedEffect::Kind::Colour;
+  return &Material();
+}
+
 void RadialBlur::Render(render::PostContext& context, const render::RenderTarget& source,
                         render::RenderTarget& destination) {
   if (blurMaterial.empty()) return PassThrough(context, source, destination);

@@ -31,6 +31,8 @@ class RadialBlur final : public ImageEffect, public GrayScreen {
   bool Active() const override { return Enabled() && (grayAmount > 0 || blurAmount > 0); }
   void Render(render::PostContext& context, const render::RenderTarget& source,
               render::RenderTarget& destination) override;
+  // Grey-out without blur changes each pixel alone: it rides on the pass before it.
+  const render::EffectMaterial* Fold(render::FoldedEffect::Kind& kind) override;
   // The shader pass for a blur: its number of taps, 1 (one read, grey-out alone) when there is no blur.
   static int Taps(float blurAmount, int samples);
   void SetGrayAmount(float amount) override { grayAmount = amount; }

@@ -41,12 +41,26 @@ void GlitchEffect::Render(render::PostContext& context, const render::RenderTarg
 
 void LenseDirt::OnWake() { DisableWithout(*this, PostProcessMat, "PostProcessMat"); }
 
+const render::EffectMaterial* LenseDirt::Fold(render::FoldedEffect::Kind& kind) {
+  if (PostProcessMat.empty()) return nullptr;
+  render::EffectMaterial& m = Using(material_, PostProcessMat);
+  m.SetFloat("_RadialAmount", dirtAmount);
+  kind = render::FoldedEffect::Kind::Colour;
+  return &m;
+}
+
 void LenseDirt::Render(render::PostContext& context, const render::RenderTarget& source,
                        render::RenderTarget& destination) {
   if (PostProcessMat.empty()) return PassThrough(context, source, destination);
   render::EffectMaterial& m = Using(material_, PostProcessMat);
   m.SetFloat("_RadialAmount", dirtAmount);
   context.Blit(source, destination, &m);
+}
+
+const render::EffectMaterial* Distortion::Fold(render::FoldedEffect::Kind& kind) {
+  if (mat.empty()) return nullptr;
+  kind = render::FoldedEffect::Kind::Warp;
+  return &Using(material_, mat);
 }
 
 void Distortion::Render(render::PostContext& context, const render::RenderTarget& source,
@@ -83,6 +97,15 @@ void LookUpScript::OnWake() {
   }
   if (image.Empty()) image = NeutralTable();
   table_ = std::make_unique<render::Texture>(std::move(image));
+}
+
+const render::EffectMaterial* LookUpScript::Fold(render::FoldedEffect::Kind& kind) {
+  if (lutMaterial.empty() || !table_) return nullptr;
+  render::EffectMaterial& m = Using(material_, lutMaterial);
+  m.SetFloat("_Contribution", lutAmount);
+  m.SetTexture("_LUT", table_.get());
+  kind = render::FoldedEffect::Kind::Colour;
+  return &m;
 }
 
 void LookUpScript::Render(render::PostContext& context, const render::RenderTarget& source,

@@ -14,9 +14,11 @@
 #include "objectives/SlingLoad.h"
 #include "objectives/SpawnInArea.h"
 #include "objectives/SpeedTutorial.h"
+#include "objectives/SpraySplash.h"
 #include "objectives/TakeOffTutorial.h"
 #include "objectives/TreeExplosion.h"
 #include "objectives/TutorialManager.h"
+#include "objectives/WaterSplash.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace sky {
@@ -32,8 +34,10 @@ void RegisterObjectiveTypes(TypeRegistry& registry) {
   registry.Register<LineRendrerLine>("LineRendrerLine");
   registry.Register<SlingLoad>("SlingLoad");
   registry.Register<SpawnInArea>("SpawnInArea");
+  registry.Register<SpraySplash>("SpraySplash");
   registry.Register<TreeExplosion>("TreeExplosion");
   registry.Register<TutorialManager>("TutorialManager");
+  registry.Register<WaterSplash>("WaterSplash");
   registry.Register<TakeOffTutorial>("TakeOffTutorial");
   registry.Register<SpeedTutorial>("SpeedTutorial");
   registry.Register<LandingGearTutorial>("LandingGearTutorial");

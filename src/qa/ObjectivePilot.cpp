@@ -17,6 +17,7 @@
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
@@ -32,12 +33,19 @@ constexpr float kRescueHeight = 18.0f;
 constexpr float kLiftOff = 12.0f;
 // A goal that moved this far since its commands were queued is flown to afresh (moving zones).
 constexpr float kRetarget = 3.0f;
+// A goal faster than this (m/s) is chased rather than flown to.
+constexpr float kMoving = 1.0f;
+// The deceleration the autopilot's approach to a point plans with (m/s^2).
+constexpr float kChaseBraking = 1.2f;
+// The fastest a chase flies, a little under the crash speed.
+constexpr float kChaseTop = 19.0f;
 // The sling: a load swings under the helicopter, so it is carried slowly, high enough to clear what stands
 // below, and let go only once it hangs still, low over the middle of its target.
 constexpr const char* kCargoButton = "HUD/GamePlay/Cargo";
 constexpr float kCarrySpeed = 8.0f;        // m/s
 constexpr float kCarryClearance = 8.0f;    // metres between the load and the ground on the way
-constexpr float kDropHeight = 0.8f;        // metres between the load and the target's floor when let go
+constexpr float kDropHeight = 3.0f;        // metres between the load and the target's floor it is lowered to
+constexpr float kLetGoHeight = 4.0f;       // metres over the floor under which a still load is let go
 constexpr float kDropTolerance = 2.5f;     // metres the load may hang off the target's middle when let go
 constexpr float kStillSwing = 0.8f;        // m/s of the load's swing under which it is let go
 constexpr double kCargoTapEvery = 1.5;     // seconds between presses of the cargo button
@@ -176,9 +184,14 @@ bool ObjectivePilot::SlingGoals(Node& mission, CargoAttachment* sling,
   for (SlingLoad* load : mission.GetAllInChildren<SlingLoad>(false)) {
     Node& n = load->GetNode();
     if (load->Delivered() || load->Hooked()) continue;
-    const CargoTarget* t = openTargetOf(n);
-    // Without a target there is nowhere to take it; set down on its target it counts once it rests.
-    if (!t || t->Contains(n.GetTransform().Position())) continue;
+    CargoTarget* t = openTargetOf(n);
+    if (!t) continue;  // nowhere to take it (yet)
+    if (t->Contains(n.GetTransform().Position())) {
+      // Let go over its target: stay there until it has come to rest and counts.
+      consider({&t->GetNode(), Action::Carry, t->DropPoint(),
+                fmt::format("{} (drop {})", t->GetNode().Name(), n.Name())}, -2);
+      return true;
+    }
     consider({&n, Action::Hook, n.GetTransform().Position(), fmt::format("{} (sling load)", n.Name())}, 0);
   }
   return false;
@@ -240,15 +253,65 @@ void ObjectivePilot::StepSling(Autopilot& pilot, HeliMainEngine& heli, CargoAtta
   const Vec3 p = held->GetTransform().Position();
   const RigidBody* body = held->Get<RigidBody>();
   const Vec3 v = body ? body->Velocity() : Vec3(0.0f);
-  const bool still = glm::length(Vec2(v.x, v.z)) < kStillSwing && std::abs(v.y) < kStillSwing;
-  if (mayTap && still && Flat(p, drop) < kDropTolerance && p.y - drop.y < kDropHeight + 1.5f) {
+  // The load's pull drags the helicopter below the height it holds, so the load is let go on the way down,
+  // a few metres over the floor, rather than pressed into it.
+  const bool still = glm::length(Vec2(v.x, v.z)) < kStillSwing && std::abs(v.y) < 2.0f;
+  if (mayTap && still && Flat(p, drop) < kDropTolerance && p.y - drop.y < kLetGoHeight) {
     TapHud(kCargoButton);
     lastCargoTap_ = now;
   }
 }
 
+void ObjectivePilot::TrackGoal(Vec3 point) {
+  const double now = engine_.GetTime().GameTime();
+  const double dt = now - goalLastTime_;
+  if (goalLastTime_ < 0) {
+    goalVelocity_ = Vec3(0.0f);
+  } else if (dt > 1e-4) {
+    const Vec3 v = (point - goalLast_) / static_cast<float>(dt);
+    goalVelocity_ += (v - goalVelocity_) * 0.2f;  // smoothed over a few frames
+  }
+  goalLast_ = point;
+  goalLastTime_ = now;
+}
+
+void ObjectivePilot::EndChase(Autopilot& pilot) {
+  if (cruise_ > 0) pilot.cruiseSpeed = cruise_;
+}
+
+void ObjectivePilot::Chase(Autopilot& pilot) {
+  const Vec3 v(goalVelocity_.x, 0.0f, goalVelocity_.z);
+  const float speed = glm::length(v);
+  if (cruise_ < 0) cruise_ = pilot.cruiseSpeed, clearance_ = pilot.minClearance;
+  // The approach slows down as it nears its point (it plans to stop there), so it trails a point moving at
+  // the area's speed by speed^2 / (2 x braking): aimed that far ahead of the area, it rides in the area's
+  // middle, fast while it is behind, and turns before the area turns away.
+  const Vec3 aim = goalLast_ + v * (speed / (2.0f * kChaseBraking));
+  pilot.cruiseSpeed = std::min(kChaseTop, std::max(cruise_, speed + 6.0f));
+  if (pilot.Idle() || glm::length(aim - chaseAim_) > kRetarget) {
+    pilot.Clear();
+    pilot.FlyTo(aim, goalLast_.y);
+    chaseAim_ = aim;
+  }
+}
+
+bool ObjectivePilot::OutOfReach(Autopilot& pilot, Node& area, Vec3 at) const {
+  const auto* cp = area.Get<CheckPoints>();
+  const auto* box = area.Get<BoxCollider>();
+  if (!cp || !box || cp->setCheckPoint != CheckPointType::FillAeria || Inside(area, at)) return false;
+  const Vec3 centre = VolumeCentre(area);
+  if (Flat(centre, at) > box->size.x) return false;  // not there yet
+  const float top = centre.y + box->size.y * 0.5f * area.GetTransform().LossyScale().y;
+  // The autopilot keeps its clearance over the ground: an area whose top is below that cannot be flown in.
+  const Vec3 from(centre.x, std::max(top, at.y) + 50.0f, centre.z);
+  const auto ground = PhysicsSystem::Of(engine_).Raycast(area.GetScene(), from, Vec3(0, -1, 0), 400.0f, kAllLayers,
+                                                         false, pilot.GetNode().Get<RigidBody>());
+  return ground && top < ground->point.y + pilot.minClearance - 0.5f;
+}
+
 void ObjectivePilot::Issue(Autopilot& pilot, const Target& g) {
   pilot.Clear();
+  if (g.node != goal_.Get()) goalLastTime_ = -1.0;  // a new goal's speed is measured afresh
   // The sling's slow, low settings last only while a load is hooked or carried.
   if (cruise_ < 0) cruise_ = pilot.cruiseSpeed, clearance_ = pilot.minClearance;
   pilot.cruiseSpeed = cruise_;
@@ -319,6 +382,11 @@ void ObjectivePilot::Step() {
       Reach("reached " + goalText_);
       goal_ = {};
       action_ = Action::None;
+    } else if (action_ == Action::Hold && OutOfReach(*pilot, *g, at)) {
+      passed_.insert(g);  // its fire is out and sunk with it: on to the next
+      Reach("put out " + goalText_);
+      goal_ = {};
+      action_ = Action::None;
     } else if (action_ == Action::Hold && !sprayed_ && Inside(*g, at)) {
       TapHud("HUD/GamePlay/Spray");  // the water or the chase runs while inside; the button answers its hint
       sprayed_ = true;
@@ -331,6 +399,13 @@ void ObjectivePilot::Step() {
   const Target next = NextGoal(mission->GetNode(), at);
   if (!next.node) return;
   const bool same = next.node == goal_.Get();
+  if (same && action_ == Action::Hold) {
+    TrackGoal(next.point);
+    const CheckPoints* cp = next.node->Get<CheckPoints>();
+    if (cp && cp->setCheckPoint == CheckPointType::theChase && glm::length(goalVelocity_) > kMoving)
+      return Chase(*pilot);
+    EndChase(*pilot);
+  }
   if (!same || pilot->Idle() || glm::length(next.point - issuedAt_) > kRetarget) Issue(*pilot, next);
 }
 

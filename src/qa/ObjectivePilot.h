@@ -2,7 +2,8 @@
 // (checkpoints switched on by their chain, civilians still waiting) and steers the player's helicopter to the
 // next one through the flight autopilot (the four axes and the engine toggle) and the HUD's buttons. Knows
 // each kind: gates and flags are flown through, stars and balloons reached, fire and chase areas held until
-// the bar is full, civilians hovered over until the line has lifted them, pads landed on, slung loads hooked,
+// the bar is full (a moving chase area followed, leading it; a fire area that sank away with its fire left for
+// the next), civilians hovered over until the line has lifted them, pads landed on, slung loads hooked,
 // carried gently to their drop target and released there. Nothing here is written for one level.
 #pragma once
 
@@ -53,6 +54,13 @@ class ObjectivePilot {
   bool SlingGoals(Node& mission, CargoAttachment* sling, const std::function<void(Target, int)>& consider);
   void IssueSling(Autopilot& pilot, const Target& goal, HeliMainEngine& heli);
   void StepSling(Autopilot& pilot, HeliMainEngine& heli, CargoAttachment& sling);
+  // The goal's velocity, measured from frame to frame (zero for a goal that stands still).
+  void TrackGoal(Vec3 point);
+  // Follows a moving area: aims ahead of it on its track, so the approach rides along in its middle.
+  void Chase(Autopilot& pilot);
+  void EndChase(Autopilot& pilot);
+  // A fill area that has sunk (with its fire) below the height the helicopter can hold over the ground.
+  bool OutOfReach(Autopilot& pilot, Node& area, Vec3 at) const;
   void Reach(const std::string& what);
   void TapHud(const char* path);
 
@@ -68,6 +76,10 @@ class ObjectivePilot {
   float cruise_ = -1.0f, clearance_ = -1.0f;  // the autopilot's own settings, put back after the sling
   std::string goalText_;
   std::set<const Node*> passed_;  // open-kind checkpoints already entered (they stay switched on)
+  Vec3 goalLast_{0.0f};           // where the goal stood last frame, and when
+  double goalLastTime_ = -1.0;
+  Vec3 goalVelocity_{0.0f};
+  Vec3 chaseAim_{0.0f};           // the point the chase flies through now
   std::set<const Node*> rescued_;
   int reached_ = 0;
   double lastProgress_ = -1.0;

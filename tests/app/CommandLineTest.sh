@@ -120,8 +120,8 @@ grep -q '^launch autopilot 1\.1$' "$work/level.rec" || { echo "FAILED: the recor
 divergence_named "$work/level.rec" 200
 
 # --autopilot --level: C.L from 1 at parse time, the catalogue's range once the content is read.
-expect 2 "--level 9.1 is not a level of the game (the levels are 1.1-1.5" --headless --autopilot --level 9.1
-expect 2 "--level 1.99 is not a level of the game (the levels are 1.1-1.5" --headless --autopilot --level 1.99
+expect 2 "--level 9.1 is not a level of the game (the levels are 1.1-1.8" --headless --autopilot --level 9.1
+expect 2 "--level 1.99 is not a level of the game (the levels are 1.1-1.8" --headless --autopilot --level 1.99
 expect 2 "--level: wants CHAPTER.LEVEL, each from 1 (e.g. 2.3), got '0.1'" --headless --autopilot --level 0.1
 expect 2 "--level: wants CHAPTER.LEVEL, each from 1 (e.g. 2.3), got '1'" --headless --autopilot --level 1
 expect 2 "--level: wants CHAPTER.LEVEL, each from 1 (e.g. 2.3), got '1.x'" --headless --autopilot --level 1.x

@@ -64,11 +64,11 @@ FlightRun Play(Recording& recording, bool record) {
       if (!GameManager::instance.Get()) break;
       UI_Manager::instance.Get()->OnConfirmBreafing();
       if (record) {
-        // The landing pad of level 0 stands 150 m south.
+        // Level 0: up into the ring over the heliport, then through the finish flag.
         auto* pilot = GameManager::instance.Get()->playerHeli->Add<Autopilot>();
-        pilot->TakeOff();
-        pilot->FlyTo(Vec3(0, 0, -150));
-        pilot->Land(Vec3(0, 0, -150));
+        pilot->TakeOff(30);
+        pilot->FlyThrough(Vec3(0, 30, 45));
+        pilot->FlyThrough(Vec3(55, 34, 150));
       }
     }
     sim.Frames(1);
@@ -88,7 +88,7 @@ TEST(Replay, AnAutopilotFlightOfARealLevelReplaysFrameForFrame) {
   Recording recording;
   recording.seed = 7;
   const FlightRun recorded = Play(recording, true);
-  ASSERT_EQ(recorded.outcome, GameManager::Outcome::Completed) << "the recording is of a real flight, landed";
+  ASSERT_EQ(recorded.outcome, GameManager::Outcome::Completed) << "the recording is of a real flight, to the finish";
   ASSERT_EQ(recording.frames.size(), static_cast<std::size_t>(kFrames));
 
   // Through its file, as `skyhook --replay` reads it.

@@ -60,7 +60,8 @@ TEST(Catalogue, LookupsMissSafely) {
   EXPECT_EQ(catalogue->GetJetById("NoSuchHeli"), nullptr);
   EXPECT_EQ(catalogue->GetRewardByID("NoSuchBundle"), nullptr);
   EXPECT_GT(catalogue->LevelCash(0, 0), 0);
-  const std::pair<int, int> misses[] = {{-1, 0}, {0, -1}, {3, 0}, {0, 5}, {99, 99}};
+  const int pastLastLevel = static_cast<int>(catalogue->chapters[0].chapterLevels.size());
+  const std::pair<int, int> misses[] = {{-1, 0}, {0, -1}, {3, 0}, {0, pastLastLevel}, {99, 99}};
   for (auto [c, l] : misses) {
     EXPECT_EQ(catalogue->LevelCash(c, l), 0) << c << "," << l;
     EXPECT_EQ(catalogue->LevelCoins(c, l), 0) << c << "," << l;

@@ -231,11 +231,14 @@ TEST_F(ImageEffectsDrawTest, TheLastEffectDrawsStraightOntoTheOutput) {
   grey.blurMaterial = "radial_blur";
   grey.grayAmount = 1;
   grey.blurAmount = 0;
-  Distortion idle;  // no material: passes the picture through, still a pass of its own
+  Distortion idle;  // no material: passes the picture through
+  GlitchEffect clean;
+  clean.glitchMat = "glitch";
+  clean.glitch = 0;
   for (int quality : {0, 5}) {
     renderer->SetQuality(quality);
     render::DrawList withEffects = list;
-    withEffects.effects = {&idle, &grey};
+    withEffects.effects = {&clean, &idle, &grey};  // the grey-out rides on the pass of the copy before it
     const render::RenderStats stats = renderer->Render(withEffects, *output);
     EXPECT_EQ(stats.effectPasses, 2) << "quality " << quality;
     const float scale = renderer->Quality().resolutionScale;
@@ -249,6 +252,44 @@ TEST_F(ImageEffectsDrawTest, TheLastEffectDrawsStraightOntoTheOutput) {
       }
     EXPECT_EQ(renderer->Render(list, *output).effectPasses, 1);  // no effects: the one copy
   }
+}
+
+TEST_F(ImageEffectsDrawTest, EffectsFoldedOntoThePassBeforeThemGiveThePictureOfTheirOwnPasses) {
+  // A read that moves (distortion) and colour changes (dirt, half grey) after a plain pass: one pass for four.
+  GlitchEffect clean;
+  clean.glitchMat = "glitch";
+  clean.glitch = 0;
+  Distortion wave;
+  wave.mat = "distortion";
+  LenseDirt dirt;
+  dirt.PostProcessMat = "lense_dirt";
+  dirt.dirtAmount = 1;
+  RadialBlur grey;
+  grey.blurMaterial = "radial_blur";
+  grey.blurAmount = 0;
+  grey.grayAmount = 0.5f;
+  renderer->SetQuality(5);
+  render::DrawList chain = list;
+  chain.effects = {&clean, &wave, &dirt, &grey};
+  const render::RenderStats stats = renderer->Render(chain, *output);
+  EXPECT_EQ(stats.effectPasses, 1);
+  const render::Image folded = output->ReadPixels();
+
+  // The same effects each in a pass of its own, through temporary pictures.
+  render::PostContext& fx = renderer->Effects();
+  auto a = render::RenderTarget::Create(64, 36, render::RenderTarget::Kind::Colour);
+  auto b = render::RenderTarget::Create(64, 36, render::RenderTarget::Kind::Colour);
+  clean.Render(fx, *source, *a);
+  wave.Render(fx, *a, *b);
+  dirt.Render(fx, *b, *a);
+  grey.Render(fx, *a, *b);
+  const render::Image separate = b->ReadPixels();
+  EXPECT_LE(Delta(separate, folded), 3);
+  EXPECT_GT(Delta(before, folded), 10) << "the folded effects show";
+
+  // A blur reads around each pixel: it keeps its own pass.
+  grey.blurAmount = 0.2f;
+  EXPECT_EQ(renderer->Render(chain, *output).effectPasses, 2);
 }
 
 TEST_F(ImageEffectsDrawTest, ThePostEffectsChainShowsEveryPass) {

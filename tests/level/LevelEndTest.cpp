@@ -76,12 +76,13 @@ TEST(LevelCompletion, Table) {
     int wantUnlockedLevel;
     bool wantNextChapter;
   };
+  const int n = LevelSetup{}.levels;  // levels of chapter 0 in the default saved state
   const Row rows[] = {
       {"first completion, no star collected", 0, false, 0, 0, 1, 1, false},
       {"repeat adds the run's stars to the stored ones", 0, true, 1, 1, 2, 1, false},
       {"repeat never passes three", 0, true, 2, 3, 3, 1, false},
-      {"second-to-last level opens the next chapter", 3, false, 0, 0, 1, 4, true},
-      {"last level opens level 0 again and no chapter", 4, false, 0, 2, 3, 0, false},
+      {"second-to-last level opens the next chapter", n - 2, false, 0, 0, 1, n - 1, true},
+      {"last level opens level 0 again and no chapter", n - 1, false, 0, 2, 3, 0, false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);

@@ -1,17 +1,17 @@
 // Each kind of level flown by a catalogue helicopter in the real gameplay scene: the autopilot reads the live
 // checkpoint chain of the running level (what is switched on now) and flies it as a player would, through the
-// four axes and the HUD's buttons, until the level completes. Rings and the race, stars with the balloon and the
-// landing pad, the fire, the chase and the rescue are the levels of the objectives chapter; the sling carries a
-// crate across the level plain.
+// four axes and the HUD's buttons, until the level completes. Rings and the race, stars with the balloons and the
+// landing pad, the fire and the rescue are levels of the second chapter (its chase follows a moving aircraft,
+// which takes the level QA's pilot: tests/qa); the sling carries a crate across the level plain.
 #include <set>
 
 #include "GameplayFlight.h"
+#include "level/Mission.h"
 #include "objectives/CargoAttachment.h"
 #include "objectives/CheckPoints.h"
 #include "objectives/Civillian.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleSystem.h"
-#include "level/Mission.h"
 
 namespace sky::test {
 namespace {
@@ -54,7 +54,8 @@ Visit FlyTheLevel(GameplayFlight& g, double seconds) {
       g.pilot->HoverOver(over, over.y + 14, 14);  // 5 s in the column, then the pull
       g.Fly(90);
       ++visit.rescued;
-      if (Node* hook = g.heli().attachmentPoint.Get()) visit.hookOffRest = std::max(visit.hookOffRest, glm::length(hook->GetTransform().LocalPosition()));
+      if (Node* hook = g.heli().attachmentPoint.Get())
+        visit.hookOffRest = std::max(visit.hookOffRest, glm::length(hook->GetTransform().LocalPosition()));
       continue;
     }
     CheckPoints* next = nullptr;
@@ -87,8 +88,7 @@ Visit FlyTheLevel(GameplayFlight& g, double seconds) {
                           water->Get<AudioSource>() && water->Get<AudioSource>()->IsPlaying();
         }
         break;
-      default:
-        g.pilot->FlyThrough(at);
+      default: g.pilot->FlyThrough(at);
     }
     g.Fly(end - g.sim.time().GameTime());
   }
@@ -96,10 +96,12 @@ Visit FlyTheLevel(GameplayFlight& g, double seconds) {
 }
 
 struct LevelCase {
+  const char* name;
   int level;
   int heli;
   std::vector<std::string> kinds;  // the checkpoint kinds it must fly through, in order
   int rescues = 0;
+  bool fire = false;  // the water sprays over a fire on the way
 };
 
 class LevelFlights : public ::testing::TestWithParam<LevelCase> {};
@@ -108,6 +110,8 @@ TEST_P(LevelFlights, TheCatalogueHelicopterFliesTheLevelToCompletion) {
   const LevelCase& c = GetParam();
   GameplayFlight g;
   g.Start(kObjectivesChapter, c.level, c.heli);
+  // This pilot takes its time over each objective; whether the countdown leaves room is the level QA's check.
+  if (Mission* mission = g.gm().TheMission()) mission->StopMissionTimer();
   const Visit visit = FlyTheLevel(g, 300);
   EXPECT_FALSE(g.heli().hasCrashed) << "at " << g.At().x << " " << g.At().y << " " << g.At().z;
   EXPECT_EQ(g.gm().GetOutcome(), GameManager::Outcome::Completed)
@@ -117,32 +121,32 @@ TEST_P(LevelFlights, TheCatalogueHelicopterFliesTheLevelToCompletion) {
   EXPECT_EQ(visit.rescued, c.rescues);
   EXPECT_EQ(g.hud().PickUpCount(), c.rescues);
   EXPECT_LT(visit.hookOffRest, 0.05f);  // back at its rest point between pulls
-  EXPECT_EQ(visit.sprayed, c.level == 2);
+  EXPECT_EQ(visit.sprayed, c.fire);
   EXPECT_EQ(g.hud().isEngine->IsOn(), g.heli().isEngine);  // switched through the HUD's toggle
 }
 
 const std::vector<LevelCase> kLevels = {
-    {0, 1, {"Flag", "AirRace", "Flag", "Final"}},
-    {1, 0, {"Star", "Star", "HotAirBalloon", "CrashSite", "Action", "FinalLanded"}},
-    {2, 2, {"FireAeria", "FillAeria"}},
-    {3, 5, {"theChase"}},
-    {4, 3, {"FinalLanded"}, 2},
+    {"RingsAndRace", 2, 1, {"AirRace", "Flag", "Flag", "Flag", "Star", "Flag", "Flag", "Flag", "Final"}},
+    {"StarsBalloonsAndPad",
+     3,
+     2,
+     {"Star", "HotAirBalloon", "Star", "HotAirBalloon", "Star", "HotAirBalloon", "Action", "FinalLanded"}},
+    {"Fire", 1, 0, {"Flag", "Flag", "FireAeria", "FillAeria"}, 0, true},
+    {"Rescue", 4, 3, {"CrashSite", "FinalLanded"}, 3},
 };
 
-std::string LevelName(const ::testing::TestParamInfo<LevelCase>& info) {
-  static const char* const names[] = {"RingsAndRace", "StarsBalloonAndPad", "Fire", "Chase", "Rescue"};
-  return names[info.param.level];
-}
+std::string LevelName(const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(ObjectivesChapter, LevelFlights, ::testing::ValuesIn(kLevels), LevelName);
 
 // The cargo lifter slings a crate from one spot of the level plain to another through the HUD's cargo button.
 TEST(CargoFlight, TheSlingLiftsACrateCarriesItAndSetsItDownWhereReleased) {
   GameplayFlight g;
-  g.Start(0, 0, 4);
+  g.Start(0, 1, 4);  // the flight school's open plain
   Node* crate = g.sim.engine().Spawn(g.sim.engine().GetTemplate("objectives/CargoCrate"));
   ASSERT_NE(crate, nullptr);
-  const Vec3 pick(40, 0, 0), drop(40, 0, 110);
+  const Vec3 start = g.At();
+  const Vec3 pick = start + Vec3(40, 0, 0), drop = start + Vec3(40, 0, 110);
   const float ground = g.Surface({pick.x, 200, pick.z});
   crate->GetTransform().SetPosition({pick.x, ground, pick.z});
   auto* sling = g.gm().playerHeli->GetInChildren<CargoAttachment>();

@@ -137,9 +137,9 @@ TEST(LevelFlowScenario, BootMenuLandingLevelAndBack) {
   EXPECT_EQ(g.sim.Get<FreeLookCamera>("Cameras/MainRig")->lookAt.Get(), heli);
   EXPECT_EQ(g.sim.Get<VirtualCamera>("Cameras/ChaseRig")->follow.Get(), heli);
   EXPECT_EQ(g.sim.Get<VirtualCamera>("Cameras/SideRig")->lookAt.Get(), heli);
-  EXPECT_EQ(g.gm().theLevel.Get(), g.sim.Find("Missions/Chapter0/Level0_Landing"));
-  EXPECT_TRUE(g.Live("Missions/Chapter0/Level0_Landing/LandingPad"));
-  EXPECT_FALSE(g.Live("Missions/Chapter0/Level1_Timed"));
+  EXPECT_EQ(g.gm().theLevel.Get(), g.sim.Find("Missions/Chapter0/Level0_FirstFlight"));
+  EXPECT_TRUE(g.Live("Missions/Chapter0/Level0_FirstFlight/ClimbRing"));
+  EXPECT_FALSE(g.Live("Missions/Chapter0/Level1_FlagsAndTurns"));
   // the HUD's first time scale came before the mission's briefing
   EXPECT_FLOAT_EQ(g.sim.time().TimeScale(), 0.2f);
   EXPECT_TRUE(g.Live("HUD/Briefing"));
@@ -192,21 +192,21 @@ TEST(LevelFlowScenario, TimedLevelRunsOutAndGoesHome) {
   BaseScene::Load(g.sim.engine());
   g.sim.GameSeconds(6.05);
   g.UntilLoaded();
-  g.saved(0, 1).l_unlocked = true;
-  g.handler().data.selectedLevelIndex = 1;
+  g.saved(0, 3).l_unlocked = true;  // the flight school's first countdown
+  g.handler().data.selectedLevelIndex = 3;
 
   g.PressPlay();
-  EXPECT_EQ(g.gm().theLevel.Get(), g.sim.Find("Missions/Chapter0/Level1_Timed"));
-  EXPECT_EQ(g.sim.Get<Text>("HUD/GamePlay/Timer/Text")->text, "01:30");
+  EXPECT_EQ(g.gm().theLevel.Get(), g.sim.Find("Missions/Chapter0/Level3_AgainstTheClock"));
+  EXPECT_EQ(g.sim.Get<Text>("HUD/GamePlay/Timer/Text")->text, "04:15");
   g.Click("HUD/Briefing/Panel/Go");
-  g.sim.GameSeconds(89.5);
+  g.sim.GameSeconds(254.5);
   EXPECT_EQ(g.hud().timerText->text, "00:01");
   g.sim.GameSeconds(0.6);
   EXPECT_EQ(g.gm().GetOutcome(), GameManager::Outcome::Failed);
   EXPECT_EQ(g.sim.Get<RadialBlur>("ScreenCamera")->grayAmount, 1.0f);  // the picture turns grey
   g.sim.GameSeconds(1.6);
   EXPECT_TRUE(g.Live("HUD/GameOver/Failed"));
-  EXPECT_FALSE(g.saved(0, 1).l_cleared);
+  EXPECT_FALSE(g.saved(0, 3).l_cleared);
 
   // restart: the same scene again, the same (saved) mission, its countdown from the top
   g.Click("HUD/GameOver/Failed/Panel/Restart");
@@ -214,8 +214,8 @@ TEST(LevelFlowScenario, TimedLevelRunsOutAndGoesHome) {
   g.UntilLoaded();
   g.sim.Frames(3);
   EXPECT_EQ(g.gm().GetOutcome(), GameManager::Outcome::Playing);
-  EXPECT_EQ(g.gm().theLevel.Get(), g.sim.Find("Missions/Chapter0/Level1_Timed"));
-  EXPECT_EQ(g.hud().timerText->text, "01:30");
+  EXPECT_EQ(g.gm().theLevel.Get(), g.sim.Find("Missions/Chapter0/Level3_AgainstTheClock"));
+  EXPECT_EQ(g.hud().timerText->text, "04:15");
 
   g.hud().OnHomeButton();
   g.sim.GameSeconds(0.5);
@@ -233,18 +233,18 @@ TEST(LevelFlowScenario, TheAutopilotFliesTheLandingLevelFromTheMenuAndBack) {
   g.UntilLoaded();
   g.PressPlay();
   g.hud().OnConfirmBreafing();
-  // the pad of level 0 stands 150 m south; fly there as a player would, through the axes and the engine switch
+  // level 0 is the first lesson: up into the ring over the heliport and through the finish flag, as a player
+  // flies it, through the axes and the engine switch
   auto* pilot = g.gm().playerHeli->Add<Autopilot>();
-  pilot->TakeOff();
-  pilot->FlyTo(Vec3(0, 0, -150));
-  pilot->Land(Vec3(0, 0, -150));
+  pilot->TakeOff(30);
+  pilot->FlyThrough(Vec3(0, 30, 45));    // the ring over the heliport
+  pilot->FlyThrough(Vec3(55, 34, 150));  // the finish flag on the hill
   for (int i = 0; i < 60 * 240 && g.gm().GetOutcome() == GameManager::Outcome::Playing; ++i) g.sim.Frames(1);
   {
     Vec3 at = g.gm().playerHeli->GetTransform().Position();
     ASSERT_EQ(g.gm().GetOutcome(), GameManager::Outcome::Completed)
         << "autopilot at " << pilot->Current() << ", helicopter at " << at.x << " " << at.y << " " << at.z
-        << " grounded " << g.gm().PlayerEngine()->isGrounded << " on the pad " << g.gm().wantedSpot << " pad live "
-        << g.Live("Missions/Chapter0/Level0_Landing/LandingPad");
+        << " finish flag live " << g.Live("Missions/Chapter0/Level0_FirstFlight/FinishFlag");
   }
   EXPECT_FALSE(g.gm().PlayerEngine()->hasCrashed);
   EXPECT_EQ(g.saved(0, 0).stars, 1);

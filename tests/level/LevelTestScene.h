@@ -11,7 +11,7 @@
 namespace sky::test {
 
 struct LevelSetup {
-  int levels = 5;  // as many as the default saved state has
+  int levels = 8;  // as many as the default saved state has
   int selectedLevel = 0;
   int storedStars = 0;
   bool cleared = false;

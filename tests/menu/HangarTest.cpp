@@ -168,7 +168,7 @@ TEST(Hangar, FromALevelOnlyHelicoptersOfItsTypeAreOfferedAndSnapsCountOnlyThem) 
     int chosen;
   } rows[] = {
       {0, {"Heli01", "Heli02", "Heli03", "Heli04", "Heli05", "Heli06"}, 0},  // All
-      {1, {"Heli02"}, 1},                                                 // Fighter
+      {7, {"Heli02"}, 1},                                                 // Fighter
       {4, {"Heli01", "Heli05"}, 4},                                       // Fokker: the last of them is chosen
   };
   for (const auto& r : rows) {

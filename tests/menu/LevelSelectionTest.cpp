@@ -50,7 +50,7 @@ TEST(LevelSelection, ButtonsShowLockRewardAndStarsFromTheSave) {
 TEST(LevelSelection, ALevelTapSelectsItsChapterAndLevelAndOpensTheHangar) {
   DataFolder folder;
   MenuGame g(folder.path);
-  Saved(g, 0, 3).l_unlocked = true;
+  Saved(g, 0, 7).l_unlocked = true;
   OpenLevels(g);
   // turn to page 3 (selects chapter 2), then back to page 1 by its dot, which keeps the chapter
   g.Tap("Menu/Levels/Window/Next");
@@ -60,12 +60,12 @@ TEST(LevelSelection, ALevelTapSelectsItsChapterAndLevelAndOpensTheHangar) {
   g.Settle();
   EXPECT_EQ(Swiper(g).currentPage, 1);
   EXPECT_EQ(g.handler().data.selectedChapterIndex, 2);
-  g.Tap(LevelPath(0, 3));
+  g.Tap(LevelPath(0, 7));
   // the level played is the level tapped
   EXPECT_EQ(g.handler().data.selectedChapterIndex, 0);
-  EXPECT_EQ(g.handler().data.selectedLevelIndex, 3);
+  EXPECT_EQ(g.handler().data.selectedLevelIndex, 7);
   EXPECT_EQ(g.nav().Top(), &g.hangar());
-  EXPECT_EQ(g.levels().LevelJetType(), JetType::Rescue);
+  EXPECT_EQ(g.levels().LevelJetType(), JetType::Fighter);
   EXPECT_FALSE(g.levels().active);
   // back closes the hangar and shows the levels again
   g.Settle();

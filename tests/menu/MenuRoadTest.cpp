@@ -53,12 +53,13 @@ TEST(MenuRoad, BootMenuLevelsHangarPlayCompleteContinueAndBack) {
   EXPECT_EQ(g.handler().data.selectedHeliIndex, 0);
   EXPECT_EQ(CustomSceneManager::CurrentSession(), GameSession::Story);
 
-  // the briefing's go button, then the autopilot flies to the pad 150 m south through the four axes
+  // the briefing's go button, then the autopilot flies the first lesson through the four axes: up into the
+  // ring over the heliport and on through the finish flag
   TapHud(g, "HUD/Briefing/Panel/Go");
   auto* pilot = Gm().playerHeli->Add<Autopilot>();
-  pilot->TakeOff();
-  pilot->FlyTo(Vec3(0, 0, -150));
-  pilot->Land(Vec3(0, 0, -150));
+  pilot->TakeOff(30);
+  pilot->FlyThrough(Vec3(0, 30, 45));    // the ring over the heliport
+  pilot->FlyThrough(Vec3(55, 34, 150));  // the finish flag on the hill
   for (int i = 0; i < 60 * 240 && Gm().GetOutcome() == GameManager::Outcome::Playing; ++i) g.sim->Frames(1);
   ASSERT_EQ(Gm().GetOutcome(), GameManager::Outcome::Completed) << "autopilot at " << pilot->Current();
   for (int i = 0; i < 60 * 30 && !g.Shown("HUD/GameOver/Completed/Panel/Continue"); ++i) g.sim->Frames(1);

@@ -119,8 +119,8 @@ TEST(ObjectiveLevels, StarNamesAreUniqueInEachLevelAndKeepTheirKeysApart) {
 // (tests/level/LevelFlightsTest.cpp); these check what a flight does not show.
 
 TEST(ObjectiveLevels, TheBlastClearsTreesInTheWoodAndTheLevelPlacesItsCrateInTheWood) {
-  LevelRig rig(4);
-  auto* wood = rig.sim.Get<TerrainRenderer>("Chapter/Level4_RescueInTheWood/Wood");
+  LevelRig rig(6);
+  auto* wood = rig.sim.Get<TerrainRenderer>("Chapter/Level6_ValleyRescue/Wood");
   const size_t before = wood->TreeInstances().size();
   ASSERT_GT(before, 0u);
   InputState& input = rig.sim.engine().System<InputSystem>().State();
@@ -131,7 +131,7 @@ TEST(ObjectiveLevels, TheBlastClearsTreesInTheWoodAndTheLevelPlacesItsCrateInThe
   EXPECT_LT(wood->TreeInstances().size(), before);
 
   // The level placed its crate when it started, inside its own wood.
-  const Vec3 crate = rig.At("Chapter/Level4_RescueInTheWood/SupplyCrate");
+  const Vec3 crate = rig.At("Chapter/Level6_ValleyRescue/SupplyCrate");
   const Vec3 corner = wood->GetTransform().Position();
   EXPECT_GT(crate.y, -1.0f);
   EXPECT_GE(crate.x, corner.x);

@@ -46,8 +46,10 @@ TEST(DebugOverlay, F3ShowsTheFrameAndTheLevelsCheckpointChain) {
   // At time scale 1, one 0.02 s step now and then in 1/60 s frames: never more than one.
   EXPECT_LE(overlay.PhysicsStepsLastFrame(), 1);
   EXPECT_TRUE(Has(lines, "time scale 1.00"));
-  EXPECT_TRUE(Has(lines, "level Level0_Landing: 1 checkpoint chain(s)"));
-  EXPECT_TRUE(Has(lines, "*FinalLanded LandingPad"));
+  // the first lesson: the climb ring, then the finish flag, and a star of its own
+  EXPECT_TRUE(Has(lines, "level Level0_FirstFlight: 2 checkpoint chain(s)"));
+  EXPECT_TRUE(Has(lines, "*Flag ClimbRing > Final FinishFlag"));
+  EXPECT_TRUE(Has(lines, "*Star StarHill"));
 
   // Slow motion shows in the scale and the steps.
   g.sim.time().SetTimeScale(0);

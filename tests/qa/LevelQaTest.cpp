@@ -70,7 +70,7 @@ TEST(LevelQa, ARingsLevelIsFlownGateByGateFromAFreshSaveAndCreditedThroughTheMen
     cash = g.handler().GetData("cash");
     const std::string out = g.Play(1, 0);
     EXPECT_EQ(g.exitCode, LevelQa::kCompleted) << out;
-    EXPECT_TRUE(HasLine(out, R"(fresh save: opened 1 chapter\(s\) and 5 level\(s\) up to level 2\.1)")) << out;
+    EXPECT_TRUE(HasLine(out, R"(fresh save: opened 1 chapter\(s\) and 8 level\(s\) up to level 2\.1)")) << out;
     // each gate of the chain, in the chain's order, then the finish
     const std::regex chain(R"(reached Flag1 \(Flag\)[^]*reached RaceGate \(AirRace\)[^]*reached Flag2 \(Flag\)[^]*reached Finish \(Final\))");
     EXPECT_TRUE(std::regex_search(out, chain)) << out;
@@ -97,7 +97,18 @@ TEST(LevelQa, ARescueLevelLiftsEachCivilianBeforeLandingOnThePadItOpens) {
   Game g(folder.path);
   const std::string out = g.Play(1, 4);
   EXPECT_EQ(g.exitCode, LevelQa::kCompleted) << out;
-  const std::regex order(R"(aboard: civilian Civilian[12][^]*aboard: civilian Civilian[12][^]*reached RescuePad \(FinalLanded\))");
+  const std::regex order(R"((aboard: civilian Hiker[123][^]*){3}reached HillPad \(FinalLanded\))");
+  EXPECT_TRUE(std::regex_search(out, order)) << out;
+}
+
+// The flight school's sling lesson: the crate hooked on the quay through the HUD's cargo button, set down in its
+// ring, then the pad its delivery opened.
+TEST(LevelQa, TheSlingLessonHooksTheCrateDeliversItAndLandsOnThePadItOpens) {
+  Folder folder;
+  Game g(folder.path);
+  const std::string out = g.Play(0, 5);
+  EXPECT_EQ(g.exitCode, LevelQa::kCompleted) << out;
+  const std::regex order(R"(hooked Crate \(sling load\)[^]*reached DropZone \(drop Crate\)[^]*reached QuayPad \(FinalLanded\))");
   EXPECT_TRUE(std::regex_search(out, order)) << out;
 }
 
@@ -105,17 +116,18 @@ TEST(LevelQa, ASlowPilotRunsOutOfTimeAndTheFailureScreenLeadsHomeWithNothingCred
   Folder folder;
   Game g(folder.path);
   const int cash = g.handler().GetData("cash");
-  // The sprint's countdown leaves a normal flight little margin; at a third of the speed it runs out.
-  const std::string out = g.Play(0, 3, [] {
+  // The flight school's last countdown leaves a normal flight a small margin; at a third of the speed it runs
+  // out.
+  const std::string out = g.Play(0, 7, [] {
     GameManager* gm = GameManager::instance.Get();
     if (Autopilot* pilot = gm && gm->playerHeli.Get() ? gm->playerHeli->Get<Autopilot>() : nullptr)
       pilot->cruiseSpeed = 5.0f;
   });
   EXPECT_EQ(g.exitCode, LevelQa::kFailed) << out;
-  EXPECT_TRUE(HasLine(out, R"(level 1\.4: failed \(time out\) in 4[5-9] s)")) << out;
-  EXPECT_TRUE(HasLine(out, R"(  countdown 45 s, 0 s left \(0% margin\))")) << out;
+  EXPECT_TRUE(HasLine(out, R"(level 1\.8: failed \(time out\) in 20[5-9] s)")) << out;
+  EXPECT_TRUE(HasLine(out, R"(  countdown 205 s, 0 s left \(0% margin\))")) << out;
   EXPECT_EQ(g.handler().GetData("cash"), cash);
-  EXPECT_FALSE((*(*g.handler().data.chapters)[0]->c_levels)[3]->l_cleared);
+  EXPECT_FALSE((*(*g.handler().data.chapters)[0]->c_levels)[7]->l_cleared);
   EXPECT_NE(MenueManager::instance.Get(), nullptr);  // back in the menu
 }
 

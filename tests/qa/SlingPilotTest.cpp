@@ -23,8 +23,8 @@ struct SlingCourse {
   Node* finish = nullptr;
 };
 
-// A crate 60 m from the start, its target 120 m beyond, a finish gate after that; the level's own
-// checkpoints are switched off.
+// A crate 60 m from the start, its target 120 m beyond, a finish gate after that, over flat ground; the
+// level's own checkpoints are switched off.
 SlingCourse LayOut(GameplayFlight& g) {
   Engine& engine = g.sim.engine();
   Node* level = g.gm().theLevel.Get();
@@ -52,7 +52,7 @@ SlingCourse LayOut(GameplayFlight& g) {
   auto* box = drop.Add<BoxCollider>();
   box->isTrigger = true;
   box->size = {10, 8, 10};
-  box->center = {0, 4, 0};
+  box->center = {0, 3, 0};  // its floor a metre under the ground, so a crate resting on it is inside
   c.target = drop.Add<CargoTarget>();
   c.target->load = Ref<Node>(c.crate);
   c.target->nextCheckPoint = Ref<Node>(&finish);
@@ -61,7 +61,7 @@ SlingCourse LayOut(GameplayFlight& g) {
 
 TEST(SlingPilot, HooksTheCrateCarriesItToItsTargetLetsGoThereAndFliesOnAlongTheChain) {
   GameplayFlight g;
-  g.Start(0, 0, 0);
+  g.Start(0, 1, 0);  // the flight school's turns over the open plain, with the trainer
   SlingCourse course = LayOut(g);
   g.sim.Frames(1);
   std::vector<std::string> said;

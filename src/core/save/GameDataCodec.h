@@ -25,7 +25,7 @@ struct GameDataDecodeResult {
 };
 
 // Reads a whole save file. Refuses (with offset, record and field) anything that is not a well-formed stream
-// whose root is a GameData with members of the right kinds; unknown extra members are ignored.
+// whose root is a GameData of the save's own classes, members and member kinds (members may come in any order).
 GameDataDecodeResult DecodeGameData(std::span<const std::uint8_t> bytes);
 GameDataDecodeResult GameDataFromGraph(const nrbf::Graph& graph);
 // DecodeGameData's fast path alone: true (and `out` filled) for a stream laid out as the standard writer lays

@@ -90,6 +90,13 @@ void AudioSystem::SetGroupVolumes(float music, float effects) {
 
 void AudioSystem::SetListenerVolume(float volume) { device_->SetListenerVolume(volume); }
 
+int AudioSystem::PlayingCount(std::string_view clipName) const {
+  int count = 0;
+  for (const Ref<AudioSource>& ref : sources_)
+    if (const AudioSource* source = ref.Get(); source && source->clip.name == clipName && source->IsPlaying()) ++count;
+  return count;
+}
+
 void AudioSystem::AddSource(AudioSource& source) {
   if (std::find(sources_.begin(), sources_.end(), Ref<AudioSource>(&source)) == sources_.end()) {
     sources_.emplace_back(&source);

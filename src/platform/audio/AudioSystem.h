@@ -48,6 +48,10 @@ class AudioSystem final : public EngineSystem {
   float GroupVolume(bool music) const { return music ? musicVolume_ : effectsVolume_; }
   float ListenerVolume() const { return device_->ListenerVolume(); }
 
+  // How many live sources of the clip `clipName` (as content names it) are playing now: what a player would
+  // hear of it, for tests and tools (a silent device keeps time, so this holds without a sound card).
+  int PlayingCount(std::string_view clipName) const;
+
   void AddSource(AudioSource& source);
   void RemoveSource(AudioSource& source);
   void AddListener(AudioListener& listener);

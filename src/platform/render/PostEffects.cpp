@@ -68,9 +68,20 @@ void PostContext::EndFrame() {
   std::erase_if(pool_, [](const Pooled& p) { return p.idleFrames > 3; });
 }
 
+void PostContext::SetFolds(const RenderTarget* destination, std::vector<FoldedEffect> folds) {
+  foldTarget_ = folds.empty() ? nullptr : destination;
+  folds_ = std::move(folds);
+}
+
+bool PostContext::CanFold(const EffectMaterial& material) {
+  return !material.Shader().empty() && shaders_.Foldable(material.Shader());
+}
+
 void PostContext::Blit(const RenderTarget& source, RenderTarget& destination, const EffectMaterial* material,
                        int pass) {
-  if (!material && source.Framebuffer() != destination.Framebuffer()) {
+  const bool replacing = !material || material->blend == EffectMaterial::Blend::Replace;
+  const bool folding = replacing && foldTarget_ == &destination && !folds_.empty();
+  if (!material && !folding && source.Framebuffer() != destination.Framebuffer()) {
     // A plain copy is a framebuffer blit: at the same size the software rasteriser copies memory instead of
     // running a shader per pixel, and scaled it filters in one read.
     glDisable(GL_SCISSOR_TEST);
@@ -84,13 +95,24 @@ void PostContext::Blit(const RenderTarget& source, RenderTarget& destination, co
     work_.pixels += long(destination.Width()) * destination.Height();
     return;
   }
-  ShaderProgram* program = material ? shaders_.GetEffect(material->Shader(), pass) : shaders_.GetEffect("copy", 0);
+  std::vector<ShaderLibrary::Fold> folds;
+  if (folding)
+    for (const FoldedEffect& f : folds_)
+      folds.push_back({f.kind == FoldedEffect::Kind::Warp ? ShaderLibrary::Fold::Kind::Warp
+                                                          : ShaderLibrary::Fold::Kind::Colour,
+                       f.material->Shader()});
+  ShaderProgram* program = material ? shaders_.GetFoldedEffect(material->Shader(), pass, folds)
+                                    : shaders_.GetFoldedEffect("copy", 0, folds);
   if (!program && material) {
     // An effect whose shader is missing or does not compile (logged once, when it was built) passes the picture
     // through: a plain copy, or nothing for a pass that would only add to what the destination holds.
     if (material->blend == EffectMaterial::Blend::Additive) return;
     material = nullptr;
-    program = shaders_.GetEffect("copy", 0);
+    program = shaders_.GetFoldedEffect("copy", 0, folds);
+  }
+  if (!program && !folds.empty()) {  // a fold that does not build: the pass alone (the error was reported)
+    folds.clear();
+    program = material ? shaders_.GetEffect(material->Shader(), pass) : shaders_.GetEffect("copy", 0);
   }
   if (!program) return;
   glBindFramebuffer(GL_FRAMEBUFFER, destination.Framebuffer());
@@ -117,9 +139,9 @@ void PostContext::Blit(const RenderTarget& source, RenderTarget& destination, co
     glUniform1i(program->Location("_CameraDepthTexture"), unit++);
     glUniform4f(program->Location("_CameraClipPlanes"), clipPlanes_.x, clipPlanes_.y, 0, 0);
   }
-  if (material) {
-    for (const EffectMaterial::Property& p : material->Properties()) {
-      const int location = program->Location(p.name);
+  auto setProperties = [&](const EffectMaterial& m, const std::string& suffix) {
+    for (const EffectMaterial::Property& p : m.Properties()) {
+      const int location = program->Location(p.name + suffix);
       if (location < 0) continue;
       switch (p.type) {
         case EffectMaterial::Type::Float: glUniform1f(location, p.f); break;
@@ -136,7 +158,9 @@ void PostContext::Blit(const RenderTarget& source, RenderTarget& destination, co
         }
       }
     }
-  }
+  };
+  if (material) setProperties(*material, "");
+  for (size_t k = 0; k < folds.size(); ++k) setProperties(*folds_[k].material, ShaderLibrary::FoldSuffix(k));
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++work_.passes;
@@ -157,6 +181,13 @@ void GreyscaleEffect::Render(PostContext& context, const RenderTarget& source, R
   material_.SetInt("_Samples", samples);
   // The shader's pass is its number of blur taps; without blur one read does.
   context.Blit(source, destination, &material_, blurAmount > 0 ? std::clamp(samples, 1, 32) : 1);
+}
+
+const EffectMaterial* GreyscaleEffect::Fold(FoldedEffect::Kind& kind) {
+  if (blurAmount > 0) return nullptr;  // a blur reads around each pixel: a pass of its own
+  material_.SetFloat("_EffectGrayAmount", amount);
+  kind = FoldedEffect::Kind::Colour;
+  return &material_;
 }
 
 }  // namespace sky::render

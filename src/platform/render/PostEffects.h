@@ -55,6 +55,13 @@ class EffectMaterial {
   std::vector<Property> properties_;
 };
 
+// An effect folded onto another's pass: its kind and the values it sends (see ShaderLibrary::Fold).
+struct FoldedEffect {
+  enum class Kind { Warp, Colour };
+  Kind kind = Kind::Colour;
+  const EffectMaterial* material = nullptr;
+};
+
 class PostContext {
  public:
   PostContext(ShaderLibrary& shaders, std::uint32_t emptyVao);
@@ -66,7 +73,14 @@ class PostContext {
   int TemporariesInUse() const;
 
   // Draws `source` over all of `destination` through `material`'s pass (a plain copy when material is null).
+  // A pass that replaces `destination` while folds are set for it also runs the folded effects.
   void Blit(const RenderTarget& source, RenderTarget& destination, const EffectMaterial* material, int pass = 0);
+
+  // The effects that follow one in the chain and ride on the pass that draws into `destination` (the chain
+  // sets them around that effect's Render; empty clears them).
+  void SetFolds(const RenderTarget* destination, std::vector<FoldedEffect> folds);
+  // Whether `material`'s shader can be folded (its file offers its work as a function).
+  bool CanFold(const EffectMaterial& material);
 
   // The scene's depth, for effects that need it (null when the camera drew none). Shaders read it as
   // `_CameraDepthTexture` (0..1, not linear) with `_CameraClipPlanes` = (near, far, 0, 0) in metres.
@@ -101,6 +115,8 @@ class PostContext {
   glm::vec2 clipPlanes_{0.3f, 1000.0f};
   Work work_;
   int bloomLevelLimit_ = 16;
+  const RenderTarget* foldTarget_ = nullptr;
+  std::vector<FoldedEffect> folds_;
 };
 
 class PostEffect {
@@ -108,6 +124,13 @@ class PostEffect {
   virtual ~PostEffect() = default;
   virtual bool Active() const { return true; }  // inactive effects are skipped (no copy)
   virtual void Render(PostContext& context, const RenderTarget& source, RenderTarget& destination) = 0;
+  // An effect whose whole work is where its one read lands (Warp) or what it does to each pixel's colour
+  // (Colour) may return its material, filled for this picture, and ride on the pass before it; null: it draws
+  // its own pass.
+  virtual const EffectMaterial* Fold(FoldedEffect::Kind& kind) {
+    (void)kind;
+    return nullptr;
+  }
 };
 
 // One material drawn once from source to destination: grey-out, radial blur, glitch, lens dirt, look-up tables.
@@ -132,6 +155,7 @@ class GreyscaleEffect : public PostEffect {
   int samples = 4;
   bool Active() const override { return amount > 0 || blurAmount > 0; }
   void Render(PostContext& context, const RenderTarget& source, RenderTarget& destination) override;
+  const EffectMaterial* Fold(FoldedEffect::Kind& kind) override;
 
  private:
   EffectMaterial material_;

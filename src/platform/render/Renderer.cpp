@@ -6,6 +6,7 @@
 #include "platform/render/PostEffects.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/ShaderLibrary.h"
+#include "platform/render/SkyDome.h"
 #include "platform/render/SpriteBatch.h"
 #include "platform/render/Terrain.h"
 #include "platform/render/Texture.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -37,6 +39,7 @@ struct TreeCandidate {
   const TreePrototype* proto;
   glm::vec4 colour;
   bool visible;
+  bool caster;
 };  // a_model0..a_model3, then a_tint
 
 void SetVertexLayout() {
@@ -255,8 +258,8 @@ namespace {
 
 // The per-frame values every world shader shares.
 struct FrameUniforms {
-  glm::mat4 viewProjection;
-  glm::mat4 lightViewProjection;
+  glm::mat4 viewProjection{1.0f};
+  glm::mat4 lightViewProjection{1.0f};
   glm::vec3 cameraPosition;
   bool shadows = false;
   GLuint shadowTexture = 0;
@@ -266,7 +269,25 @@ struct Bucket {
   const Mesh* mesh;
   const Material* material;
   std::vector<InstanceData> instances;
+  std::vector<float> distances;  // of each instance from the camera, to draw near to far
+  float nearest = std::numeric_limits<float>::infinity();
 };
+
+// Near to far, buckets by their nearest instance and the instances of each: the near world fills the depth
+// buffer first, so the rasteriser skips shading what it hides.
+void SortNearToFar(std::vector<Bucket>& buckets) {
+  std::vector<size_t> order;
+  std::vector<InstanceData> sorted;
+  for (Bucket& b : buckets) {
+    order.resize(b.instances.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) { return b.distances[x] < b.distances[y]; });
+    sorted.clear();
+    for (size_t i : order) sorted.push_back(b.instances[i]);
+    b.instances.swap(sorted);
+  }
+  std::stable_sort(buckets.begin(), buckets.end(), [](const Bucket& a, const Bucket& b) { return a.nearest < b.nearest; });
+}
 
 }  // namespace
 
@@ -299,9 +320,27 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
   // Pixels per metre at one metre: turns world errors into screen errors.
   const float pixelsPerRadian = float(sh) / (2 * std::tan(glm::radians(cam.fieldOfView) * 0.5f));
 
-  // Opaque and transparent buckets from the meshes and the terrains' trees.
-  std::vector<Bucket> opaque, shadowOnly;
-  std::map<std::pair<const Mesh*, const Material*>, size_t> opaqueIndex, shadowIndex;
+  // The sun's shadow map covers a square around a point ahead of the camera; only what stands in that box (and
+  // the column of air towards the sun above it) casts into it.
+  const glm::vec3 toSun = -glm::normalize(list.sun.direction);
+  const bool shadowsOn = q.shadowMapSize > 0 && list.sun.shadows && q.shadowDistance > 0;
+  if (shadowsOn) {
+    const float r = q.shadowDistance * 0.5f;
+    glm::vec3 centre = cam.position + camForward * r;
+    // Snap the centre to whole texels so shadows do not shimmer as the camera moves.
+    const glm::quat lightRotation = LookRotation(-toSun);
+    const float texel = 2 * r / float(q.shadowMapSize);
+    glm::vec3 local = glm::inverse(lightRotation) * centre;
+    local = glm::floor(local / texel) * texel;
+    centre = lightRotation * local;
+    const glm::mat4 lightView = ViewMatrix(centre + toSun * 500.0f, lightRotation);
+    frame.lightViewProjection = glm::ortho(-r, r, -r, r, 1.0f, 1000.0f) * lightView;
+  }
+  const Frustum lightBox(frame.lightViewProjection);
+
+  // Opaque and transparent buckets from the meshes and the terrains' trees, and the shadow casters' buckets.
+  std::vector<Bucket> opaque, casters;
+  std::map<std::pair<const Mesh*, const Material*>, size_t> opaqueIndex, casterIndex;
   struct Blended {
     float distance;
     const Mesh* mesh;
@@ -309,19 +348,30 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
     InstanceData instance;
   };
   std::vector<Blended> blended;
-  auto place = [&](const Mesh* mesh, const Material& material, const InstanceData& data, bool visible) {
+  // One bucket per mesh and material, however the instances interleave.
+  auto addTo = [](std::vector<Bucket>& target, std::map<std::pair<const Mesh*, const Material*>, size_t>& index,
+                  const Mesh* mesh, const Material& material, const InstanceData& data, float distance) {
+    auto [it, added] = index.emplace(std::make_pair(mesh, &material), target.size());
+    if (added) target.push_back({mesh, &material, {}, {}});
+    Bucket& b = target[it->second];
+    b.instances.push_back(data);
+    b.distances.push_back(distance);
+    b.nearest = std::min(b.nearest, distance);
+  };
+  auto place = [&](const Mesh* mesh, const Material& material, const InstanceData& data, float distance,
+                   bool visible, bool caster) {
     if (material.shading == Shading::Transparent) {
       if (visible) blended.push_back({glm::distance(glm::vec3(data.model[3]), cam.position), mesh, &material, data});
       return;
     }
-    // One bucket per mesh and material, in first-seen order, however the instances interleave.
-    std::vector<Bucket>& target = visible ? opaque : shadowOnly;
-    auto& index = visible ? opaqueIndex : shadowIndex;
-    auto [it, added] = index.emplace(std::make_pair(mesh, &material), target.size());
-    if (added) target.push_back({mesh, &material, {}});
-    target[it->second].instances.push_back(data);
+    if (visible) addTo(opaque, opaqueIndex, mesh, material, data, distance);
+    if (caster) addTo(casters, casterIndex, mesh, material, data, distance);
   };
-  const bool shadowsOn = q.shadowMapSize > 0 && list.sun.shadows && q.shadowDistance > 0;
+  // Whether an instance throws a shadow into the map: near enough, and inside the sun's box.
+  auto castsShadow = [&](const Material& material, glm::vec3 centre, float radius, float distance) {
+    return shadowsOn && material.castShadows && distance < q.shadowDistance + radius &&
+           lightBox.SphereVisible(centre, radius);
+  };
   for (const MeshDraw& draw : list.meshes) {
     if (draw.lods.empty()) continue;
     for (const Instance& inst : draw.instances) {
@@ -341,8 +391,9 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
       const bool visible = inRange && frustum.SphereVisible(centre, radius);
       if (!visible) ++stats.instancesCulled;
       // Casters just outside the view still throw shadows into it.
-      if (visible || (inRange && shadowsOn && draw.material.castShadows && distance < q.shadowDistance + radius))
-        place(chosen->mesh.get(), draw.material, {inst.model, inst.tint}, visible);
+      const bool caster = inRange && castsShadow(draw.material, centre, radius, distance);
+      if (visible || caster)
+        place(chosen->mesh.get(), draw.material, {inst.model, inst.tint}, distance, visible, caster);
     }
   }
   for (const TerrainDraw& td : list.terrains) {
@@ -369,11 +420,12 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
                         glm::scale(glm::mat4(1.0f), glm::vec3(tree.widthScale, tree.heightScale, tree.widthScale));
       const glm::vec3 centre = glm::vec3(model * glm::vec4(b.Centre(), 1));
       const bool visible = frustum.SphereVisible(centre, radius);
+      const bool caster = castsShadow(proto.material, centre, radius, distance);
       if (!visible) {
         ++stats.instancesCulled;
-        if (!(shadowsOn && distance < q.shadowDistance)) continue;
+        if (!caster) continue;
       }
-      candidates.push_back({distance, model, &proto, tree.colour, visible});
+      candidates.push_back({distance, model, &proto, tree.colour, visible, caster});
     }
     const float nearDistance = ts.treeBillboardDistance * q.lodBias;
     std::vector<size_t>& nearest = im.treeOrder;
@@ -390,30 +442,33 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
     for (size_t k = 0; k < full; ++k) useNear[nearest[k]] = true;
     for (size_t i = 0; i < candidates.size(); ++i) {
       const TreeCandidate& c = candidates[i];
-      // Shadow-only trees and prototypes without a far mesh use the near mesh.
-      const bool near = useNear[i] || !c.proto->lowMesh || (!c.visible && c.distance < nearDistance);
-      place(near ? c.proto->mesh.get() : c.proto->lowMesh.get(), c.proto->material, {c.model, c.colour}, c.visible);
+      // Prototypes without a far mesh use the near mesh; a tree's shadow is always its far mesh's (the shadow
+      // map is too coarse to show the difference, and the near mesh costs several times as much to fill).
+      const bool near = useNear[i] || !c.proto->lowMesh;
+      const Mesh* drawn = near ? c.proto->mesh.get() : c.proto->lowMesh.get();
+      const Mesh* shadow = c.proto->lowMesh ? c.proto->lowMesh.get() : c.proto->mesh.get();
+      const InstanceData data{c.model, c.colour};
+      if (c.visible) place(drawn, c.proto->material, data, c.distance, true, false);
+      if (c.caster) place(shadow, c.proto->material, data, c.distance, false, true);
     }
   }
 
+  SortNearToFar(opaque);
+
   // Shadow map from the sun, covering the near part of the view.
-  const glm::vec3 toSun = -glm::normalize(list.sun.direction);
   if (shadowsOn) {
     RenderTarget* shadowMap = im.ShadowTarget(q.shadowMapSize);
     ShaderProgram* sp = im.shaders.Get("shadow");
     if (shadowMap && sp) {
-      const float r = q.shadowDistance * 0.5f;
-      glm::vec3 centre = cam.position + camForward * r;
-      // Snap the centre to whole texels so shadows do not shimmer as the camera moves.
-      const glm::quat lightRotation = LookRotation(-toSun);
-      const float texel = 2 * r / float(q.shadowMapSize);
-      glm::vec3 local = glm::inverse(lightRotation) * centre;
-      local = glm::floor(local / texel) * texel;
-      centre = lightRotation * local;
-      const glm::mat4 lightView = ViewMatrix(centre + toSun * 500.0f, lightRotation);
-      frame.lightViewProjection = glm::ortho(-r, r, -r, r, 1.0f, 1000.0f) * lightView;
       frame.shadows = true;
       frame.shadowTexture = shadowMap->DepthTexture();
+      // One comparison per pixel reads the nearest texel (a filtered one costs the rasteriser four reads and
+      // the blend); the four-tap levels filter each of theirs for soft edges.
+      const GLint filter = q.shadowTaps > 1 ? GL_LINEAR : GL_NEAREST;
+      glBindTexture(GL_TEXTURE_2D, frame.shadowTexture);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+      glBindTexture(GL_TEXTURE_2D, 0);
       stats.shadowPixels = long(shadowMap->Width()) * shadowMap->Height();
       glBindFramebuffer(GL_FRAMEBUFFER, shadowMap->Framebuffer());
       glViewport(0, 0, shadowMap->Width(), shadowMap->Height());
@@ -426,20 +481,18 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
       glPolygonOffset(1.5f, 2.0f);
       glUseProgram(sp->Handle());
       glUniformMatrix4fv(sp->Location("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(frame.lightViewProjection));
-      for (const std::vector<Bucket>* list2 : {&opaque, &shadowOnly})
-        for (const Bucket& bucket : *list2) {
-          if (!bucket.material->castShadows) continue;
-          Upload(*bucket.mesh);
-          Mesh::Gpu& gpu = bucket.mesh->GpuState();
-          glBindVertexArray(gpu.vao);
-          glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceVbo);
-          glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bucket.instances.size() * sizeof(InstanceData)),
-                       bucket.instances.data(), GL_STREAM_DRAW);
-          glDrawElementsInstanced(GL_TRIANGLES, GLsizei(bucket.mesh->Indices().size()), GL_UNSIGNED_INT, nullptr,
-                                  GLsizei(bucket.instances.size()));
-          stats.shadowCasters += int(bucket.instances.size());
-          ++stats.drawCalls;
-        }
+      for (const Bucket& bucket : casters) {
+        Upload(*bucket.mesh);
+        Mesh::Gpu& gpu = bucket.mesh->GpuState();
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bucket.instances.size() * sizeof(InstanceData)),
+                     bucket.instances.data(), GL_STREAM_DRAW);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(bucket.mesh->Indices().size()), GL_UNSIGNED_INT, nullptr,
+                                GLsizei(bucket.instances.size()));
+        stats.shadowCasters += int(bucket.instances.size());
+        ++stats.drawCalls;
+      }
       glDisable(GL_POLYGON_OFFSET_FILL);
       glBindVertexArray(0);
     }
@@ -492,97 +545,95 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
       glDepthMask(GL_FALSE);
       glDisable(GL_CULL_FACE);
       glUseProgram(p->Handle());
-      glm::mat4 inverse = glm::inverse(projection * glm::mat4(glm::mat3(view)));
-      glUniformMatrix4fv(p->Location("u_inverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
-      glUniform3fv(p->Location("u_zenith"), 1, glm::value_ptr(env.skyZenith));
-      glUniform3fv(p->Location("u_horizon"), 1, glm::value_ptr(env.skyHorizon));
-      glUniform3fv(p->Location("u_ground"), 1, glm::value_ptr(env.groundColour));
-      glUniform3fv(p->Location("u_toSun"), 1, glm::value_ptr(toSun));
-      glUniform3fv(p->Location("u_sunColour"), 1, glm::value_ptr(list.sun.colour));
-      glBindVertexArray(im.emptyVao);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
+      const glm::mat4 rotationOnly = projection * glm::mat4(glm::mat3(view));
+      glUniformMatrix4fv(p->Location("u_viewRotationProjection"), 1, GL_FALSE, glm::value_ptr(rotationOnly));
+      BuildSkyDome(env, toSun, list.sun.colour, im.vertices);
+      im.DrawDynamic(im.vertices, GL_TRIANGLES);
+      ++stats.drawCalls;
       glDepthMask(GL_TRUE);
       glEnable(GL_CULL_FACE);
     }
   };
 
-  // Terrain chunks.
-  if (!list.terrains.empty()) {
-    if (ShaderProgram* p = im.shaders.Get("terrain")) {
-      setWorldUniforms(*p);
-      for (const TerrainDraw& td : list.terrains) {
-        if (!td.terrain) continue;
-        const Terrain& t = *td.terrain;
-        Terrain::Gpu& gpu = t.GpuState();
-        if (gpu.stale) {
-          if (!gpu.vao) {
-            glGenVertexArrays(1, &gpu.vao);
-            glGenBuffers(1, &gpu.vbo);
-            glGenBuffers(1, &gpu.ibo);
+  // Terrain chunks, after the meshes: the ground is most of the picture, and what stands on it hides some.
+  auto drawTerrain = [&] {
+    if (!list.terrains.empty()) {
+      if (ShaderProgram* p = im.shaders.Get("terrain")) {
+        setWorldUniforms(*p);
+        for (const TerrainDraw& td : list.terrains) {
+          if (!td.terrain) continue;
+          const Terrain& t = *td.terrain;
+          Terrain::Gpu& gpu = t.GpuState();
+          if (gpu.stale) {
+            if (!gpu.vao) {
+              glGenVertexArrays(1, &gpu.vao);
+              glGenBuffers(1, &gpu.vbo);
+              glGenBuffers(1, &gpu.ibo);
+            }
+            glBindVertexArray(gpu.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+            UploadTerrainVertices(t);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);  // filled per frame with the chosen levels
+            if (!gpu.detail) {
+              // A tiling noise texture, one pattern per channel, varies each ground layer near the camera.
+              const int n = 64;
+              std::vector<std::uint8_t> noise(size_t(n) * n * 4);
+              std::uint32_t s = 12345;
+              for (auto& value : noise) {
+                s = s * 1664525u + 1013904223u;
+                value = std::uint8_t(96 + ((s >> 24) & 63));
+              }
+              glGenTextures(1, &gpu.detail);
+              glBindTexture(GL_TEXTURE_2D, gpu.detail);
+              glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, noise.data());
+              glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+              glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+              glGenerateMipmap(GL_TEXTURE_2D);
+            }
+            gpu.stale = false;
           }
           glBindVertexArray(gpu.vao);
-          glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-          UploadTerrainVertices(t);
-          glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);  // filled per frame with the chosen levels
-          if (!gpu.detail) {
-            // A tiling noise texture, one pattern per channel, varies each ground layer near the camera.
-            const int n = 64;
-            std::vector<std::uint8_t> noise(size_t(n) * n * 4);
-            std::uint32_t s = 12345;
-            for (auto& value : noise) {
-              s = s * 1664525u + 1013904223u;
-              value = std::uint8_t(96 + ((s >> 24) & 63));
-            }
-            glGenTextures(1, &gpu.detail);
-            glBindTexture(GL_TEXTURE_2D, gpu.detail);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, noise.data());
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glGenerateMipmap(GL_TEXTURE_2D);
+          SetSingleInstanceDefaults();
+          glVertexAttrib3f(1, 0, 1, 0);  // the ground's vertices carry no normal
+          glUniform3fv(p->Location("u_terrainOrigin"), 1, glm::value_ptr(td.position));
+          for (int i = 0; i < 4; ++i) {
+            const std::string layer = "u_layers[" + std::to_string(i) + "]";
+            glUniform4f(p->Location(layer), t.layers[size_t(i)].colour.r, t.layers[size_t(i)].colour.g,
+                        t.layers[size_t(i)].colour.b, t.layers[size_t(i)].detailStrength);
           }
-          gpu.stale = false;
+          glUniform1f(p->Location("u_basemapDistance"), t.settings.basemapDistance);
+          glActiveTexture(GL_TEXTURE1);
+          glBindTexture(GL_TEXTURE_2D, gpu.detail);
+          glUniform1i(p->Location("u_detail"), 1);
+          glActiveTexture(GL_TEXTURE0);
+          const float pixelError = std::max({0.5f, t.settings.heightmapPixelError, q.terrainPixelError});
+          const int finest = std::clamp(t.settings.heightmapMaximumLOD, 0, Terrain::kLevels - 1);
+          // The visible chunks' chosen levels go out as one draw: each call costs the software renderer
+          // more than a chunk's few triangles do.
+          auto& indices = im.terrainIndices;
+          indices.clear();
+          for (const Terrain::Chunk& c : t.Chunks()) {
+            const glm::vec3 lo = td.position + c.min, hi = td.position + c.max;
+            const glm::vec3 nearest = glm::clamp(cam.position, lo, hi);
+            const float distance = glm::distance(nearest, cam.position);
+            if (distance > drawDistance || !frustum.BoxVisible(lo, hi)) continue;
+            int level = finest;
+            while (level + 1 < Terrain::kLevels &&
+                   c.error[size_t(level + 1)] * pixelsPerRadian / std::max(distance, 1.0f) <= pixelError)
+              ++level;
+            t.AppendIndices(c, level, indices);
+          }
+          if (!indices.empty()) {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 4), indices.data(), GL_STREAM_DRAW);
+            glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
+            stats.terrainTriangles += long(indices.size() / 3);
+            ++stats.drawCalls;
+          }
         }
-        glBindVertexArray(gpu.vao);
-        SetSingleInstanceDefaults();
-        glVertexAttrib3f(1, 0, 1, 0);  // the ground's vertices carry no normal
-        glUniform3fv(p->Location("u_terrainOrigin"), 1, glm::value_ptr(td.position));
-        for (int i = 0; i < 4; ++i) {
-          const std::string layer = "u_layers[" + std::to_string(i) + "]";
-          glUniform4f(p->Location(layer), t.layers[size_t(i)].colour.r, t.layers[size_t(i)].colour.g,
-                      t.layers[size_t(i)].colour.b, t.layers[size_t(i)].detailStrength);
-        }
-        glUniform1f(p->Location("u_basemapDistance"), t.settings.basemapDistance);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, gpu.detail);
-        glUniform1i(p->Location("u_detail"), 1);
-        glActiveTexture(GL_TEXTURE0);
-        const float pixelError = std::max({0.5f, t.settings.heightmapPixelError, q.terrainPixelError});
-        const int finest = std::clamp(t.settings.heightmapMaximumLOD, 0, Terrain::kLevels - 1);
-        // The visible chunks' chosen levels go out as one draw: each call costs the software renderer
-        // more than a chunk's few triangles do.
-        auto& indices = im.terrainIndices;
-        indices.clear();
-        for (const Terrain::Chunk& c : t.Chunks()) {
-          const glm::vec3 lo = td.position + c.min, hi = td.position + c.max;
-          const glm::vec3 nearest = glm::clamp(cam.position, lo, hi);
-          const float distance = glm::distance(nearest, cam.position);
-          if (distance > drawDistance || !frustum.BoxVisible(lo, hi)) continue;
-          int level = finest;
-          while (level + 1 < Terrain::kLevels &&
-                 c.error[size_t(level + 1)] * pixelsPerRadian / std::max(distance, 1.0f) <= pixelError)
-            ++level;
-          t.AppendIndices(c, level, indices);
-        }
-        if (!indices.empty()) {
-          glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 4), indices.data(), GL_STREAM_DRAW);
-          glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
-          stats.terrainTriangles += long(indices.size() / 3);
-          ++stats.drawCalls;
-        }
+        glBindVertexArray(0);
       }
-      glBindVertexArray(0);
     }
-  }
+  };
 
   // Meshes, instanced.
   auto setMaterial = [&](ShaderProgram& p, const Material& m) {
@@ -614,6 +665,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
       stats.triangles += long(bucket.mesh->TriangleCount() * bucket.instances.size());
       ++stats.drawCalls;
     }
+    drawTerrain();
     drawSky();
     if (!blended.empty()) {
       setWorldUniforms(*lit);  // the sky took the program
@@ -639,6 +691,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
     }
     glBindVertexArray(0);
   } else {
+    drawTerrain();
     drawSky();
   }
   stats.triangles += stats.terrainTriangles;
@@ -727,24 +780,36 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
   fx.TakeWork();
   const RenderTarget* current = scene;
   RenderTarget* owned = nullptr;
-  PostEffect* lastEffect = nullptr;
+  std::vector<PostEffect*> active;
   for (PostEffect* effect : list.effects)
-    if (effect && effect->Active()) lastEffect = effect;
+    if (effect && effect->Active()) active.push_back(effect);
   RenderTarget& output = im.OutputTarget(framebuffer, width, height);
   bool onOutput = false;
-  for (PostEffect* effect : list.effects) {
-    if (!effect || !effect->Active()) continue;
-    RenderTarget* next = effect == lastEffect ? &output : fx.Temporary(sw, sh);
+  for (size_t i = 0; i < active.size();) {
+    // Effects after this one that only move its read or change each pixel's colour ride on its last pass.
+    std::vector<FoldedEffect> folds;
+    size_t end = i + 1;
+    for (; end < active.size(); ++end) {
+      FoldedEffect f;
+      f.material = active[end]->Fold(f.kind);
+      if (!f.material || !fx.CanFold(*f.material)) break;
+      folds.push_back(f);
+    }
+    const bool last = end == active.size();
+    RenderTarget* next = last ? &output : fx.Temporary(sw, sh);
     if (!next) break;
-    effect->Render(fx, *current, *next);
+    fx.SetFolds(next, std::move(folds));
+    active[i]->Render(fx, *current, *next);
+    fx.SetFolds(nullptr, {});
     if (owned) fx.Release(owned);
-    if (next == &output) {
+    if (last) {
       onOutput = true;
       owned = nullptr;
       break;
     }
     owned = next;
     current = next;
+    i = end;
   }
   if (!onOutput) fx.Blit(*current, output, nullptr);  // onto the output at full size
   if (owned) fx.Release(owned);
