@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
   sky::replay::RegisterReplayTypes(engine.Types());
   engine.System<sky::SettingsSystem>();  // the player's settings and bindings, applied before anything wakes
   engine.System<sky::DebugOverlay>();    // F3
+  engine.System<sky::app::HeapTrimmer>();
   // Headless runs and pictures have the asked-for size as their screen; the window reports its own.
   engine.System<sky::DeviceFacts>().SetScreenSize(o.width, o.height);
   sky::replay::InputTape* tape = nullptr;
