@@ -3,8 +3,11 @@
 
 find_program(SKYHOOK_CCACHE ccache)
 if(SKYHOOK_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
-  set(CMAKE_C_COMPILER_LAUNCHER ${SKYHOOK_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${SKYHOOK_CCACHE})
+  # ccache caches files built with the precompiled header only when told that the header's macros and time
+  # stamps may differ from the file's.
+  set(_launcher ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${SKYHOOK_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
 endif()
 
 find_program(SKYHOOK_MOLD mold)
@@ -33,12 +36,16 @@ function(skyhook_defaults target)
   if(SKYHOOK_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
   endif()
+  if(NOT SKYHOOK_PCH_CARRIER AND COMMAND skyhook_use_pch)
+    skyhook_use_pch(${target} "${SKYHOOK_PCH_KIND}")
+  endif()
 endfunction()
 
 # Adds a GoogleTest executable and registers its tests with CTest.
 function(skyhook_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  set(SKYHOOK_PCH_KIND test)
   skyhook_defaults(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock skyhook_test_main)
   target_compile_definitions(${name} PRIVATE

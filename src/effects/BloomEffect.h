@@ -52,6 +52,8 @@ class BloomEffect final : public ImageEffect {
   }
 
   void OnWake();
+  // A bloom of no intensity adds nothing (unless shown alone): no pass.
+  bool Active() const override { return Enabled() && (intensity > 0 || debug); }
   void Render(render::PostContext& context, const render::RenderTarget& source,
               render::RenderTarget& destination) override;
 

@@ -19,6 +19,8 @@ class GlitchEffect final : public ImageEffect {
   }
 
   void OnWake();
+  // A glitch of 0 moves nothing: no pass.
+  bool Active() const override { return Enabled() && glitch != 0; }
   void Render(render::PostContext& context, const render::RenderTarget& source,
               render::RenderTarget& destination) override;
 

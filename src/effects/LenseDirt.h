@@ -19,6 +19,8 @@ class LenseDirt final : public ImageEffect {
   }
 
   void OnWake();
+  // No dirt changes nothing: no pass.
+  bool Active() const override { return Enabled() && dirtAmount > 0; }
   void Render(render::PostContext& context, const render::RenderTarget& source,
               render::RenderTarget& destination) override;
   const render::EffectMaterial* Fold(render::FoldedEffect::Kind& kind) override;

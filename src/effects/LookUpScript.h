@@ -24,6 +24,8 @@ class LookUpScript final : public ImageEffect {
   }
 
   void OnWake();
+  // A table blended in by 0 changes nothing: no pass.
+  bool Active() const override { return Enabled() && lutAmount > 0; }
   void Render(render::PostContext& context, const render::RenderTarget& source,
               render::RenderTarget& destination) override;
   const render::EffectMaterial* Fold(render::FoldedEffect::Kind& kind) override;

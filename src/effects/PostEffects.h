@@ -30,6 +30,8 @@ class PostEffects final : public ImageEffect {
   }
 
   void OnWake();
+  // No blur, no dirt and no glitch change nothing: no pass.
+  bool Active() const override { return Enabled() && (blurAmount > 0 || dirtAmount > 0 || glitch != 0); }
   void Render(render::PostContext& context, const render::RenderTarget& source,
               render::RenderTarget& destination) override;
 

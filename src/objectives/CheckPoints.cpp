@@ -94,7 +94,7 @@ void CheckPoints::EnterByKind(Node& heliCollider, ObjectiveWorld& world) {
       break;
     case CheckPointType::HotAirBalloon:
       StartSequence(CelebrationSequence());
-      world.AddRunBonus(30, 50.0f);
+      world.AddRunBonus(kBalloonCash, kBalloonExperience);
       CloseVolume();
       break;
     case CheckPointType::Star: {

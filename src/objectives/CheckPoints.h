@@ -29,6 +29,8 @@ struct EnumNames<CheckPointType> {
 
 class CheckPoints : public Component {
  public:
+  static constexpr int kBalloonCash = 30;          // bonus cash a balloon pays, credited with the level's reward
+  static constexpr float kBalloonExperience = 50.0f;
   CheckPointType setCheckPoint = CheckPointType::Flag;  // kind of this checkpoint
   Ref<Node> ringA;                     // idle ring effect, stopped when a flag or race gate is passed
   Ref<Node> ringB;                     // pass effect, played when a flag or race gate is passed

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "objectives/WaterLookup.h"
 #include "objectives/WaterSplash.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -16,7 +17,7 @@ void SpraySplash::OnEnabled() { overWater_ = false; }
 void SpraySplash::OnFrame() {
   Engine& engine = GetEngine();
   const Vec3 at = GetTransform().Position();
-  const std::optional<float> level = water_.LevelAt(engine, at);
+  const std::optional<float> level = engine.System<WaterLookup>().LevelAt(at);
   const double now = engine.GetTime().GameTime();
   const float drop = level ? at.y - *level : 0.0f;
   const bool over = level && drop > 0.0f && drop <= maxDrop;

@@ -4,7 +4,6 @@
 // over land, or higher than `maxDrop` (the spray has blown to mist by then), it is silent.
 #pragma once
 
-#include "objectives/WaterLookup.h"
 #include "platform/scene/Component.h"
 
 namespace sky {
@@ -27,7 +26,6 @@ class SpraySplash : public Component {
   int Splashes() const { return splashes_; }
 
  private:
-  WaterLookup water_;
   bool overWater_ = false;
   double nextSplash_ = 0;
   int splashes_ = 0;

@@ -10,7 +10,8 @@ namespace {
 constexpr double kRefreshSeconds = 1.0;
 }  // namespace
 
-void WaterLookup::Refresh(Engine& engine) {
+void WaterLookup::Refresh() {
+  Engine& engine = engine_;
   surfaces_.clear();
   terrains_.clear();
   for (WaterSurface* s : engine.FindObjectsOfType<WaterSurface>()) surfaces_.emplace_back(s);
@@ -18,9 +19,9 @@ void WaterLookup::Refresh(Engine& engine) {
   refreshedAt_ = engine.GetTime().GameTime();
 }
 
-std::optional<float> WaterLookup::LevelAt(Engine& engine, Vec3 point) {
-  const double now = engine.GetTime().GameTime();
-  if (now - refreshedAt_ >= kRefreshSeconds || now < refreshedAt_) Refresh(engine);
+std::optional<float> WaterLookup::LevelAt(Vec3 point) {
+  const double now = engine_.GetTime().GameTime();
+  if (now - refreshedAt_ >= kRefreshSeconds || now < refreshedAt_) Refresh();
 
   TerrainRenderer* ground = nullptr;
   for (const Ref<TerrainRenderer>& ref : terrains_) {

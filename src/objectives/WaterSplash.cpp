@@ -1,7 +1,9 @@
 #include "objectives/WaterSplash.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "objectives/WaterLookup.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
@@ -37,7 +39,7 @@ void WaterSplash::OnFrame() {
   Engine& engine = GetEngine();
   const float dt = engine.GetTime().DeltaTime();
   const Vec3 at = GetTransform().Position() - Vec3(0.0f, depth, 0.0f);
-  const std::optional<float> level = water_.LevelAt(engine, at);
+  const std::optional<float> level = engine.System<WaterLookup>().LevelAt(at);
   const bool wasKnown = known_;
   const float before = lastY_;
   known_ = true;

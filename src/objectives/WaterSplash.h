@@ -5,7 +5,6 @@
 // helicopters and the sling's crates.
 #pragma once
 
-#include "objectives/WaterLookup.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 
@@ -39,7 +38,6 @@ class WaterSplash : public Component {
   int Splashes() const { return splashes_; }
 
  private:
-  WaterLookup water_;
   bool known_ = false;      // lastY_ and out_ hold a reading
   bool out_ = true;         // out of the water (armed)
   float lastY_ = 0.0f;

@@ -20,17 +20,15 @@
 #include "platform/services/AdsService.h"
 #include "platform/services/RegeneratingValues.h"
 #include "platform/ui/Button.h"
+#include "support/ScratchFolder.h"
 #include "support/Sim.h"
 
 namespace sky::test {
 
 struct AdsGame {
-  std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                 ("skyhook-ads-" + std::to_string(::getpid()) +
-                                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  ScratchFolder scratch{"skyhook-ads"};
+  std::filesystem::path folder = scratch.path;
   Sim sim{[this] {
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
     SimOptions o;
     o.registerTypes = RegisterAllTypes;
     o.dataDir = folder;
@@ -45,7 +43,6 @@ struct AdsGame {
     UntilLoaded();
     sim.GameSeconds(1);  // the menu's ad requests come back
   }
-  ~AdsGame() { std::filesystem::remove_all(folder); }
 
   AdsService& ads() { return sim.engine().System<AdsService>(); }
   AdsPluginScript& facade() { return *AdsPluginScript::instance.Get(); }

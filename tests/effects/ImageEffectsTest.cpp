@@ -234,7 +234,7 @@ TEST_F(ImageEffectsDrawTest, TheLastEffectDrawsStraightOntoTheOutput) {
   Distortion idle;  // no material: passes the picture through
   GlitchEffect clean;
   clean.glitchMat = "glitch";
-  clean.glitch = 0;
+  clean.glitch = 0.01f;  // all but clean: a pass of its own
   for (int quality : {0, 5}) {
     renderer->SetQuality(quality);
     render::DrawList withEffects = list;
@@ -258,7 +258,7 @@ TEST_F(ImageEffectsDrawTest, EffectsFoldedOntoThePassBeforeThemGiveThePictureOfT
   // A read that moves (distortion) and colour changes (dirt, half grey) after a plain pass: one pass for four.
   GlitchEffect clean;
   clean.glitchMat = "glitch";
-  clean.glitch = 0;
+  clean.glitch = 0.01f;  // all but clean
   Distortion wave;
   wave.mat = "distortion";
   LenseDirt dirt;
@@ -290,6 +290,37 @@ TEST_F(ImageEffectsDrawTest, EffectsFoldedOntoThePassBeforeThemGiveThePictureOfT
   // A blur reads around each pixel: it keeps its own pass.
   grey.blurAmount = 0.2f;
   EXPECT_EQ(renderer->Render(chain, *output).effectPasses, 2);
+}
+
+TEST_F(ImageEffectsDrawTest, EffectsSetToChangeNothingCostNoPass) {
+  GlitchEffect glitch;
+  glitch.glitchMat = "glitch";
+  glitch.glitch = 0;
+  LenseDirt dirt;
+  dirt.PostProcessMat = "lense_dirt";
+  dirt.dirtAmount = 0;
+  LookUpScript lookUp;
+  lookUp.lutMaterial = "lookup";
+  lookUp.lutAmount = 0;
+  BloomEffect bloom;
+  bloom.bloomShader = "bloom";
+  bloom.intensity = 0;
+  PostEffects chain;
+  chain.blurMaterial = "radial_blur";
+  chain.dirtMaterial = "lense_dirt";
+  chain.glitchMat = "glitch";
+  chain.blurAmount = chain.dirtAmount = chain.glitch = 0;
+  renderer->SetQuality(5);
+  render::DrawList off = list;
+  off.effects = {&glitch, &dirt, &lookUp, &bloom, &chain};
+  const render::RenderStats stats = renderer->Render(off, *output);
+  EXPECT_EQ(stats.effectPasses, 1) << "the one copy onto the output";
+  EXPECT_EQ(Delta(before, output->ReadPixels()), 0);
+  // Each drawn anyway leaves the picture as it was: skipping it shows the same.
+  for (render::PostEffect* e : off.effects) EXPECT_LE(Delta(before, Draw(*e)), 1);
+  glitch.glitch = 0.3f;
+  EXPECT_EQ(renderer->Render(off, *output).effectPasses, 1) << "the glitch draws straight onto the output";
+  EXPECT_GT(Delta(before, output->ReadPixels()), 0);
 }
 
 TEST_F(ImageEffectsDrawTest, ThePostEffectsChainShowsEveryPass) {

@@ -24,34 +24,13 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Scene.h"
+#include "support/ScratchFolder.h"
 
 namespace sky::test {
 
 
-// A test name as one folder name (parameterised names hold slashes).
-inline std::string Flat(std::string name) {
-  std::replace(name.begin(), name.end(), '/', '_');
-  return name;
-}
-
-// A fresh save folder for one test, removed after everything that writes into it has gone (it is declared
-// before the Sim, so it outlives it). Named by process and test, so parallel runs never share one.
-struct ScratchFolder {
-  std::filesystem::path path = std::filesystem::temp_directory_path() /
-                               ("skyhook-flight-" + std::to_string(::getpid()) + "-" +
-                                Flat(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  ScratchFolder() {
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
 struct GameplayFlight {
-  ScratchFolder folder;
+  ScratchFolder folder{"skyhook-flight"};
   Sim sim{[this] {
     SimOptions o;
     o.registerTypes = RegisterAllTypes;  // the game's own types, as the program registers them

@@ -28,6 +28,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "support/ScratchFolder.h"
 
 namespace sky::test {
 namespace {
@@ -44,18 +45,14 @@ void RegisterGameTypes(TypeRegistry& r) {
 
 // The game's own content, with the save file in a fresh folder.
 struct Game {
-  std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                 ("skyhook-level-" + std::to_string(::getpid()) +
-                                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  ScratchFolder scratch{"skyhook-level"};
+  std::filesystem::path folder = scratch.path;
   Sim sim{[this] {
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
     SimOptions o;
     o.registerTypes = RegisterGameTypes;
     o.dataDir = folder;
     return o;
   }()};
-  ~Game() { std::filesystem::remove_all(folder); }
 
   CustomSceneManager& scenes() { return *CustomSceneManager::instance.Get(); }
   DataHandler& handler() { return *DataHandler::Instance(); }

@@ -25,6 +25,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/AdsService.h"
+#include "support/ScratchFolder.h"
 #include "platform/services/DeviceFacts.h"
 #include "platform/services/RegeneratingValues.h"
 #include "platform/ui/Text.h"
@@ -34,15 +35,8 @@
 namespace sky::menutest {
 
 // A data folder named after the running test, removed when the last user is gone.
-struct DataFolder {
-  std::filesystem::path path = std::filesystem::temp_directory_path() /
-                               ("skyhook-menu-" + std::to_string(::getpid()) + "-" +
-                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  DataFolder() {
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~DataFolder() { std::filesystem::remove_all(path); }
+struct DataFolder : test::ScratchFolder {
+  DataFolder() : test::ScratchFolder("skyhook-menu") {}
 };
 
 struct MenuGame {

@@ -101,14 +101,14 @@ TEST(LevelQa, ARescueLevelLiftsEachCivilianBeforeLandingOnThePadItOpens) {
   EXPECT_TRUE(std::regex_search(out, order)) << out;
 }
 
-// The flight school's sling lesson: the crate hooked on the quay through the HUD's cargo button, set down in its
-// ring, then the pad its delivery opened.
+// The flight school's sling lesson: the crate hooked by the farmhouse through the HUD's cargo button, set down
+// in its ring on the fields, then the pad its delivery opened.
 TEST(LevelQa, TheSlingLessonHooksTheCrateDeliversItAndLandsOnThePadItOpens) {
   Folder folder;
   Game g(folder.path);
   const std::string out = g.Play(0, 5);
   EXPECT_EQ(g.exitCode, LevelQa::kCompleted) << out;
-  const std::regex order(R"(hooked Crate \(sling load\)[^]*reached DropZone \(drop Crate\)[^]*reached QuayPad \(FinalLanded\))");
+  const std::regex order(R"(hooked Crate \(sling load\)[^]*reached DropZone \(drop Crate\)[^]*reached FieldPad \(FinalLanded\))");
   EXPECT_TRUE(std::regex_search(out, order)) << out;
 }
 
@@ -124,8 +124,8 @@ TEST(LevelQa, ASlowPilotRunsOutOfTimeAndTheFailureScreenLeadsHomeWithNothingCred
       pilot->cruiseSpeed = 5.0f;
   });
   EXPECT_EQ(g.exitCode, LevelQa::kFailed) << out;
-  EXPECT_TRUE(HasLine(out, R"(level 1\.8: failed \(time out\) in 20[5-9] s)")) << out;
-  EXPECT_TRUE(HasLine(out, R"(  countdown 205 s, 0 s left \(0% margin\))")) << out;
+  EXPECT_TRUE(HasLine(out, R"(level 1\.8: failed \(time out\) in 25[5-9] s)")) << out;
+  EXPECT_TRUE(HasLine(out, R"(  countdown 255 s, 0 s left \(0% margin\))")) << out;
   EXPECT_EQ(g.handler().GetData("cash"), cash);
   EXPECT_FALSE((*(*g.handler().data.chapters)[0]->c_levels)[7]->l_cleared);
   EXPECT_NE(MenueManager::instance.Get(), nullptr);  // back in the menu

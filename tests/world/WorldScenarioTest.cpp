@@ -32,6 +32,7 @@
 #include "platform/render/TerrainRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
+#include "support/ScratchFolder.h"
 
 namespace sky::test {
 namespace {
@@ -47,17 +48,14 @@ void RegisterGameTypes(TypeRegistry& r) {
 
 // The game's own content and a fresh save folder; `types` may leave some out to make a scene fail to load.
 struct Game {
-  std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                 ("skyhook-world-" + std::to_string(::getpid()) +
-                                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  ScratchFolder scratch{"skyhook-world"};
+  std::filesystem::path folder = scratch.path;
   Sim sim;
   std::unique_ptr<render::Renderer> renderer;
   std::unique_ptr<render::RenderTarget> target;
 
   explicit Game(std::function<void(TypeRegistry&)> types = RegisterGameTypes, std::filesystem::path content = {})
       : sim([&] {
-          std::filesystem::remove_all(folder);
-          std::filesystem::create_directories(folder);
           SimOptions o;
           o.registerTypes = std::move(types);
           o.dataDir = folder;
@@ -70,7 +68,6 @@ struct Game {
   }
   ~Game() {
     if (renderer) sim.engine().System<RenderSystem>().Detach();
-    std::filesystem::remove_all(folder);
   }
 
   CustomSceneManager& scenes() { return *CustomSceneManager::instance.Get(); }

@@ -142,6 +142,10 @@ const std::vector<glm::vec3>& KeepClear() {
       {-250, 0, 30},   {60, -20, 30},  {60, -120, 30}, {0, 120, 25},   {0, 260, 35},   {120, 380, 25},
       {240, 500, 25},  {-60, 100, 15}, {60, 200, 15},  {0, 320, 25},   {-80, 420, 30}, {-40, 520, 25},
       {0, 620, 35},    {0, -30, 30},   {-50, 150, 25}, {70, 260, 25},  {-150, 100, 20}, {-38, 6, 30},
+      // Chapter 2's starts and pads: the lake road, the wood's edge, the pass, the farm road, the lookout hill,
+      // the north-east shore and its hill, the airfield's north apron, the valley's mouth, the plateau road.
+      {400, 860, 25},  {-320, 650, 25}, {120, 880, 25}, {1110, 765, 25}, {1570, 700, 25}, {1670, 1350, 25},
+      {1580, 1060, 25}, {-950, 520, 25}, {-1060, 1170, 25}, {920, 1150, 25},
   };
   return points;
 }

@@ -90,6 +90,23 @@ struct TerrainDraw {
   glm::vec3 position{0.0f};  // the corner with the smallest x and z
 };
 
+// The sea or a lake: rings of facets around `centre` (on the water's level) that the water shader moves in waves
+// and colours by the depth under it. Opaque: the ground wholly under its lowest wave is not drawn.
+struct WaterDraw {
+  std::shared_ptr<const Mesh> mesh;  // positions relative to the centre, y = 0
+  glm::vec3 centre{0.0f};
+  float time = 0;                    // game seconds
+  float waveHeight = 0.35f, waveSpeed = 1.2f;
+  glm::vec3 deepColour{0.07f, 0.27f, 0.45f}, shallowColour{0.2f, 0.62f, 0.66f}, foamColour{0.93f, 0.96f, 0.97f};
+  // Depth under the surface per texel (red, 0..1 of mapDepth metres) over shoreArea (corner x, z; size x, z).
+  // Null: deep everywhere.
+  std::shared_ptr<const Texture> depth;
+  glm::vec4 shoreArea{0.0f, 0.0f, 1.0f, 1.0f};
+  float mapDepth = 12;
+  float shallowDepth = 6;                  // metres of water under which the colour is the deep one
+  glm::vec3 seabedColour{0.86f, 0.8f, 0.58f};  // sand showing through the shallows
+};
+
 struct LineDraw {
   glm::vec3 start{0.0f}, end{0.0f};
   float width = 0.05f;  // metres, facing the camera
@@ -102,6 +119,7 @@ struct DrawList {
   Environment environment;
   std::vector<MeshDraw> meshes;
   std::vector<TerrainDraw> terrains;
+  std::vector<WaterDraw> waters;
   std::vector<LineDraw> lines;
   std::vector<const ParticleSimulation*> particles;
   std::vector<PostEffect*> effects;      // in order, each from the previous one's picture

@@ -56,7 +56,8 @@ HudTiles::Rect HudTiles::Bounds(const Sprite& s, int width, int height) {
   const glm::vec2 c = (s.min + s.max) * 0.5f, h = (s.max - s.min) * 0.5f;
   const float a = glm::radians(s.rotation), ca = std::abs(std::cos(a)), sa = std::abs(std::sin(a));
   const glm::vec2 extent{std::abs(h.x) * ca + std::abs(h.y) * sa, std::abs(h.x) * sa + std::abs(h.y) * ca};
-  if (!(extent.x > 0 && extent.y > 0) || !(s.colour.a > 0) || !std::isfinite(c.x + c.y + extent.x + extent.y)) return {};
+  if (!(extent.x > 0 && extent.y > 0) || !(s.colour.a > 0) || !std::isfinite(c.x + c.y + extent.x + extent.y))
+    return {};
   // One pixel of margin: a pixel counts when its centre is inside, and rounding must never lose an edge.
   float x0 = c.x - extent.x - 1, x1 = c.x + extent.x + 1, y0 = c.y - extent.y - 1, y1 = c.y + extent.y + 1;
   if (s.clip.z >= 0) {
@@ -91,7 +92,8 @@ std::vector<HudTiles::Rect> HudTiles::Merge(const std::vector<bool>& marked, int
       }
     std::vector<Rect> next;
     for (Rect& span : spans) {
-      auto it = std::find_if(open.begin(), open.end(), [&](const Rect& o) { return o.x == span.x && o.width == span.width; });
+      auto it =
+          std::find_if(open.begin(), open.end(), [&](const Rect& o) { return o.x == span.x && o.width == span.width; });
       if (it != open.end()) {
         ++it->height;
         next.push_back(*it);
@@ -135,6 +137,9 @@ void HudTiles::Update(const std::vector<Sprite>& sprites, int width, int height)
   valid_ = true;
   changed_ = Merge(changed, columns, rows, width, height);
   covered_ = Merge(covered_tiles_, columns, rows, width, height);
+  std::vector<bool> open(count);
+  for (size_t i = 0; i < count; ++i) open[i] = !covered_tiles_[i];
+  uncovered_ = Merge(open, columns, rows, width, height);
 }
 
 HudLayer::HudLayer(ShaderLibrary& shaders) : shaders_(shaders) {}
@@ -205,7 +210,9 @@ void HudLayer::DrawSprites(const std::vector<Sprite>& sprites, const HudTiles::R
     }
     const glm::vec2 c = (s.min + s.max) * 0.5f, h = (s.max - s.min) * 0.5f;
     const float a = glm::radians(s.rotation), ca = std::cos(a), sa = std::sin(a);
-    auto corner = [&](float x, float y) { return c + glm::vec2(x * h.x * ca - y * h.y * sa, x * h.x * sa + y * h.y * ca); };
+    auto corner = [&](float x, float y) {
+      return c + glm::vec2(x * h.x * ca - y * h.y * sa, x * h.x * sa + y * h.y * ca);
+    };
     const glm::vec2 p2[4] = {corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)};
     const glm::vec2 uv[4] = {s.uvMin, {s.uvMax.x, s.uvMin.y}, s.uvMax, {s.uvMin.x, s.uvMax.y}};
     for (int i : {0, 1, 2, 0, 2, 3}) {
@@ -219,8 +226,40 @@ void HudLayer::DrawSprites(const std::vector<Sprite>& sprites, const HudTiles::R
   flush();
 }
 
+void HudLayer::DrawRects(const std::vector<HudTiles::Rect>& rects, const char* defines, int width, int height,
+                         const RenderTarget* world, Work& work) {
+  ShaderProgram* program = shaders_.Get("hud_composite", defines);
+  if (!program || rects.empty()) return;
+  std::vector<Vertex> v;
+  for (const HudTiles::Rect& r : rects) {
+    const glm::vec2 corners[4] = {
+        {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+    for (int i : {0, 1, 2, 0, 2, 3}) {
+      Vertex vert;
+      vert.position = glm::vec3(corners[i], 0);
+      v.push_back(vert);
+    }
+    work.compositePixels += long(r.width) * r.height;
+  }
+  glUseProgram(program->Handle());
+  const glm::mat4 window = glm::ortho(0.0f, float(width), 0.0f, float(height), -1.0f, 1.0f);
+  glUniformMatrix4fv(program->Location("u_projection"), 1, GL_FALSE, glm::value_ptr(window));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, layer_->ColourTexture());
+  glUniform1i(program->Location("u_layer"), 0);
+  if (world) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, world->ColourTexture());
+    glUniform1i(program->Location("u_world"), 1);
+    glUniform2f(program->Location("u_outputSize"), float(width), float(height));
+    glActiveTexture(GL_TEXTURE0);
+  }
+  Submit(std::uint32_t(v.size() * sizeof(Vertex)), v.data(), int(v.size()));
+  ++work.drawCalls;
+}
+
 HudLayer::Work HudLayer::Draw(const SpriteBatch& batch, std::uint32_t framebuffer, int width, int height,
-                              std::uint32_t white) {
+                              std::uint32_t white, const RenderTarget* world) {
   Work work;
   const std::vector<Sprite>& sprites = batch.Sprites();
   work.sprites = int(sprites.size());
@@ -254,28 +293,15 @@ HudLayer::Work HudLayer::Draw(const SpriteBatch& batch, std::uint32_t framebuffe
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
-  ShaderProgram* composite = shaders_.Get("hud_composite");
-  if (composite && !tiles_.Covered().empty()) {
-    std::vector<Vertex> v;
-    for (const HudTiles::Rect& r : tiles_.Covered()) {
-      const glm::vec2 corners[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
-      for (int i : {0, 1, 2, 0, 2, 3}) {
-        Vertex vert;
-        vert.position = glm::vec3(corners[i], 0);
-        v.push_back(vert);
-      }
-      work.compositePixels += long(r.width) * r.height;
-    }
-    glUseProgram(composite->Handle());
-    const glm::mat4 window = glm::ortho(0.0f, float(width), 0.0f, float(height), -1.0f, 1.0f);
-    glUniformMatrix4fv(composite->Location("u_projection"), 1, GL_FALSE, glm::value_ptr(window));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, layer_->ColourTexture());
-    glUniform1i(composite->Location("u_layer"), 0);
+  if (world) {
+    // Every output pixel once: the world scaled up, under the layer where it holds sprites.
+    glDisable(GL_BLEND);
+    DrawRects(tiles_.Uncovered(), "#define WORLD 1", width, height, world, work);
+    DrawRects(tiles_.Covered(), "#define WORLD 1\n#define LAYER 1", width, height, world, work);
+  } else {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    Submit(std::uint32_t(v.size() * sizeof(Vertex)), v.data(), int(v.size()));
-    ++work.drawCalls;
+    DrawRects(tiles_.Covered(), "#define LAYER 1", width, height, nullptr, work);
   }
   glDisable(GL_BLEND);
   return work;

@@ -38,6 +38,8 @@ class HudTiles {
   const std::vector<Rect>& Changed() const { return changed_; }
   // Tiles that hold at least one sprite, merged into rectangles: where the layer is laid over the picture.
   const std::vector<Rect>& Covered() const { return covered_; }
+  // The other tiles, merged into rectangles.
+  const std::vector<Rect>& Uncovered() const { return uncovered_; }
   // The screen pixels a sprite may touch (GL window pixels); empty (width 0) when it shows nothing.
   static Rect Bounds(const Sprite& sprite, int width, int height);
 
@@ -45,7 +47,7 @@ class HudTiles {
   static std::vector<Rect> Merge(const std::vector<bool>& marked, int columns, int rows, int width, int height);
   std::vector<std::uint64_t> hashes_, previous_;
   std::vector<bool> covered_tiles_;
-  std::vector<Rect> changed_, covered_;
+  std::vector<Rect> changed_, covered_, uncovered_;
   int width_ = 0, height_ = 0;
   bool valid_ = false;
 };
@@ -58,19 +60,24 @@ class HudLayer {
   HudLayer& operator=(const HudLayer&) = delete;
 
   struct Work {
-    int sprites = 0;             // in the batch this frame
-    long redrawnPixels = 0;      // of the layer, cleared and drawn again
-    long compositePixels = 0;    // of the picture the layer was laid over
+    int sprites = 0;           // in the batch this frame
+    long redrawnPixels = 0;    // of the layer, cleared and drawn again
+    long compositePixels = 0;  // of the picture the layer was laid over
     int drawCalls = 0;
   };
   // Brings the layer up to date with `batch` and lays it over `framebuffer` (width × height). `white` is a 1×1
-  // white texture for sprites without a picture. Leaves blending and scissoring off.
-  Work Draw(const SpriteBatch& batch, std::uint32_t framebuffer, int width, int height, std::uint32_t white);
+  // white texture for sprites without a picture. With `world` (a smaller picture of the world), the layer and
+  // the world scaled up are drawn together in one pass over the whole output instead (no copy before it, no
+  // blending). Leaves blending and scissoring off.
+  Work Draw(const SpriteBatch& batch, std::uint32_t framebuffer, int width, int height, std::uint32_t white,
+            const RenderTarget* world = nullptr);
 
  private:
   void DrawSprites(const std::vector<Sprite>& sprites, const HudTiles::Rect& area, int width, int height,
                    std::uint32_t white, Work& work);
   void Submit(std::uint32_t vertexBytes, const void* data, int count);
+  void DrawRects(const std::vector<HudTiles::Rect>& rects, const char* defines, int width, int height,
+                 const RenderTarget* world, Work& work);
   ShaderLibrary& shaders_;
   HudTiles tiles_;
   std::unique_ptr<RenderTarget> layer_;

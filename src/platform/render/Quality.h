@@ -18,6 +18,7 @@ struct QualitySettings {
   int triangleBudget = 25000;    // what a frame of the outdoor benchmark scene may draw
   int bloomLevels = 16;          // most halving levels a bloom may use (each is two passes)
   int shadowTaps = 4;            // filtered shadow-map comparisons per pixel: 1 (hard-ish edges) or 4 (soft)
+  bool pixelShading = true;      // false: the ground and the water are lit per corner, their pixels interpolate
 };
 
 inline constexpr int kQualityLevelCount = 6;

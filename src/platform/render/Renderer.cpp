@@ -545,9 +545,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
       glDepthMask(GL_FALSE);
       glDisable(GL_CULL_FACE);
       glUseProgram(p->Handle());
-      const glm::mat4 rotationOnly = projection * glm::mat4(glm::mat3(view));
-      glUniformMatrix4fv(p->Location("u_viewRotationProjection"), 1, GL_FALSE, glm::value_ptr(rotationOnly));
-      BuildSkyDome(env, toSun, list.sun.colour, im.vertices);
+      BuildSky(env, toSun, list.sun.colour, projection * glm::mat4(glm::mat3(view)), im.vertices);
       im.DrawDynamic(im.vertices, GL_TRIANGLES);
       ++stats.drawCalls;
       glDepthMask(GL_TRUE);
@@ -555,10 +553,57 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
     }
   };
 
+  // The sea and lakes, opaque, after the ground (whose wholly drowned chunks are left out): the land hides most
+  // of the water's plane, which runs on under the island.
+  auto drawWater = [&] {
+    if (list.waters.empty()) return;
+    ShaderProgram* p = im.shaders.Get("water", q.pixelShading ? "#define PER_PIXEL 1\n" : "");
+    if (!p) return;
+    setWorldUniforms(*p);
+    glUniform3fv(p->Location("u_zenith"), 1, glm::value_ptr(env.skyZenith));
+    glUniform3fv(p->Location("u_horizon"), 1, glm::value_ptr(env.skyHorizon));
+    glUniform1i(p->Location("u_depth"), 1);
+    glDisable(GL_CULL_FACE);
+    for (const WaterDraw& w : list.waters) {
+      if (!w.mesh) continue;
+      Upload(*w.mesh);
+      Mesh::Gpu& gpu = w.mesh->GpuState();
+      glBindVertexArray(gpu.vao);
+      const InstanceData one{glm::mat4(1.0f), glm::vec4(1.0f)};
+      glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceVbo);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(InstanceData)), &one, GL_STREAM_DRAW);
+      glUniform3fv(p->Location("u_centre"), 1, glm::value_ptr(w.centre));
+      glUniform1f(p->Location("u_time"), w.time);
+      glUniform2f(p->Location("u_wave"), w.waveHeight, w.waveSpeed);
+      glUniform3fv(p->Location("u_deep"), 1, glm::value_ptr(w.deepColour));
+      glUniform3fv(p->Location("u_shallow"), 1, glm::value_ptr(w.shallowColour));
+      glUniform3fv(p->Location("u_foam"), 1, glm::value_ptr(w.foamColour));
+      glUniform4fv(p->Location("u_shore"), 1, glm::value_ptr(w.shoreArea));
+      glUniform1f(p->Location("u_shallowDepth"), std::max(w.shallowDepth, 0.1f));
+      glUniform1f(p->Location("u_mapDepth"), std::max(w.mapDepth, 0.1f));
+      glUniform3fv(p->Location("u_seabed"), 1, glm::value_ptr(w.seabedColour));
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, w.depth ? w.depth->Handle() : im.whiteTexture);  // white: deep
+      glActiveTexture(GL_TEXTURE0);
+      glDrawElementsInstanced(GL_TRIANGLES, GLsizei(w.mesh->Indices().size()), GL_UNSIGNED_INT, nullptr, 1);
+      stats.triangles += long(w.mesh->TriangleCount());
+      ++stats.drawCalls;
+    }
+    glEnable(GL_CULL_FACE);
+    glBindVertexArray(0);
+  };
+
+  // Ground wholly under the water's lowest wave is never seen (the water is opaque).
+  float seaFloorHidden = -std::numeric_limits<float>::infinity();
+  for (const WaterDraw& w : list.waters) {
+    const float trough = w.centre.y - w.waveHeight * 1.2f - 0.1f;
+    seaFloorHidden = seaFloorHidden == -std::numeric_limits<float>::infinity() ? trough : std::min(seaFloorHidden, trough);
+  }
+
   // Terrain chunks, after the meshes: the ground is most of the picture, and what stands on it hides some.
   auto drawTerrain = [&] {
     if (!list.terrains.empty()) {
-      if (ShaderProgram* p = im.shaders.Get("terrain")) {
+      if (ShaderProgram* p = im.shaders.Get("terrain", q.pixelShading ? "#define PER_PIXEL 1\n" : "")) {
         setWorldUniforms(*p);
         for (const TerrainDraw& td : list.terrains) {
           if (!td.terrain) continue;
@@ -575,19 +620,15 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
             UploadTerrainVertices(t);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);  // filled per frame with the chosen levels
             if (!gpu.detail) {
-              // A tiling noise texture, one pattern per channel, varies each ground layer near the camera.
-              const int n = 64;
-              std::vector<std::uint8_t> noise(size_t(n) * n * 4);
-              std::uint32_t s = 12345;
-              for (auto& value : noise) {
-                s = s * 1664525u + 1013904223u;
-                value = std::uint8_t(96 + ((s >> 24) & 63));
-              }
+              // A tiling noise texture, one pattern per layer, varies the ground near the camera; filtered when
+              // magnified, and read from the nearest smaller level far off (one level is cheaper than two).
+              const int n = 256;
+              const std::vector<std::uint8_t> noise = Terrain::DetailPattern(n);
               glGenTextures(1, &gpu.detail);
               glBindTexture(GL_TEXTURE_2D, gpu.detail);
               glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, noise.data());
-              glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-              glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+              glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+              glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
               glGenerateMipmap(GL_TEXTURE_2D);
             }
             gpu.stale = false;
@@ -616,7 +657,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
             const glm::vec3 lo = td.position + c.min, hi = td.position + c.max;
             const glm::vec3 nearest = glm::clamp(cam.position, lo, hi);
             const float distance = glm::distance(nearest, cam.position);
-            if (distance > drawDistance || !frustum.BoxVisible(lo, hi)) continue;
+            if (distance > drawDistance || hi.y < seaFloorHidden || !frustum.BoxVisible(lo, hi)) continue;
             int level = finest;
             while (level + 1 < Terrain::kLevels &&
                    c.error[size_t(level + 1)] * pixelsPerRadian / std::max(distance, 1.0f) <= pixelError)
@@ -666,6 +707,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
       ++stats.drawCalls;
     }
     drawTerrain();
+    drawWater();
     drawSky();
     if (!blended.empty()) {
       setWorldUniforms(*lit);  // the sky took the program
@@ -692,6 +734,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
     glBindVertexArray(0);
   } else {
     drawTerrain();
+    drawWater();
     drawSky();
   }
   stats.triangles += stats.terrainTriangles;
@@ -811,7 +854,10 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
     current = next;
     i = end;
   }
-  if (!onOutput) fx.Blit(*current, output, nullptr);  // onto the output at full size
+  // A world drawn smaller and left by the effects is scaled up in the same pass that lays the screen sprites on.
+  const bool scaled = current->Width() != width || current->Height() != height;
+  const RenderTarget* upscale = !onOutput && scaled && list.overlay ? current : nullptr;
+  if (!onOutput && !upscale) fx.Blit(*current, output, nullptr);  // onto the output at full size
   if (owned) fx.Release(owned);
   fx.EndFrame();
   const PostContext::Work work = fx.TakeWork();
@@ -828,7 +874,11 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
 
   // Screen sprites and text, from their cached layer.
   if (list.overlay) {
-    const HudLayer::Work hud = im.hud.Draw(*list.overlay, framebuffer, width, height, im.whiteTexture);
+    const HudLayer::Work hud = im.hud.Draw(*list.overlay, framebuffer, width, height, im.whiteTexture, upscale);
+    if (upscale) {  // the final copy, done by the sprites' pass
+      ++stats.effectPasses;
+      stats.effectPixels += long(width) * height;
+    }
     stats.hudSprites = hud.sprites;
     stats.hudRedrawnPixels = hud.redrawnPixels;
     stats.hudCompositePixels = hud.compositePixels;

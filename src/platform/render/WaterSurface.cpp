@@ -2,83 +2,107 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/render/TerrainRenderer.h"
+#include "platform/render/Texture.h"
 
-#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/constants.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace sky {
 namespace {
 
 constexpr int kSegments = 48;  // around each ring
 constexpr int kRings = 34;     // from the camera out to the radius
+constexpr float kSnap = 16;    // metres: the rings' centre moves in steps of this, so near facets do not slide
+constexpr float kMapDepth = 2;  // the depth map reaches this many times shallowDepth
 
-glm::vec4 Rgba(Color c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 
 }  // namespace
 
-void WaterSurface::AddTo(render::DrawList& list, Vec3 camera, double time) {
-  const float level = GetTransform().Position().y;
+void WaterSurface::BuildDepthMap() {
   const TerrainRenderer* terrain = TerrainRenderer::Active(GetEngine());
-  const auto t = float(std::fmod(time, 3600.0));
-  // Ring radii grow geometrically from a few metres under the camera out to `radius`.
-  float radii[kRings + 1];
-  radii[0] = 0;
-  const float first = 6, growth = std::pow(radius / first, 1.0f / float(kRings - 1));
-  for (int i = 1; i <= kRings; ++i) radii[i] = first * std::pow(growth, float(i - 1));
-  // Snap the centre to a coarse grid so the near facets do not slide with every small camera move.
-  const glm::vec2 centre = glm::floor(glm::vec2(camera.x, camera.z) / 4.0f) * 4.0f;
-
-  auto surface = [&](glm::vec2 p, float ring) {
-    const float depth = terrain ? level - terrain->SampleHeight(Vec3(p.x, 0, p.y)) : 100.0f;
-    // Two wave trains across each other; bobbing fades out with distance (it is too small to see there).
-    const float a = std::sin(p.x * 0.045f + p.y * 0.021f - t * waveSpeed * 0.05f * 6.28f);
-    const float b = std::sin(p.x * -0.018f + p.y * 0.052f - t * waveSpeed * 0.04f * 6.28f + 1.3f);
-    const float near = 1 - std::clamp(ring / 300.0f, 0.0f, 1.0f);
-    const float y = level + waveHeight * 0.5f * (a + b) * near;
-    // Far facets are hundreds of metres wide: the shallows and the surf fade out there instead of smearing.
-    const float detail = 1 - std::clamp((ring - 700) / 900, 0.0f, 1.0f);
-    const float shallow = (1 - std::clamp(depth / shallowDepth, 0.0f, 1.0f)) * detail;
-    glm::vec4 c = glm::mix(Rgba(deepColor), Rgba(shallowColor), shallow);
-    const float crest = std::clamp((a + b) * 0.5f, 0.0f, 1.0f);
-    c = glm::vec4(glm::vec3(c) * (0.92f + 0.16f * crest), c.a);
-    // Surf where the water is under a metre deep, breaking in and out with the waves.
-    const float surf = std::clamp((1.2f - depth) / 1.2f, 0.0f, 1.0f) * (0.55f + 0.45f * a) * detail;
-    c = glm::mix(c, Rgba(foamColor), std::clamp(surf, 0.0f, 1.0f));
-    return std::make_pair(glm::vec3(p.x, y, p.y), c);
-  };
-
-  render::MeshBuilder b;
-  for (int ring = 0; ring < kRings; ++ring)
-    for (int s = 0; s < kSegments; ++s) {
-      const float a0 = glm::two_pi<float>() * float(s) / kSegments, a1 = glm::two_pi<float>() * float(s + 1) / kSegments;
-      const glm::vec2 d0{std::sin(a0), std::cos(a0)}, d1{std::sin(a1), std::cos(a1)};
-      const auto p00 = surface(centre + d0 * radii[ring], radii[ring]);
-      const auto p01 = surface(centre + d1 * radii[ring], radii[ring]);
-      const auto p10 = surface(centre + d0 * radii[ring + 1], radii[ring + 1]);
-      const auto p11 = surface(centre + d1 * radii[ring + 1], radii[ring + 1]);
-      // Flat facets, but each corner keeps its own colour so the shallows and the surf blend smoothly.
-      auto facet = [&](const auto& a, const auto& c, const auto& d) {
-        const size_t before = b.VertexCount();
-        b.Triangle(a.first, c.first, d.first, a.second);
-        if (b.VertexCount() == before) return;  // degenerate, dropped
-        auto& v = b.Vertices();
-        v[v.size() - 2].colour = c.second;
-        v[v.size() - 1].colour = d.second;
-      };
-      facet(p00, p10, p11);
-      if (ring > 0) facet(p00, p11, p01);
+  const render::Terrain* data = terrain ? terrain->Data() : nullptr;
+  const float level = GetTransform().Position().y;
+  if (data == mappedTerrain_ && level == mappedLevel_ && shallowDepth == mappedShallowDepth_ && (depthMap_ || !data))
+    return;
+  mappedTerrain_ = data, mappedLevel_ = level, mappedShallowDepth_ = shallowDepth;
+  depthMap_.reset();
+  depths_.clear();
+  depthSide_ = 0;
+  if (!data) return;
+  // One texel per height sample, so the shore follows the ground that is drawn; texel centres sit on the samples.
+  const int nx = data->ResolutionX(), nz = data->ResolutionZ();
+  const Vec3 corner = terrain->GetTransform().Position();
+  const glm::vec2 spacing{data->Size().x / float(nx - 1), data->Size().z / float(nz - 1)};
+  shoreArea_ = {corner.x - spacing.x * 0.5f, corner.z - spacing.y * 0.5f, spacing.x * float(nx), spacing.y * float(nz)};
+  render::Image map(nx, nz);
+  depths_.resize(size_t(nx) * size_t(nz));
+  for (int z = 0; z < nz; ++z)
+    for (int x = 0; x < nx; ++x) {
+      const float depth = level - (corner.y + data->SampleHeight(x, z));
+      const auto v = std::uint8_t(std::lround(std::clamp(depth / (shallowDepth * kMapDepth), 0.0f, 1.0f) * 255));
+      depths_[size_t(z) * nx + x] = v;
+      std::uint8_t* p = map.Pixel(x, z);
+      p[0] = p[1] = p[2] = v;
+      p[3] = 255;
     }
-  if (!mesh_) mesh_ = std::make_shared<render::Mesh>();
-  mesh_->Set(std::move(b.Vertices()), std::move(b.Indices()));
-  render::MeshDraw draw;
-  draw.material.shading = render::Shading::Transparent;
-  draw.material.castShadows = false;
-  draw.material.doubleSided = true;
-  draw.lods = {{mesh_, std::numeric_limits<float>::infinity()}};
-  draw.instances.push_back({glm::mat4(1.0f), glm::vec4(1.0f)});
-  list.meshes.push_back(std::move(draw));
+  depthSide_ = nx;
+  depthMap_ = std::make_shared<render::Texture>(std::move(map));
+}
+
+float WaterSurface::DepthAt(Vec3 world) {
+  BuildDepthMap();
+  if (!depthMap_ || depthSide_ == 0) return shallowDepth * kMapDepth;
+  const int nx = depthSide_, nz = int(depths_.size() / size_t(nx));
+  const float u = (world.x - shoreArea_.x) / shoreArea_.z * float(nx) - 0.5f;
+  const float v = (world.z - shoreArea_.y) / shoreArea_.w * float(nz) - 0.5f;
+  if (u < 0 || v < 0 || u > float(nx - 1) || v > float(nz - 1)) return shallowDepth * kMapDepth;
+  const int x = std::min(int(u), nx - 2), z = std::min(int(v), nz - 2);
+  const float fu = u - float(x), fv = v - float(z);
+  auto at = [&](int i, int j) { return float(depths_[size_t(j) * nx + i]) / 255.0f; };
+  const float d = (at(x, z) * (1 - fu) + at(x + 1, z) * fu) * (1 - fv) + (at(x, z + 1) * (1 - fu) + at(x + 1, z + 1) * fu) * fv;
+  return d * shallowDepth * kMapDepth;
+}
+
+void WaterSurface::AddTo(render::DrawList& list, Vec3 camera, double time) {
+  BuildDepthMap();
+  if (!mesh_) {
+    // Ring radii grow geometrically from a few metres under the camera out to `radius`; built once, the shader
+    // moves the rings with the camera.
+    float radii[kRings + 1];
+    radii[0] = 0;
+    const float first = 6, growth = std::pow(radius / first, 1.0f / float(kRings - 1));
+    for (int i = 1; i <= kRings; ++i) radii[i] = first * std::pow(growth, float(i - 1));
+    render::MeshBuilder b;
+    for (int ring = 0; ring < kRings; ++ring)
+      for (int s = 0; s < kSegments; ++s) {
+        const float a0 = glm::two_pi<float>() * float(s) / kSegments, a1 = glm::two_pi<float>() * float(s + 1) / kSegments;
+        const glm::vec3 d0{std::sin(a0), 0, std::cos(a0)}, d1{std::sin(a1), 0, std::cos(a1)};
+        const glm::vec3 p00 = d0 * radii[ring], p01 = d1 * radii[ring], p10 = d0 * radii[ring + 1], p11 = d1 * radii[ring + 1];
+        const glm::vec4 white{1.0f};
+        b.Triangle(p00, p10, p11, white);
+        if (ring > 0) b.Triangle(p00, p11, p01, white);
+      }
+    mesh_ = std::make_shared<render::Mesh>("water rings", std::move(b.Vertices()), std::move(b.Indices()));
+  }
+  render::WaterDraw w;
+  w.mesh = mesh_;
+  const glm::vec2 centre = glm::floor(glm::vec2(camera.x, camera.z) / kSnap) * kSnap;
+  w.centre = {centre.x, GetTransform().Position().y, centre.y};
+  w.time = float(std::fmod(time, 3600.0));
+  w.waveHeight = waveHeight;
+  w.waveSpeed = waveSpeed;
+  w.deepColour = Rgb(deepColor), w.shallowColour = Rgb(shallowColor), w.foamColour = Rgb(foamColor);
+  w.depth = depthMap_;
+  w.shoreArea = shoreArea_;
+  w.mapDepth = shallowDepth * kMapDepth;
+  w.shallowDepth = shallowDepth;
+  if (const TerrainRenderer* terrain = TerrainRenderer::Active(GetEngine()))
+    w.seabedColour = Rgb(terrain->sandColor);
+  list.waters.push_back(std::move(w));
 }
 
 }  // namespace sky

@@ -1,16 +1,24 @@
-// The sea (or a lake): a transparent surface at its node's height, drawn as rings around the camera that grow
-// coarser with distance, so it reaches the horizon in a couple of thousand triangles. Its facets bob and its
-// colour moves in wave bands; over shallow ground it turns turquoise and clearer, with a pale band of surf where
-// it meets the shore (depths from the active terrain). Drawn by the RenderSystem, rebuilt each drawn frame.
+// The sea (or a lake): a surface at its node's height, drawn as rings around the camera that grow coarser with
+// distance, so it reaches the horizon in a few thousand triangles. The water shader moves it in waves in game
+// time, mirrors the sky at grazing angles and, over shallow ground, turns it to the shallows' colour with a band of
+// surf where it meets the shore (depths from the active terrain, read once into a depth map). Drawn by the
+// RenderSystem.
 #pragma once
 
 #include "platform/render/DrawList.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace sky {
+
+namespace render {
+class Texture;
+class Terrain;
+}  // namespace render
 
 class WaterSurface : public Component {
  public:
@@ -32,11 +40,23 @@ class WaterSurface : public Component {
     r.Field("shallowDepth", &WaterSurface::shallowDepth).Min(0.1f);
   }
 
-  // Rebuilds the surface around `camera` at game time `time` and adds it to the draw list.
+  // Adds the surface around `camera` at game time `time` to the draw list.
   void AddTo(render::DrawList& list, Vec3 camera, double time);
 
+  // Depth under the surface at a world point's x and z, in metres (0 on land), as the depth map holds it (up to
+  // twice `shallowDepth`, which it also gives where there is no terrain).
+  float DepthAt(Vec3 world);
+
  private:
+  void BuildDepthMap();
+
   std::shared_ptr<render::Mesh> mesh_;
+  std::shared_ptr<render::Texture> depthMap_;
+  const render::Terrain* mappedTerrain_ = nullptr;  // the terrain the depth map was read from
+  float mappedLevel_ = 0, mappedShallowDepth_ = 0;
+  glm::vec4 shoreArea_{0.0f};
+  std::vector<std::uint8_t> depths_;  // the depth map's texels, kept for DepthAt
+  int depthSide_ = 0;
 };
 
 }  // namespace sky

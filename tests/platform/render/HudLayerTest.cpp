@@ -128,28 +128,41 @@ class HudLayerDrawTest : public ::testing::Test {
 };
 
 TEST_F(HudLayerDrawTest, MovedChangedAndRemovedSpritesLeaveNothingBehind) {
-  const Sprite red = Box(10, 10, 20, 20, {1, 0, 0, 1}), half = Box(200, 100, 40, 40, {0, 1, 0, 0.5f});
-  Image a = Frame({red, half});
-  EXPECT_EQ(a.Pixel(20, 20)[0], 255);
-  EXPECT_NEAR(a.Pixel(220, 120)[1], 128, 2) << "half green over black, as blending straight onto the picture";
-  EXPECT_EQ(a.Pixel(100, 100)[0], 0);
+  // Medium draws the world at the output's size (copied, the layer blended over it); Low at half size (scaled
+  // up in the layer's own pass).
+  for (int quality : {2, 1}) {
+    SCOPED_TRACE(quality);
+    renderer = std::make_unique<Renderer>(std::filesystem::path(SKYHOOK_CONTENT_DIR) / "shaders",
+                                          [this](const std::string& e) { errors.push_back(e); });
+    renderer->SetQuality(quality);
+    list.camera.clearColour = {0, 0, 0.4f, 1};
+    const Sprite red = Box(10, 10, 20, 20, {1, 0, 0, 1}), half = Box(200, 100, 40, 40, {0, 1, 0, 0.5f});
+    Image a = Frame({red, half});
+    EXPECT_EQ(a.Pixel(20, 20)[0], 255);
+    EXPECT_EQ(a.Pixel(20, 20)[2], 0);
+    EXPECT_NEAR(a.Pixel(220, 120)[1], 128, 2) << "half green over the world, as blending straight onto it";
+    EXPECT_NEAR(a.Pixel(220, 120)[2], 51, 2);
+    EXPECT_EQ(a.Pixel(100, 100)[0], 0);
+    EXPECT_EQ(a.Pixel(300, 170)[2], 102) << "the world where no sprite is";
 
-  Sprite moved = red;
-  moved.min += glm::vec2(100, 0), moved.max += glm::vec2(100, 0);
-  Image b = Frame({moved, half});
-  EXPECT_EQ(b.Pixel(20, 20)[0], 0) << "the old place is wiped";
-  EXPECT_EQ(b.Pixel(120, 20)[0], 255);
-  EXPECT_NEAR(b.Pixel(220, 120)[1], 128, 2) << "the untouched sprite is still laid over";
+    Sprite moved = red;
+    moved.min += glm::vec2(100, 0), moved.max += glm::vec2(100, 0);
+    Image b = Frame({moved, half});
+    EXPECT_EQ(b.Pixel(20, 20)[0], 0) << "the old place is wiped";
+    EXPECT_EQ(b.Pixel(120, 20)[0], 255);
+    EXPECT_NEAR(b.Pixel(220, 120)[1], 128, 2) << "the untouched sprite is still laid over";
 
-  Sprite blue = moved;
-  blue.colour = {0, 0, 1, 1};
-  Image c = Frame({blue});
-  EXPECT_EQ(c.Pixel(120, 20)[2], 255);
-  EXPECT_EQ(c.Pixel(120, 20)[0], 0);
-  EXPECT_EQ(c.Pixel(220, 120)[1], 0) << "the removed sprite is gone";
+    Sprite blue = moved;
+    blue.colour = {0, 0, 1, 1};
+    Image c = Frame({blue});
+    EXPECT_EQ(c.Pixel(120, 20)[2], 255);
+    EXPECT_EQ(c.Pixel(120, 20)[0], 0);
+    EXPECT_EQ(c.Pixel(220, 120)[1], 0) << "the removed sprite is gone";
+    EXPECT_EQ(c.Pixel(220, 120)[2], 102);
 
-  Image d = Frame({});
-  EXPECT_EQ(d.Pixel(120, 20)[2], 0);
+    Image d = Frame({});
+    EXPECT_EQ(d.Pixel(120, 20)[2], 102);
+  }
 }
 
 }  // namespace

@@ -14,11 +14,13 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TerrainRenderer.h"
+#include "platform/render/WaterSurface.h"
 #include "support/Sim.h"
 #include "support/GoldenPicture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -70,6 +72,42 @@ TEST(RenderComponentsTest, DrawListGathersTheLiveSceneAndInstancesSharedMeshes) 
   ASSERT_EQ(list.lines.size(), 2u);
   EXPECT_EQ(list.lines[1].end, Vec3(1, 3, 0));
   ASSERT_EQ(list.particles.size(), 1u);
+}
+
+// The water's depth map comes from the ground's own samples, so the shallows and the surf sit where the drawn
+// (and collided) ground meets the water; it follows the water's node when that moves.
+TEST(RenderComponentsTest, WaterDepthFollowsTheGroundUnderIt) {
+  Sim sim(RegisterRenderTypes);
+  sim.LoadJson(R"({"nodes": [
+    {"name": "Ground", "transform": {"position": [-256, -20, -256]},
+     "components": [{"type": "TerrainRenderer", "size": [512, 60, 512], "seed": 3}]},
+    {"name": "Sea", "transform": {"position": [0, 0, 0]}, "components": [{"type": "WaterSurface", "shallowDepth": 6}]}
+  ]})");
+  sim.Frames(1);
+  auto* ground = sim.Get<TerrainRenderer>("Ground");
+  auto* sea = sim.Get<WaterSurface>("Sea");
+  ASSERT_TRUE(ground && sea);
+  int wet = 0, dry = 0;
+  for (int i = 0; i <= 32; ++i)
+    for (int j = 0; j <= 32; ++j) {
+      // On height samples (4 m apart: 129 over 512 m), where the map and the ground agree exactly.
+      const Vec3 p{-256.0f + 16.0f * float(i), 0, -256.0f + 16.0f * float(j)};
+      const float expected = std::clamp(0.0f - ground->SampleHeight(p), 0.0f, 12.0f);
+      EXPECT_NEAR(sea->DepthAt(p), expected, 0.06f) << p.x << ", " << p.z;
+      (expected > 0 ? wet : dry) += 1;
+    }
+  EXPECT_GT(wet, 0);
+  EXPECT_GT(dry, 0);
+  // Lowered by 5 m, every point is 5 m shallower (or dry).
+  sea->GetTransform().SetPosition({0, -5, 0});
+  const Vec3 p{0, 0, 0};
+  EXPECT_NEAR(sea->DepthAt(p), std::clamp(-5.0f - ground->SampleHeight(p), 0.0f, 12.0f), 0.06f);
+  // The draw list carries the map and the level.
+  render::DrawList list;
+  sim.engine().System<RenderSystem>().BuildDrawList(list);
+  ASSERT_EQ(list.waters.size(), 1u);
+  EXPECT_TRUE(list.waters[0].depth);
+  EXPECT_FLOAT_EQ(list.waters[0].centre.y, -5.0f);
 }
 
 TEST(RenderComponentsTest, ParticlesFollowGameTimeAndStop) {

@@ -1,0 +1,1 @@
+// The library that carries the precompiled header for libraries.
