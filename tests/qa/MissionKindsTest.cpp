@@ -1,7 +1,8 @@
 // Level QA on the game's real levels, per mission kind: each kind fails one way (a time-out for a slow pilot, a
 // crash after an engine cut high up) as the level flow says: the failure screen, nothing credited, nothing
-// cleared or opened, the flight's fuel spent, back in the menu. And the chase behind a moving aircraft: the
-// chase area rides along with it, and the pilot stays inside it until the bar is full.
+// cleared or opened, the flight's fuel spent, back in the menu. And what the pilot does beyond flying to a point:
+// the chase behind a moving aircraft (its area rides along and the pilot stays inside until the bar is full),
+// fires that sink away under the water one after the other, and an opening cutscene watched from the start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "objectives/CargoTarget.h"
 #include "objectives/CheckPoints.h"
 #include "objectives/Civillian.h"
+#include "platform/anim/TimelineDirector.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/Node.h"
@@ -214,6 +216,45 @@ TEST(ChasePilot, FollowsTheMovingAircraftAndStaysInsideItsAreaUntilTheBarIsFull)
   // volume counts, a little more than its middle measured here), in long stretches along the straights.
   EXPECT_GE(inside, 28.0);
   EXPECT_GE(longestInside, 12.0);
+}
+
+// The plateau wildfires: each fire sinks away under the water with its fire area, so the pilot holds one until it
+// is out of reach, goes on to the next, and only the third fills the bar.
+TEST(FirePilot, PutsOutEachSinkingFireInTurnAndTheThirdFillsTheBar) {
+  QaRun run;
+  float lowest[3] = {0, 0, 0};  // how far each fire's flames sank
+  run.Play(1, 7, [&] {
+    for (int i = 0; i < 3; ++i)
+      if (Node* flames = run.Find(fmt::format("Missions/Chapter1/Level7_PlateauWildfires/Fire{}/Flames", i + 1)))
+        lowest[i] = std::min(lowest[i], flames->GetTransform().LocalPosition().y);
+  });
+  EXPECT_EQ(run.exitCode, LevelQa::kCompleted) << run.out;
+  const std::regex order(
+      R"(put out FireZone1 \(FillAeria\)[^]*put out FireZone2 \(FillAeria\)[^]*reached FireZone3 \(FillAeria\))");
+  EXPECT_TRUE(std::regex_search(run.out, order)) << run.out;
+  EXPECT_LT(lowest[0], -10.0f);
+  EXPECT_LT(lowest[1], -10.0f);
+  EXPECT_LT(lowest[2], 0.0f);  // watered until the bar was full
+}
+
+// The lake circuit opens with its cutscene: the helicopter waits at the start while the camera sweeps the lake,
+// then the briefing comes again and the circuit is flown.
+TEST(CutscenePilot, WaitsAtTheStartWhileTheOpeningCutscenePlaysThenFliesTheLevel) {
+  QaRun run;
+  bool played = false, movedDuring = false;
+  run.Play(1, 0, [&] {
+    GameManager* gm = GameManager::instance.Get();
+    Mission* m = gm ? gm->TheMission() : nullptr;
+    TimelineDirector* intro = m ? m->_director.Get() : nullptr;
+    if (!intro || !intro->GetNode().ActiveInHierarchy() || intro->State() != TimelineState::Playing) return;
+    played = true;
+    const Vec3 start = m->startPosition->GetTransform().Position();
+    if (glm::length(gm->playerHeli->GetTransform().Position() - start) > 1.0f) movedDuring = true;
+  });
+  EXPECT_TRUE(played);
+  EXPECT_FALSE(movedDuring);
+  EXPECT_EQ(run.exitCode, LevelQa::kCompleted) << run.out;
+  EXPECT_TRUE(std::regex_search(run.out, std::regex(R"(reached Finish \(Final\))"))) << run.out;
 }
 
 }  // namespace
