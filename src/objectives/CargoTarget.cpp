@@ -43,9 +43,11 @@ void CargoTarget::OnFrame() {
   if (!body || !box || !box->IsActiveAndEnabled() || !l->ActiveInHierarchy()) return;
   const bool released = l->Get<SpringJoint>() == nullptr;
   // A crate floating in the water over the zone has not been set down there.
-  const SlingLoad* sl = l->Get<SlingLoad>();
-  const bool resting = glm::length(body->Velocity()) < kStillSpeed && !(sl && sl->Afloat());
-  if (released && resting && Contains(l->GetTransform().Position())) {
+  auto* sling = l->Get<SlingLoad>();
+  const bool resting = glm::length(body->Velocity()) < kStillSpeed && !(sling && sling->Afloat());
+  const bool inside = Contains(l->GetTransform().Position());
+  if (released && inside && sling) sling->HoldOffer();
+  if (released && resting && inside) {
     still_ += GetEngine().GetTime().DeltaTime();
     if (still_ >= settleSeconds) Deliver();
   } else {

@@ -1,10 +1,11 @@
 // A load the cargo sling can carry. While the player's sling point hangs within reach over it (a few metres
 // to the side, at most `reach` above the point where the spring takes hold), the helicopter's sling takes it
 // as its cargo, so the HUD's cargo button hooks it; once out of reach again, and not hooked, the offer is
-// withdrawn. A cargo the scene gave the sling is left alone. In the sea or a lake (WaterLookup) it floats: lifted
-// by how deep its base (the node's origin) lies under the surface, `kDraft` deep at rest, and slowed by the water,
-// so it stays where it went in; a load afloat is never delivered. `hint` (a "press CARGO" label) is shown while it is within reach and not hooked. A CargoTarget
-// marks it delivered, after which it is no longer offered. The load needs its own rigid body.
+// withdrawn. A cargo the scene gave the sling is left alone. `hint` (a "press CARGO" label) is shown while it is
+// within reach and not hooked. A CargoTarget marks it delivered, after which it is no longer offered. The load
+// needs its own rigid body. In the sea or a lake (WaterLookup) it floats: lifted by how deep its base (the node's
+// origin) lies under the surface, `kDraft` deep at rest, and slowed by the water, so it stays where it went in;
+// a load afloat is never delivered.
 #pragma once
 
 #include "platform/scene/Component.h"
@@ -49,6 +50,9 @@ class SlingLoad : public Component {
   // Its base was under the water at the last physics step.
   bool Afloat() const { return afloat_; }
   void MarkDelivered();
+  // Called by a CargoTarget each frame while the load, let go, settles inside it: no offer (and no "press
+  // CARGO" hint) for a load that is about to count.
+  void HoldOffer();
 
  private:
   void Offer(CargoAttachment& sling, bool inReach);
@@ -57,6 +61,7 @@ class SlingLoad : public Component {
   bool delivered_ = false;
   bool offered_ = false;  // the sling's cargo is this load because it offered itself
   bool afloat_ = false;
+  double heldUntil_ = -1.0;  // game time until which a settling load makes no offer
 };
 
 }  // namespace sky
