@@ -1,15 +1,13 @@
-// The sky: a dome of directions coloured per corner on the CPU (gradient, ground below the horizon, the sun's
-// glow and disc). Drawn after the opaque world on the far plane, so only uncovered pixels pay for it, and each
-// of those only interpolates a colour.
-uniform mat4 u_viewRotationProjection;  // the view without its translation
+// The sky: a grid over the screen and a fan for the sun's disc, coloured per corner on the CPU (gradient, ground
+// below the horizon, the sun's glow). Drawn after the opaque world on the far plane, so only uncovered pixels pay
+// for it, and each of those only interpolates a colour.
 
 #ifdef VERTEX
-in vec3 a_position;
+in vec3 a_position;  // clip x, y, w
 in vec4 a_colour;
 out vec3 v_colour;
 void main() {
-  vec4 p = u_viewRotationProjection * vec4(a_position, 1.0);
-  gl_Position = p.xyww;  // on the far plane
+  gl_Position = vec4(a_position.xy, a_position.z, a_position.z);  // on the far plane
   v_colour = a_colour.rgb;
 }
 #endif

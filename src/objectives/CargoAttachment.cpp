@@ -1,5 +1,8 @@
 #include "objectives/CargoAttachment.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/base/Log.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SpringJoint.h"
@@ -12,7 +15,21 @@ void CargoAttachment::OnFrame() {
   if (!isCargoAttached_) return;
   Node* c = cargo.Get();
   Node* point = attachmentPoint.Get();
-  if (c && point) c->GetTransform().SetRotation(point->GetTransform().Rotation());
+  if (!c || !point) return;
+  const Quat want = point->GetTransform().Rotation();
+  RigidBody* body = c->Get<RigidBody>();
+  if (!body || !body->IsRegistered() || body->isKinematic) {
+    c->GetTransform().SetRotation(want);
+    return;
+  }
+  // A moving body is turned by its spin, not by setting its rotation: that is a teleport each frame, and a
+  // crate teleported while it touches bare ground can be pushed through the terrain and lost under the island.
+  Quat turn = want * glm::inverse(body->Rotation());
+  if (turn.w < 0.0f) turn = -turn;
+  const float angle = 2.0f * std::acos(std::min(turn.w, 1.0f));
+  const Vec3 axis(turn.x, turn.y, turn.z);
+  const float axisLength = glm::length(axis);
+  body->SetAngularVelocity(axisLength > 1e-6f ? axis / axisLength * (angle / kTurnSeconds) : Vec3(0.0f));
 }
 
 void CargoAttachment::ToggleCargoAttachment() {

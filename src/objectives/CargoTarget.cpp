@@ -43,7 +43,10 @@ void CargoTarget::OnFrame() {
   if (!body || !box || !box->IsActiveAndEnabled() || !l->ActiveInHierarchy()) return;
   const bool released = l->Get<SpringJoint>() == nullptr;
   const bool resting = glm::length(body->Velocity()) < kStillSpeed;
-  if (released && resting && Contains(l->GetTransform().Position())) {
+  const bool inside = Contains(l->GetTransform().Position());
+  if (released && inside)
+    if (auto* sling = l->Get<SlingLoad>()) sling->HoldOffer();
+  if (released && resting && inside) {
     still_ += GetEngine().GetTime().DeltaTime();
     if (still_ >= settleSeconds) Deliver();
   } else {

@@ -2,7 +2,7 @@
 // node's box volume for `settleSeconds`, it is delivered. Then, as a checkpoint's chain goes on: the sound
 // "checkpoint", `HUD` hidden, the box closed, the load marked delivered and `nextCheckPoint` switched on.
 // Checked each frame from the load's position, so a crate that is dropped, rolls or is set down again counts
-// when it comes to rest inside.
+// when it comes to rest inside; while it settles there it is not offered to the sling again.
 #pragma once
 
 #include "platform/scene/Component.h"

@@ -42,6 +42,8 @@ void SlingLoad::MarkDelivered() {
   Withdraw();
 }
 
+void SlingLoad::HoldOffer() { heldUntil_ = GetEngine().GetTime().GameTime() + 0.25; }
+
 void SlingLoad::ShowHint(bool shown) {
   if (Node* h = hint.Get(); h && h->ActiveSelf() != shown) h->SetActive(shown);
 }
@@ -67,7 +69,8 @@ void SlingLoad::OnFrame() {
     return;
   }
   const Node* point = sling->attachmentPoint.Get();
-  const bool inReach = point && InReach(point->GetTransform().Position());
+  const bool held = GetEngine().GetTime().GameTime() < heldUntil_;
+  const bool inReach = !held && point && InReach(point->GetTransform().Position());
   Offer(*sling, inReach);
   ShowHint(inReach && !sling->IsCargoAttached() && sling->cargo.Get() == &GetNode());
 }

@@ -39,6 +39,9 @@ class SlingLoad : public Component {
   bool Hooked() const;
   bool Delivered() const { return delivered_; }
   void MarkDelivered();
+  // Called by a CargoTarget each frame while the load, let go, settles inside it: no offer (and no "press
+  // CARGO" hint) for a load that is about to count.
+  void HoldOffer();
 
  private:
   void Offer(CargoAttachment& sling, bool inReach);
@@ -46,6 +49,7 @@ class SlingLoad : public Component {
   void Withdraw();  // takes back this load's own offer, unless it is hooked
   bool delivered_ = false;
   bool offered_ = false;  // the sling's cargo is this load because it offered itself
+  double heldUntil_ = -1.0;  // game time until which a settling load makes no offer
 };
 
 }  // namespace sky

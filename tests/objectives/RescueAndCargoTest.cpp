@@ -280,10 +280,13 @@ TEST(CargoTarget, DeliveredOnceTheLoadRestsReleasedInsideThenTheChainGoesOn) {
   EXPECT_TRUE(target->Contains(rig.load().GetTransform().Position()));
   EXPECT_FALSE(target->Delivered());
 
-  // Let go: it drops to the ground inside and comes to rest; a second after, it is delivered.
+  // Let go: it drops to the ground inside and comes to rest; a second after, it is delivered. Settling there,
+  // right under the sling, it is not offered again.
   rig.sling().ToggleCargoAttachment();
   rig.sim.GameSeconds(0.3);
   EXPECT_FALSE(target->Delivered());
+  EXPECT_EQ(rig.sling().cargo.Get(), nullptr);
+  EXPECT_FALSE(rig.sim.Find("Hint")->ActiveSelf());
   rig.sim.GameSeconds(4.0);
   EXPECT_TRUE(target->Delivered());
   EXPECT_TRUE(rig.sim.Find("Gate")->ActiveSelf());

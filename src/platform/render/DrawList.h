@@ -91,7 +91,7 @@ struct TerrainDraw {
 };
 
 // The sea or a lake: rings of facets around `centre` (on the water's level) that the water shader moves in waves
-// and colours by the depth under it. Opaque: drawn before the ground, so the sea floor under it costs nothing.
+// and colours by the depth under it. Opaque: the ground wholly under its lowest wave is not drawn.
 struct WaterDraw {
   std::shared_ptr<const Mesh> mesh;  // positions relative to the centre, y = 0
   glm::vec3 centre{0.0f};

@@ -90,6 +90,39 @@ void Upload(const Mesh& mesh) {
   gpu.stale = false;
 }
 
+// The ground's vertices in 17 bytes instead of a mesh vertex's 48 (the island's took 14 MB as meshes): the
+// position and the four layer weights as bytes, then after all of them the skirt marks (uv.x) as bytes. Its
+// shader reads nothing else, so the normal is left out.
+struct TerrainVertex {
+  glm::vec3 position;
+  std::uint8_t weights[4];
+};
+static_assert(sizeof(TerrainVertex) == 16);
+
+void UploadTerrainVertices(const Terrain& terrain) {
+  const std::vector<Vertex> full = terrain.BuildVertices();
+  std::vector<TerrainVertex> v(full.size());
+  std::vector<std::uint8_t> skirt(full.size());
+  auto byte = [](float f) { return std::uint8_t(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); };
+  for (size_t i = 0; i < full.size(); ++i) {
+    v[i].position = full[i].position;
+    for (int k = 0; k < 4; ++k) v[i].weights[k] = byte(full[i].colour[k]);
+    skirt[i] = byte(full[i].uv.x);
+  }
+  const GLsizeiptr main = GLsizeiptr(v.size() * sizeof(TerrainVertex));
+  glBufferData(GL_ARRAY_BUFFER, main + GLsizeiptr(skirt.size()), nullptr, GL_STATIC_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, main, v.data());
+  glBufferSubData(GL_ARRAY_BUFFER, main, GLsizeiptr(skirt.size()), skirt.data());
+  const auto stride = GLsizei(sizeof(TerrainVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(TerrainVertex, position)));
+  glDisableVertexAttribArray(1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(TerrainVertex, weights)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_TRUE, 1, reinterpret_cast<void*>(main));
+}
+
 glm::mat4 ViewMatrix(glm::vec3 position, glm::quat rotation) {
   // Our cameras look along +Z; GL's look along -Z, so flip Z after moving into the camera's space.
   glm::mat4 world = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
@@ -512,9 +545,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
       glDepthMask(GL_FALSE);
       glDisable(GL_CULL_FACE);
       glUseProgram(p->Handle());
-      const glm::mat4 rotationOnly = projection * glm::mat4(glm::mat3(view));
-      glUniformMatrix4fv(p->Location("u_viewRotationProjection"), 1, GL_FALSE, glm::value_ptr(rotationOnly));
-      BuildSkyDome(env, toSun, list.sun.colour, im.vertices);
+      BuildSky(env, toSun, list.sun.colour, projection * glm::mat4(glm::mat3(view)), im.vertices);
       im.DrawDynamic(im.vertices, GL_TRIANGLES);
       ++stats.drawCalls;
       glDepthMask(GL_TRUE);
@@ -522,7 +553,8 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
     }
   };
 
-  // The sea and lakes, opaque, before the ground: the sea floor under them is then never shaded.
+  // The sea and lakes, opaque, after the ground (whose wholly drowned chunks are left out): the land hides most
+  // of the water's plane, which runs on under the island.
   auto drawWater = [&] {
     if (list.waters.empty()) return;
     ShaderProgram* p = im.shaders.Get("water", q.pixelShading ? "#define PER_PIXEL 1\n" : "");
@@ -561,10 +593,17 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
     glBindVertexArray(0);
   };
 
+  // Ground wholly under the water's lowest wave is never seen (the water is opaque).
+  float seaFloorHidden = -std::numeric_limits<float>::infinity();
+  for (const WaterDraw& w : list.waters) {
+    const float trough = w.centre.y - w.waveHeight * 1.2f - 0.1f;
+    seaFloorHidden = seaFloorHidden == -std::numeric_limits<float>::infinity() ? trough : std::min(seaFloorHidden, trough);
+  }
+
   // Terrain chunks, after the meshes: the ground is most of the picture, and what stands on it hides some.
   auto drawTerrain = [&] {
     if (!list.terrains.empty()) {
-      if (ShaderProgram* p = im.shaders.Get("terrain")) {
+      if (ShaderProgram* p = im.shaders.Get("terrain", q.pixelShading ? "#define PER_PIXEL 1\n" : "")) {
         setWorldUniforms(*p);
         for (const TerrainDraw& td : list.terrains) {
           if (!td.terrain) continue;
@@ -577,31 +616,26 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
               glGenBuffers(1, &gpu.ibo);
             }
             glBindVertexArray(gpu.vao);
-            std::vector<Vertex> v = t.BuildVertices();
             glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(Vertex)), v.data(), GL_STATIC_DRAW);
-            SetVertexLayout();
+            UploadTerrainVertices(t);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);  // filled per frame with the chosen levels
             if (!gpu.detail) {
-              // A tiling noise texture, one pattern per channel, varies each ground layer near the camera.
-              const int n = 64;
-              std::vector<std::uint8_t> noise(size_t(n) * n * 4);
-              std::uint32_t s = 12345;
-              for (auto& value : noise) {
-                s = s * 1664525u + 1013904223u;
-                value = std::uint8_t(96 + ((s >> 24) & 63));
-              }
+              // A tiling noise texture, one pattern per layer, varies the ground near the camera; filtered when
+              // magnified, and read from the nearest smaller level far off (one level is cheaper than two).
+              const int n = 256;
+              const std::vector<std::uint8_t> noise = Terrain::DetailPattern(n);
               glGenTextures(1, &gpu.detail);
               glBindTexture(GL_TEXTURE_2D, gpu.detail);
               glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, noise.data());
-              glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-              glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+              glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+              glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
               glGenerateMipmap(GL_TEXTURE_2D);
             }
             gpu.stale = false;
           }
           glBindVertexArray(gpu.vao);
           SetSingleInstanceDefaults();
+          glVertexAttrib3f(1, 0, 1, 0);  // the ground's vertices carry no normal
           glUniform3fv(p->Location("u_terrainOrigin"), 1, glm::value_ptr(td.position));
           for (int i = 0; i < 4; ++i) {
             const std::string layer = "u_layers[" + std::to_string(i) + "]";
@@ -623,7 +657,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
             const glm::vec3 lo = td.position + c.min, hi = td.position + c.max;
             const glm::vec3 nearest = glm::clamp(cam.position, lo, hi);
             const float distance = glm::distance(nearest, cam.position);
-            if (distance > drawDistance || !frustum.BoxVisible(lo, hi)) continue;
+            if (distance > drawDistance || hi.y < seaFloorHidden || !frustum.BoxVisible(lo, hi)) continue;
             int level = finest;
             while (level + 1 < Terrain::kLevels &&
                    c.error[size_t(level + 1)] * pixelsPerRadian / std::max(distance, 1.0f) <= pixelError)
@@ -672,8 +706,8 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
       stats.triangles += long(bucket.mesh->TriangleCount() * bucket.instances.size());
       ++stats.drawCalls;
     }
-    drawWater();
     drawTerrain();
+    drawWater();
     drawSky();
     if (!blended.empty()) {
       setWorldUniforms(*lit);  // the sky took the program
@@ -699,8 +733,8 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
     }
     glBindVertexArray(0);
   } else {
-    drawWater();
     drawTerrain();
+    drawWater();
     drawSky();
   }
   stats.triangles += stats.terrainTriangles;

@@ -115,6 +115,12 @@ std::vector<Vertex> Terrain::BuildVertices() const {
     for (int x = 0; x < resX_; ++x) {
       Vertex vert;
       vert.position = glm::vec3(float(x) * sx, SampleHeight(x, z), float(z) * sz);
+      // Smooth normals from the neighbours, for the levels that light the ground per corner.
+      const float dx = SampleHeight(std::min(x + 1, resX_ - 1), z) - SampleHeight(std::max(x - 1, 0), z);
+      const float dz = SampleHeight(x, std::min(z + 1, resZ_ - 1)) - SampleHeight(x, std::max(z - 1, 0));
+      const float spanX = sx * float(std::min(x + 1, resX_ - 1) - std::max(x - 1, 0));
+      const float spanZ = sz * float(std::min(z + 1, resZ_ - 1) - std::max(z - 1, 0));
+      vert.normal = glm::normalize(glm::vec3(-dx / spanX, 1.0f, -dz / spanZ));
       vert.colour = splat_[size_t(z) * resX_ + x];
       v.push_back(vert);
     }
@@ -132,6 +138,53 @@ std::vector<Vertex> Terrain::BuildVertices() const {
       }
   }
   return v;
+}
+
+namespace {
+
+// Smooth value noise that repeats every `px` cells along x and `py` along y, on a lattice hashed from `seed`.
+float TilingNoise(float x, float y, int px, int py, std::uint32_t seed) {
+  auto lattice = [&](int i, int j) {
+    std::uint32_t h = std::uint32_t((i % px + px) % px) * 73856093u ^ std::uint32_t((j % py + py) % py) * 19349663u ^
+                      seed * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return float(h & 0xffffu) / 65535.0f * 2 - 1;
+  };
+  const int i = int(std::floor(x)), j = int(std::floor(y));
+  float u = x - float(i), w = y - float(j);
+  u = u * u * (3 - 2 * u), w = w * w * (3 - 2 * w);
+  const float a = lattice(i, j), b = lattice(i + 1, j), c = lattice(i, j + 1), d = lattice(i + 1, j + 1);
+  return (a + (b - a) * u) * (1 - w) + (c + (d - c) * u) * w;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> Terrain::DetailPattern(int side) {
+  std::vector<std::uint8_t> texels(size_t(side) * size_t(side) * 4);
+  // Per layer: the coarsest period (cells per tile), how many octaves, and how many times longer than wide
+  // its blobs are (rows of ripples and streaks).
+  struct Pattern {
+    int period, octaves, stretch;
+  };
+  const Pattern patterns[4] = {{16, 3, 4}, {4, 5, 1}, {8, 4, 4}, {4, 3, 1}};
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x)
+      for (int c = 0; c < 4; ++c) {
+        const Pattern& p = patterns[c];
+        float sum = 0, amplitude = 1, total = 0;
+        for (int o = 0; o < p.octaves; ++o) {
+          const int px = p.period << o, py = std::max(1, px / p.stretch);
+          const float fx = float(x) / float(side) * float(px), fy = float(y) / float(side) * float(py);
+          sum += TilingNoise(fx, fy, px, py, std::uint32_t(c * 16 + o + 1)) * amplitude;
+          total += amplitude;
+          amplitude *= 0.55f;
+        }
+        const float v = std::clamp(sum / total * 1.6f, -1.0f, 1.0f);
+        texels[(size_t(y) * side + x) * 4 + size_t(c)] = std::uint8_t(std::lround(127.5f + v * 127.0f));
+      }
+  return texels;
 }
 
 void Terrain::BuildChunks() {

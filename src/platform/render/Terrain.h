@@ -91,6 +91,11 @@ class Terrain {
   };
   Gpu& GpuState() const { return gpu_; }
   std::vector<Vertex> BuildVertices() const;       // grid, then the skirts hiding cracks between levels
+
+  // The ground's detail texture: `side` × `side` RGBA texels (side a power of two, at least 16) that tile
+  // seamlessly, one pattern per layer (sand ripples, grass patches, rock streaks, snow drifts) as smooth noise
+  // of several sizes around mid-grey.
+  static std::vector<std::uint8_t> DetailPattern(int side);
   // Appends the chunk's triangles at a level (stride 1 << level) with its skirts: made when asked, as the
   // renderer picks levels each frame, rather than kept for every chunk and level (megabytes for the island).
   void AppendIndices(const Chunk& chunk, int level, std::vector<std::uint32_t>& out) const;

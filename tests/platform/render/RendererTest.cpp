@@ -70,11 +70,11 @@ TEST_F(RendererTest, CullsOutsideTheViewAndPicksDetailByDistance) {
 // The shadow map covers a square around a point ahead of the camera: only instances in that box (and under the
 // column of air towards the sun) are drawn into it, seen or not; what is seen but far away casts nothing.
 TEST_F(RendererTest, OnlyInstancesInTheSunsBoxCastShadows) {
-  renderer->SetQuality(3);  // shadow map over 120 m: a box of 60 m around a point 60 m ahead
+  renderer->SetQuality(3);  // shadow map over 100 m: a box of 50 m each way around a point 50 m ahead
   list.sun.direction = glm::normalize(glm::vec3(0, -1, 0.2f));
   list.meshes.push_back(Boxes({
       {0, 0, 10},    // seen, in the box
-      {-50, 0, 30},  // out of sight to the side, in the box: throws its shadow into the view
+      {-40, 0, 25},  // out of sight to the side, in the box: throws its shadow into the view
       {0, 0, 400},   // seen, far beyond the shadow distance
       {0, 0, -80},   // behind the camera, out of the box
   }));
