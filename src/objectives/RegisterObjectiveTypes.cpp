@@ -9,6 +9,7 @@
 #include "objectives/FireFightTutorial.h"
 #include "objectives/GameObjectiveWorld.h"
 #include "objectives/ObjectiveWorld.h"
+#include "objectives/PropellerSpin.h"
 #include "objectives/LandingGearTutorial.h"
 #include "objectives/LineRendrerLine.h"
 #include "objectives/SlingLoad.h"
@@ -33,6 +34,7 @@ void RegisterObjectiveTypes(TypeRegistry& registry) {
   registry.Register<CivilianJet>("CivilianJet");
   registry.Register<Civillian>("Civillian");
   registry.Register<LineRendrerLine>("LineRendrerLine");
+  registry.Register<PropellerSpin>("PropellerSpin");
   registry.Register<SlingLoad>("SlingLoad");
   registry.Register<SpawnInArea>("SpawnInArea");
   registry.Register<SpraySplash>("SpraySplash");
