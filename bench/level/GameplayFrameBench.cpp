@@ -13,6 +13,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -29,6 +30,7 @@
 #include <string>
 #include <type_traits>
 
+#include "app/Heap.h"
 #include "app/RegisterAllTypes.h"
 #include "core/BaseScene.h"
 #include "core/CustomSceneManager.h"
@@ -69,6 +71,7 @@ double ResidentMiB() {
 // buffers and compiled shaders, stacks) and the rest (mapped program and library code and data).
 struct Resident {
   double total = 0, anonymous = 0;
+  double heapInUse = 0, heapFree = 0;  // the C library's heap (part of the anonymous memory)
   double FileBacked() const { return total - anonymous; }
 };
 
@@ -83,6 +86,11 @@ Resident ReadResident() {
     rollup.ignore(1 << 12, '\n');
   }
   if (r.total == 0) r.total = ResidentMiB();
+#ifdef __GLIBC__
+  const struct mallinfo2 heap = mallinfo2();
+  r.heapInUse = double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+  r.heapFree = double(heap.fordblks) / (1024.0 * 1024.0);
+#endif
   return r;
 }
 
@@ -158,6 +166,7 @@ struct Level {
     o.contentDir = SKYHOOK_CONTENT_DIR;  // no data folder: the saved state stays in memory
     engine = std::make_unique<Engine>(std::move(o));
     RegisterAllTypes(engine->Types());
+    if (drawEvery > 0) engine->System<app::HeapTrimmer>();  // the probe keeps the heap as the program does
     renderer = std::make_unique<render::Renderer>(engine->ContentDir() / "shaders");
     target = render::RenderTarget::Create(1280, 720, render::RenderTarget::Kind::Colour);
     runner = std::make_unique<HeadlessRunner>(*engine);
@@ -193,6 +202,13 @@ struct Level {
     runUntil([&] { return loaded("Envoirnment_b") && GameManager::instance.Get(); }, 10'000);
     MultiplyWorld(copies);
     loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
+    // The briefing comes up once the level's opening shot (if it has one) is over.
+    auto shown = [&](const char* path) {
+      Scene* s = engine->FindScene("Envoirnment_b");
+      Node* n = s ? s->Find(path) : nullptr;
+      return n && n->ActiveInHierarchy();
+    };
+    runUntil([&] { return shown("HUD/Briefing/Panel/Go"); }, 60 * 60);
     run(3);
     if (!Press<Button>("Envoirnment_b", "HUD/Briefing/Panel/Go") || !Press<Toggle>("Envoirnment_b", "HUD/GamePlay/Engine"))
       return false;
@@ -307,9 +323,10 @@ BENCHMARK(BM_WorldScaled)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->UseManualTime
 
 // The probe, in a process of its own: boot, menu and level as the player gets there, drawn every third frame
 // from the first on at one quality level, the sound on a real mixing device (OpenAL's null output mixes in real
-// time like a sound card: clips uploaded, music streamed), then three more seconds of flight, every frame drawn.
+// time like a sound card: clips uploaded, music streamed), then three more seconds of flight, every frame drawn; the most resident in its last second counts.
 // Prints one line of figures for BM_ResidentMemory.
 int RunMemoryProbe(int quality) {
+  app::TuneHeap();  // as the program does first
   setenv("ALSOFT_DRIVERS", "null", 0);
   AudioDeviceOptions sound;
   sound.output = AudioOutput::Device;
@@ -321,11 +338,17 @@ int RunMemoryProbe(int quality) {
     std::printf("error %s\n", level.error.c_str());
     return 1;
   }
-  for (int i = 0; i < 180; ++i) level.runner->Frame();
-  glFinish();
-  const Resident flying = ReadResident();
-  std::printf("menu %.2f level %.2f anonymous %.2f file %.2f\n", level.menuResident.total, flying.total,
-              flying.anonymous, flying.FileBacked());
+  // The most held in the flight's last second: the heap's empty pages go back now and then, and a frame's work
+  // takes some of them again.
+  Resident flying;
+  for (int i = 0; i < 180; ++i) {
+    level.runner->Frame();
+    if (i < 120) continue;
+    glFinish();
+    if (const Resident now = ReadResident(); now.total > flying.total) flying = now;
+  }
+  std::printf("menu %.2f level %.2f anonymous %.2f file %.2f heap %.2f heap_free %.2f\n", level.menuResident.total,
+              flying.total, flying.anonymous, flying.FileBacked(), flying.heapInUse, flying.heapFree);
   std::fflush(stdout);
   // The memory is measured; the process ends without tearing the game down.
   std::_Exit(0);

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/DemoRun.h"
+#include "app/Heap.h"
 #include "app/HeadlessScreenshot.h"
 #include "app/InstallLayout.h"
 #include "app/Options.h"
@@ -48,6 +49,7 @@ struct ScratchFolder {
 }  // namespace
 
 int main(int argc, char** argv) {
+  sky::app::TuneHeap();
   sky::app::GameOptions o;
   o.contentDir = sky::app::DefaultContentDir().string();
   if (std::optional<int> done = sky::app::ParseGameOptions(argc, argv, o, std::cout, std::cerr)) return *done;
@@ -127,6 +129,7 @@ int main(int argc, char** argv) {
   sky::replay::RegisterReplayTypes(engine.Types());
   engine.System<sky::SettingsSystem>();  // the player's settings and bindings, applied before anything wakes
   engine.System<sky::DebugOverlay>();    // F3
+  engine.System<sky::app::HeapTrimmer>();
   // Headless runs and pictures have the asked-for size as their screen; the window reports its own.
   engine.System<sky::DeviceFacts>().SetScreenSize(o.width, o.height);
   sky::replay::InputTape* tape = nullptr;

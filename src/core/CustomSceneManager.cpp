@@ -1,9 +1,5 @@
 #include "core/CustomSceneManager.h"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include <exception>
 #include <filesystem>
 #include <thread>
@@ -144,11 +140,6 @@ void CustomSceneManager::SceneReady(const std::string& scene, GameSession sessio
   // The catalogue is read again on its next use after a return to the menu.
   if (session == GameSession::MainMenu) RuntimeResources::Release();
   if (Scene* s = GetEngine().FindScene(scene)) GetEngine().SetActiveScene(*s);
-#ifdef __GLIBC__
-  // The scene left behind and the load's scratch are free now; hand the heap's empty pages back to the system
-  // rather than keep them resident for the whole level.
-  malloc_trim(0);
-#endif
 }
 
 void CustomSceneManager::LoadFailed(const std::string& scene, const std::string& error, bool fallingBack) {

@@ -2,6 +2,7 @@
 
 #include "hud/AltitudeMeter.h"
 #include "hud/DashMachanics.h"
+#include "hud/HudFocus.h"
 #include "hud/SpeedoMeter.h"
 #include "hud/ToggleController.h"
 #include "hud/UI_Manager.h"
@@ -11,6 +12,7 @@ namespace sky {
 
 void RegisterHudTypes(TypeRegistry& registry) {
   registry.Register<UI_Manager>("UI_Manager");
+  registry.Register<HudFocus>("HudFocus");
   registry.Register<AltitudeMeter>("AltitudeMeter");
   registry.Register<SpeedoMeter>("SpeedoMeter");
   registry.Register<DashMachanics>("DashMachanics");

@@ -11,15 +11,14 @@
 #include "platform/scene/Math.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Ref.h"
+#include "platform/ui/KeyFocus.h"
 
 namespace sky {
 
-class Selectable;
-
 class MenuFocus final : public Component {
  public:
-  static constexpr float kStickDeadZone = 0.5f;
-  static constexpr float kFramePadding = 14.0f;  // design units the frame stands out around the focused rect
+  static constexpr float kStickDeadZone = KeyFocus::kStickDeadZone;
+  static constexpr float kFramePadding = KeyFocus::kFramePadding;
 
   Ref<Node> focusFrame;       // a sliced frame image placed over the focused widget
   std::vector<Ref<Node>> prompts;  // pop-ups that take the focus while shown (exit, rate, not-enough)
@@ -36,18 +35,17 @@ class MenuFocus final : public Component {
   // The widgets the focus may visit now: interactable, on screen, on the top prompt or the top panel and the
   // bar above the panels.
   std::vector<Selectable*> Candidates() const;
-  Selectable* Focused() const { return focused_.Get(); }
+  Selectable* Focused() const { return focus_.Focused(); }
   void Move(Vec2 direction);
   // Puts the focus on a widget (a panel that opens may point it at its main button).
-  void Focus(Selectable* widget) { focused_ = Ref<Selectable>(widget); }
+  void Focus(Selectable* widget) { focus_.Focus(widget); }
   void Press();
   void Back();
 
  private:
   Node* Scope() const;
   void PlaceFrame();
-  Ref<Selectable> focused_;
-  Vec2 lastStick_{0.0f};
+  KeyFocus focus_;
   bool visible_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "settings/ActionButtons.h"
 
+#include "hud/HudFocus.h"
 #include "hud/UI_Manager.h"
 #include "platform/input/Input.h"
 
@@ -16,6 +17,8 @@ bool Shown(const Ref<Node>& node) {
 void PressHudButtonsFromBindings() {
   UI_Manager* hud = UI_Manager::instance.Get();
   if (!hud) return;
+  HudFocus* focus = hud->GetNode().Get<HudFocus>();
+  const bool focusPressed = focus && focus->Step();
   if (Input::GetButtonDown("Pause")) {
     if (Shown(hud->pause_UI)) {
       hud->OnResumeGame();
@@ -24,9 +27,10 @@ void PressHudButtonsFromBindings() {
     }
     return;
   }
-  // Return (or pad A) answers the screen in front: the briefing's go, the completion's continue, the failure's
-  // restart, so a keyboard alone gets through a level.
+  // Return (or pad A) answers the screen in front: the button under a shown focus frame, else the briefing's
+  // go, the completion's continue, the failure's restart, so a keyboard alone gets through a level.
   if (Input::GetButtonDown("Submit")) {
+    if (focusPressed) return;
     const Node* over = hud->gameOver_UI.Get();
     if (Shown(hud->Breafing_UI)) {
       hud->OnConfirmBreafing();
@@ -44,6 +48,11 @@ void PressHudButtonsFromBindings() {
   if (Input::GetButtonDown("Cargo")) hud->OnCargoButton();
   if (Input::GetButtonDown("Spray")) hud->OnSprayButton();
   if (Input::GetButtonDown("Camera")) hud->OnCameraButton();
+}
+
+void HideHudFocus() {
+  UI_Manager* hud = UI_Manager::instance.Get();
+  if (HudFocus* focus = hud ? hud->GetNode().Get<HudFocus>() : nullptr) focus->Hide();
 }
 
 }  // namespace sky

@@ -139,6 +139,7 @@ void SettingsSystem::OnPointerPhase() {
     ApplyMasterVolume();
   }
   if (!panelOpen_) PressHudButtonsFromBindings();
+  else HideHudFocus();
   GiveTheMenuItsPanel();
 }
 

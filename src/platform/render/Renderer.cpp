@@ -90,6 +90,39 @@ void Upload(const Mesh& mesh) {
   gpu.stale = false;
 }
 
+// The ground's vertices in 17 bytes instead of a mesh vertex's 48 (the island's took 14 MB as meshes): the
+// position and the four layer weights as bytes, then after all of them the skirt marks (uv.x) as bytes. Its
+// shader reads nothing else, so the normal is left out.
+struct TerrainVertex {
+  glm::vec3 position;
+  std::uint8_t weights[4];
+};
+static_assert(sizeof(TerrainVertex) == 16);
+
+void UploadTerrainVertices(const Terrain& terrain) {
+  const std::vector<Vertex> full = terrain.BuildVertices();
+  std::vector<TerrainVertex> v(full.size());
+  std::vector<std::uint8_t> skirt(full.size());
+  auto byte = [](float f) { return std::uint8_t(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); };
+  for (size_t i = 0; i < full.size(); ++i) {
+    v[i].position = full[i].position;
+    for (int k = 0; k < 4; ++k) v[i].weights[k] = byte(full[i].colour[k]);
+    skirt[i] = byte(full[i].uv.x);
+  }
+  const GLsizeiptr main = GLsizeiptr(v.size() * sizeof(TerrainVertex));
+  glBufferData(GL_ARRAY_BUFFER, main + GLsizeiptr(skirt.size()), nullptr, GL_STATIC_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, main, v.data());
+  glBufferSubData(GL_ARRAY_BUFFER, main, GLsizeiptr(skirt.size()), skirt.data());
+  const auto stride = GLsizei(sizeof(TerrainVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(TerrainVertex, position)));
+  glDisableVertexAttribArray(1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(TerrainVertex, weights)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_TRUE, 1, reinterpret_cast<void*>(main));
+}
+
 glm::mat4 ViewMatrix(glm::vec3 position, glm::quat rotation) {
   // Our cameras look along +Z; GL's look along -Z, so flip Z after moving into the camera's space.
   glm::mat4 world = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
@@ -583,10 +616,8 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
               glGenBuffers(1, &gpu.ibo);
             }
             glBindVertexArray(gpu.vao);
-            std::vector<Vertex> v = t.BuildVertices();
             glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(Vertex)), v.data(), GL_STATIC_DRAW);
-            SetVertexLayout();
+            UploadTerrainVertices(t);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);  // filled per frame with the chosen levels
             if (!gpu.detail) {
               // A tiling noise texture, one pattern per layer, varies the ground near the camera; filtered when
@@ -604,6 +635,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
           }
           glBindVertexArray(gpu.vao);
           SetSingleInstanceDefaults();
+          glVertexAttrib3f(1, 0, 1, 0);  // the ground's vertices carry no normal
           glUniform3fv(p->Location("u_terrainOrigin"), 1, glm::value_ptr(td.position));
           for (int i = 0; i < 4; ++i) {
             const std::string layer = "u_layers[" + std::to_string(i) + "]";

@@ -66,6 +66,7 @@ const SpriteFrame* UiSprites::Frame(std::string_view name) {
 const UiSprites::Resolved* UiSprites::Find(std::string_view name) {
   Entry* e = Lookup(name);
   if (!e) return nullptr;
+  e->lastUsed = drawnFrame_;
   if (!e->loadTried && !e->texture) {
     e->loadTried = true;
     render::Image image;
@@ -78,6 +79,26 @@ const UiSprites::Resolved* UiSprites::Find(std::string_view name) {
     e->resolved.texture = e->texture.get();
   }
   return &e->resolved;
+}
+
+int UiSprites::EndDrawnFrame() {
+  ++drawnFrame_;
+  int released = 0;
+  for (auto& [name, e] : entries_) {
+    // Only pictures read from the sheet's files can come back; those added from memory stay.
+    if (!e.texture || e.info.file.empty() || drawnFrame_ - e.lastUsed <= std::uint64_t(kIdleFrames)) continue;
+    e.texture.reset();
+    e.resolved.texture = nullptr;
+    e.loadTried = false;
+    ++released;
+  }
+  return released;
+}
+
+int UiSprites::LoadedPictures() const {
+  int n = 0;
+  for (const auto& [name, e] : entries_) n += e.texture ? 1 : 0;
+  return n;
 }
 
 void UiSprites::Add(std::string name, std::unique_ptr<render::Texture> texture, Vec4 border) {

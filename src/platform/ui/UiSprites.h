@@ -2,6 +2,7 @@
 // by the icon tool) on first use. Owned by UiSystem; images resolve their sprite through it when drawing.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -58,11 +59,19 @@ class UiSprites {
   // Adds a sprite from memory (tests, generated pictures).
   void Add(std::string name, std::unique_ptr<render::Texture> texture, Vec4 border = Vec4(0.0f));
 
+  // Once per drawn frame, with the GL context current: pictures of the sprite sheet no frame has used for
+  // kIdleFrames drawn frames are let go (the menu's backgrounds while a level plays) and read again when next
+  // drawn. Returns how many went.
+  static constexpr int kIdleFrames = 180;
+  int EndDrawnFrame();
+  int LoadedPictures() const;
+
  private:
   struct Entry {
     SpriteSheetEntry info;
     std::unique_ptr<render::Texture> texture;
     bool loadTried = false;
+    std::uint64_t lastUsed = 0;  // drawn frame of the last Find
     Resolved resolved;
   };
   void EnsureSheet();
@@ -72,6 +81,7 @@ class UiSprites {
   std::filesystem::path folder_;
   bool sheetRead_ = false;
   std::map<std::string, Entry, std::less<>> entries_;
+  std::uint64_t drawnFrame_ = 0;
   std::vector<std::string> reported_;
 };
 

@@ -118,6 +118,7 @@ UiSystem::UiSystem(Engine& engine)
     SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
     BuildDrawList(frameList_);
     ToSpriteBatch(frameList_, batch);
+    sprites_->EndDrawnFrame();  // this frame's pictures are in the batch's hands until it draws
   });
 }
 

@@ -14,6 +14,8 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiFonts.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiSprites.h"
+#include "platform/render/Texture.h"
 #include "UiTestSupport.h"
 
 namespace sky {
@@ -240,6 +242,35 @@ TEST(Image, UnknownSpritesAreReportedOnceAndBadNamesFailTheLoad) {
     EXPECT_EQ(e.NodePath(), "Canvas/Bad");
     EXPECT_NE(std::string(e.what()).find("sprite"), std::string::npos) << e.what();
   }
+}
+
+}  // namespace
+}  // namespace sky
+
+namespace sky {
+namespace {
+
+// The menu's backgrounds are not kept while a level draws only its HUD: a picture no drawn frame has used for a
+// while is let go, and read again from the sheet when next drawn.
+TEST(UiSprites, PicturesUnusedForAWhileAreLetGoAndComeBackWhenDrawn) {
+  Sim sim(uitest::RegisterTypes);
+  UiSprites& sprites = sim.engine().System<UiSystem>().Sprites();
+  ASSERT_NE(sprites.Find("bg_menu"), nullptr);
+  ASSERT_NE(sprites.Find("bg_menu")->texture, nullptr);
+  ASSERT_NE(sprites.Find("button_normal")->texture, nullptr);
+  sprites.Add("made", std::make_unique<render::Texture>(render::Image(4, 4)));
+  EXPECT_EQ(sprites.LoadedPictures(), 3);
+  for (int frame = 0; frame < UiSprites::kIdleFrames; ++frame) {
+    sprites.Find("button_normal");  // drawn every frame
+    EXPECT_EQ(sprites.EndDrawnFrame(), 0) << frame;
+  }
+  sprites.Find("button_normal");
+  EXPECT_EQ(sprites.EndDrawnFrame(), 1);  // the background, idle one frame too long
+  EXPECT_EQ(sprites.LoadedPictures(), 2);  // the button, and the picture made in memory (it cannot be read again)
+  const UiSprites::Resolved* again = sprites.Find("bg_menu");
+  ASSERT_NE(again, nullptr);
+  ASSERT_NE(again->texture, nullptr);
+  EXPECT_EQ(again->texture->Width(), 1024);
 }
 
 }  // namespace
