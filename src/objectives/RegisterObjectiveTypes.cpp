@@ -19,6 +19,7 @@
 #include "objectives/TakeOffTutorial.h"
 #include "objectives/TreeExplosion.h"
 #include "objectives/TutorialManager.h"
+#include "objectives/WaterDitch.h"
 #include "objectives/WaterSplash.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -40,6 +41,7 @@ void RegisterObjectiveTypes(TypeRegistry& registry) {
   registry.Register<TreeExplosion>("TreeExplosion");
   registry.Register<TutorialManager>("TutorialManager");
   registry.Register<WaterSplash>("WaterSplash");
+  registry.Register<WaterDitch>("WaterDitch");
   registry.Register<TakeOffTutorial>("TakeOffTutorial");
   registry.Register<SpeedTutorial>("SpeedTutorial");
   registry.Register<LandingGearTutorial>("LandingGearTutorial");
