@@ -1,5 +1,6 @@
-// Every level's briefing, written per level, fits the HUD's briefing panel: laid out in the real text widget
-// with the game's own font, between the title and the start button.
+// The HUD's screens as a player reads them: every level's briefing, written per level, fits the briefing panel
+// (laid out in the real text widget with the game's own font, between the title and the start button), and the
+// tutorial hints stay under the briefing, pause and end screens.
 #include <string>
 
 #include "GameplayFlight.h"
@@ -34,6 +35,20 @@ TEST(Briefings, EveryLevelsBriefingFitsItsPanel) {
     }
   }
   EXPECT_GE(levels, 24);
+}
+
+TEST(Briefings, TutorialHintsDrawUnderTheBriefingPauseAndEndScreens) {
+  GameplayFlight g;
+  g.Start(0, 0);
+  UI_Manager* hud = UI_Manager::instance.Get();
+  ASSERT_NE(hud, nullptr);
+  Node* tutorial = hud->GetNode().FindChild("Tutorial");
+  ASSERT_NE(tutorial, nullptr);
+  for (const Ref<Node>& screen : {hud->Breafing_UI, hud->pause_UI, hud->gameOver_UI}) {
+    ASSERT_NE(screen.Get(), nullptr);
+    ASSERT_EQ(screen.Get()->Parent(), tutorial->Parent());
+    EXPECT_LT(tutorial->SiblingIndex(), screen.Get()->SiblingIndex()) << screen.Get()->Name();
+  }
 }
 
 }  // namespace
