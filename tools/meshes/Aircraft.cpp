@@ -178,8 +178,31 @@ Model Airliner() {
   return m;
 }
 
+// The festival's camera drone, a quadcopter made large enough to follow from a helicopter (about 4 m across):
+// a white body (the level tints it), dark arms, blurred rotor discs and a camera under the nose.
+Model Drone() {
+  MeshBuilder b;
+  b.Sphere({0, 0, 0}, {0.75f, 0.35f, 0.95f}, 3, 8, paint::white);                 // body
+  b.Box({0, 0.3f, -0.1f}, {0.9f, 0.18f, 1.0f}, paint::white);                      // battery
+  for (float x : {-1.0f, 1.0f})
+    for (float z : {-1.0f, 1.0f}) {
+      const vec3 hub{x * 1.45f, 0.2f, z * 1.45f};
+      Tube(b, {x * 0.4f, 0.05f, z * 0.4f}, hub, 0.1f, 0.08f, 5, paint::darkGrey, false);  // arm
+      b.Cylinder(hub - vec3(0, 0.15f, 0), 0.3f, 0.14f, 0.12f, 6, paint::darkGrey);          // motor
+      b.Cylinder(hub + vec3(0, 0.17f, 0), 0.03f, 0.8f, 0.8f, 12, paint::grey);             // rotor disc
+      b.Cylinder(hub + vec3(0, 0.2f, 0), 0.03f, 0.3f, 0.3f, 8, z > 0 ? paint::red : paint::white);  // hub cap
+      Tube(b, hub - vec3(0, 0.15f, 0), hub - vec3(0, 0.55f, 0), 0.04f, 0.04f, 4, paint::darkGrey, false);  // leg
+    }
+  b.Sphere({0, -0.38f, 0.65f}, {0.24f, 0.24f, 0.24f}, 3, 6, paint::darkGrey);      // camera
+  b.Sphere({0, -0.38f, 0.86f}, {0.1f, 0.1f, 0.06f}, 2, 6, paint::glass);           // lens
+  Model m;
+  m.meshes = {Finish("DroneBody", b)};
+  m.nodes = {{"Body", -1, vec3(0), glm::quat(1, 0, 0, 0), vec3(1), 0}};
+  return m;
+}
+
 }  // namespace
 
-std::vector<NamedModel> BuildAircraft() { return {{"plane_prop.glb", PropPlane()}, {"plane_jet.glb", Airliner()}}; }
+std::vector<NamedModel> BuildAircraft() { return {{"plane_prop.glb", PropPlane()}, {"plane_jet.glb", Airliner()}, {"drone.glb", Drone()}}; }
 
 }  // namespace sky::meshes
