@@ -5,6 +5,8 @@
 #include <cmath>
 #include <memory>
 
+#include "VehiclePaint.h"
+
 namespace sky::meshes {
 namespace {
 
@@ -13,15 +15,6 @@ using render::Model;
 using glm::vec3;
 using glm::vec4;
 
-// The same palette as the helicopters and the world.
-namespace paint {
-const vec4 red{0.88f, 0.25f, 0.2f, 1}, white{0.95f, 0.95f, 0.92f, 1}, darkGrey{0.26f, 0.28f, 0.32f, 1};
-const vec4 grey{0.55f, 0.58f, 0.62f, 1}, glass{0.36f, 0.62f, 0.82f, 1}, yellow{0.98f, 0.78f, 0.22f, 1};
-const vec4 blue{0.26f, 0.5f, 0.86f, 1}, navy{0.16f, 0.24f, 0.4f, 1}, rubber{0.14f, 0.14f, 0.16f, 1};
-}  // namespace paint
-
-glm::mat4 Translate(vec3 p) { return glm::translate(glm::mat4(1.0f), p); }
-glm::mat4 Rotate(float degrees, vec3 axis) { return glm::rotate(glm::mat4(1.0f), glm::radians(degrees), axis); }
 
 // A six-faced solid through `corner(sx, sy, sz)` for signs of ±1, faced like MeshBuilder::Box. The corner
 // function must grow along x with sx, along y with sy and along z with sz, or the faces turn inwards.

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "VehiclePaint.h"
+
 namespace sky::meshes {
 namespace {
 
@@ -14,15 +16,6 @@ using render::MeshBuilder;
 using render::Model;
 using glm::vec3;
 using glm::vec4;
-
-// The models' palette (the same bright, slightly warm tones as the world's models).
-namespace paint {
-const vec4 red{0.88f, 0.25f, 0.2f, 1}, white{0.95f, 0.95f, 0.92f, 1}, darkGrey{0.26f, 0.28f, 0.32f, 1};
-const vec4 grey{0.55f, 0.58f, 0.62f, 1}, glass{0.36f, 0.62f, 0.82f, 1}, yellow{0.98f, 0.78f, 0.22f, 1};
-const vec4 orange{0.97f, 0.56f, 0.18f, 1}, blue{0.26f, 0.5f, 0.86f, 1}, navy{0.16f, 0.24f, 0.4f, 1};
-const vec4 olive{0.42f, 0.5f, 0.3f, 1}, oliveDark{0.3f, 0.36f, 0.22f, 1}, graphite{0.2f, 0.21f, 0.24f, 1};
-const vec4 gold{0.93f, 0.72f, 0.3f, 1}, rubber{0.14f, 0.14f, 0.16f, 1};
-}  // namespace paint
 
 // The parts every helicopter is made of; each becomes its own node of the model.
 struct Parts {
@@ -35,8 +28,6 @@ struct Layout {
   float cameraDistance = 12, cameraHeight = 2;
 };
 
-glm::mat4 Translate(vec3 p) { return glm::translate(glm::mat4(1.0f), p); }
-glm::mat4 Rotate(float degrees, vec3 axis) { return glm::rotate(glm::mat4(1.0f), glm::radians(degrees), axis); }
 
 // A tube (or cone) from a to c.
 void Strut(MeshBuilder& b, vec3 a, vec3 c, float radiusA, float radiusC, int sides, vec4 colour) {
