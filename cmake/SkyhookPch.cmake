@@ -2,8 +2,10 @@
 # build instead of once per file. g++ takes a precompiled header only when it was built with the same -fPIC or
 # -fPIE and the same macros, so there are three carriers: libraries, programs and test programs. skyhook_defaults
 # points each target at its carrier.
-option(SKYHOOK_PCH "Precompile the common standard and third-party headers (g++)" ON)
-if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+# Debug builds only (the test and sanitizer builds, the ones built most): g++ 12 at -O2/-O3 reports false
+# -Warray-bounds and -Wstringop-overread inside libstdc++ when its headers come precompiled.
+option(SKYHOOK_PCH "Precompile the common standard and third-party headers (g++, Debug builds)" ON)
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
   set(SKYHOOK_PCH OFF)
 endif()
 

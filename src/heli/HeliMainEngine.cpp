@@ -204,6 +204,13 @@ void HeliMainEngine::OnContact(const Contact& /*contact*/) {
   }
 }
 
+void HeliMainEngine::Ditch() {
+  if (!valid_ || hasCrashed) return;
+  hasCrashed = true;
+  ditched_ = true;
+  StartSequence(Crash());
+}
+
 Sequence HeliMainEngine::Crash() {
   Engine& engine = GetEngine();
   ILevelEvents* level = engine.System<LevelEventsLink>().Get();
@@ -222,7 +229,7 @@ Sequence HeliMainEngine::Crash() {
       }
     }
   }
-  if (Node* f = fire.Get()) f->SetActive(true);
+  if (Node* f = fire.Get(); f && !ditched_) f->SetActive(true);  // nothing burns in the sea
   if (rotors[0]) rotors[0]->GetNode().SetParent(nullptr, true);
   Random& random = engine.Gameplay();
   for (BladeController* rotor : rotors) {

@@ -105,6 +105,7 @@ class HeliMainEngine : public Component, public LevelHelicopter {
     r.Op("Starting", &HeliMainEngine::Starting);
     r.Op("Stoping", &HeliMainEngine::Stoping);
     r.Op("SwitchEngine", &HeliMainEngine::SwitchEngine);
+    r.Op("Ditch", &HeliMainEngine::Ditch);
   }
 
   // The EnginePower property: writing sets the sound pitch, both blade speeds, then the power (unclamped).
@@ -116,6 +117,10 @@ class HeliMainEngine : public Component, public LevelHelicopter {
   void StopEngine();
   void Stoping(float value) { SetEnginePower(value); }
   Sequence Crash();
+  // The helicopter went into the water (the check lives with the water, outside the flight model): the crash
+  // sequence at any speed, without the fire. Nothing once it has crashed already.
+  void Ditch();
+  bool Ditched() const { return ditched_; }
 
   void HandleGroundCheck();
   void HandleInput();
@@ -157,6 +162,7 @@ class HeliMainEngine : public Component, public LevelHelicopter {
   bool isFirstTime = false;
   float soundPitch_ = 0.3f;
   bool valid_ = true;
+  bool ditched_ = false;  // the crash was a ditching in the water
 };
 
 }  // namespace sky

@@ -42,10 +42,11 @@ void CargoTarget::OnFrame() {
   const RigidBody* body = l ? l->Get<RigidBody>() : nullptr;
   if (!body || !box || !box->IsActiveAndEnabled() || !l->ActiveInHierarchy()) return;
   const bool released = l->Get<SpringJoint>() == nullptr;
-  const bool resting = glm::length(body->Velocity()) < kStillSpeed;
+  // A crate floating in the water over the zone has not been set down there.
+  auto* sling = l->Get<SlingLoad>();
+  const bool resting = glm::length(body->Velocity()) < kStillSpeed && !(sling && sling->Afloat());
   const bool inside = Contains(l->GetTransform().Position());
-  if (released && inside)
-    if (auto* sling = l->Get<SlingLoad>()) sling->HoldOffer();
+  if (released && inside && sling) sling->HoldOffer();
   if (released && resting && inside) {
     still_ += GetEngine().GetTime().DeltaTime();
     if (still_ >= settleSeconds) Deliver();

@@ -9,6 +9,7 @@
 #include "objectives/FireFightTutorial.h"
 #include "objectives/GameObjectiveWorld.h"
 #include "objectives/ObjectiveWorld.h"
+#include "objectives/PropellerSpin.h"
 #include "objectives/LandingGearTutorial.h"
 #include "objectives/LineRendrerLine.h"
 #include "objectives/SlingLoad.h"
@@ -18,6 +19,7 @@
 #include "objectives/TakeOffTutorial.h"
 #include "objectives/TreeExplosion.h"
 #include "objectives/TutorialManager.h"
+#include "objectives/WaterDitch.h"
 #include "objectives/WaterSplash.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -32,12 +34,14 @@ void RegisterObjectiveTypes(TypeRegistry& registry) {
   registry.Register<CivilianJet>("CivilianJet");
   registry.Register<Civillian>("Civillian");
   registry.Register<LineRendrerLine>("LineRendrerLine");
+  registry.Register<PropellerSpin>("PropellerSpin");
   registry.Register<SlingLoad>("SlingLoad");
   registry.Register<SpawnInArea>("SpawnInArea");
   registry.Register<SpraySplash>("SpraySplash");
   registry.Register<TreeExplosion>("TreeExplosion");
   registry.Register<TutorialManager>("TutorialManager");
   registry.Register<WaterSplash>("WaterSplash");
+  registry.Register<WaterDitch>("WaterDitch");
   registry.Register<TakeOffTutorial>("TakeOffTutorial");
   registry.Register<SpeedTutorial>("SpeedTutorial");
   registry.Register<LandingGearTutorial>("LandingGearTutorial");

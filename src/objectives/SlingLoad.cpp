@@ -1,9 +1,14 @@
 #include "objectives/SlingLoad.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "objectives/CargoAttachment.h"
 #include "objectives/ObjectiveWorld.h"
+#include "objectives/WaterLookup.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Transform.h"
 
@@ -34,6 +39,21 @@ void SlingLoad::Withdraw() {
   CargoAttachment* sling = PlayerSling();
   if (offered_ && sling && !sling->IsCargoAttached() && sling->cargo.Get() == &GetNode()) sling->cargo = {};
   offered_ = false;
+}
+
+// Without this the water has no hold on anything and a crate sinks to the sea floor out of sight.
+void SlingLoad::OnPhysicsStep() {
+  afloat_ = false;
+  RigidBody* body = GetNode().Get<RigidBody>();
+  if (!body || body->isKinematic) return;
+  const Vec3 at = body->Position();
+  const std::optional<float> level = GetEngine().System<WaterLookup>().LevelAt(at);
+  if (!level || at.y >= *level) return;
+  afloat_ = true;
+  const float under = std::min(*level - at.y, kMaxDepth);
+  body->AddForce(Vec3(0.0f, kStandardGravity * under / kDraft, 0.0f) - body->Velocity() * kWaterDrag,
+                 ForceMode::Acceleration);
+  body->AddTorque(-body->AngularVelocity() * kWaterTurnDrag, ForceMode::Acceleration);
 }
 
 void SlingLoad::MarkDelivered() {

@@ -36,6 +36,7 @@ class WaterSplash : public Component {
   void OnFrame();
 
   int Splashes() const { return splashes_; }
+  double LastSplashAt() const { return lastSplash_; }  // game time of the last splash
 
  private:
   bool known_ = false;      // lastY_ and out_ hold a reading

@@ -341,6 +341,40 @@ TEST_F(HeliTest, HardCollisionStartsTheCrashSequenceOnce) {
   EXPECT_TRUE(heli->hasCrashed);
 }
 
+// Going into the water crashes at any speed, hovering included: the same sequence and failure, but no fire;
+// once crashed nothing more happens.
+TEST_F(HeliTest, DitchingCrashesAtAnySpeedWithoutFireAndOnce) {
+  Load(At(30));
+  body->SetUseGravity(false);
+  sim.Frames(1);
+  ASSERT_LT(heli->currentSpeed, 1.0f);
+  heli->Ditch();
+  ASSERT_TRUE(heli->hasCrashed);
+  EXPECT_TRUE(heli->Ditched());
+  EXPECT_EQ(Main().GetNode().Parent(), nullptr);  // the rotor flies off as in any crash
+  EXPECT_FALSE(heli->fire.Get()->ActiveSelf());
+  heli->Ditch();
+  heli->currentSpeed = 50;
+  heli->OnContact(Contact{});
+  auto* level = sim.Get<FakeLevel>("Level");
+  sim.GameSeconds(3.1);
+  EXPECT_EQ(level->failures, 1);
+  sim.GameSeconds(4.0);
+  EXPECT_EQ(level->failures, 1);
+}
+
+TEST_F(HeliTest, AWreckSlidingIntoTheWaterIsNotASecondCrash) {
+  Load(At(8));
+  body->SetUseGravity(false);
+  sim.Frames(1);
+  body->SetVelocity({0, -40, 0});
+  sim.GameSeconds(0.5);
+  ASSERT_TRUE(heli->hasCrashed);
+  heli->Ditch();
+  EXPECT_FALSE(heli->Ditched());
+  EXPECT_TRUE(heli->fire.Get()->ActiveSelf());
+}
+
 TEST_F(HeliTest, SoftLandingDoesNotCrash) {
   Load(At(8));
   body->SetUseGravity(false);

@@ -1,9 +1,12 @@
 // Crashes a player can fly into, in the real gameplay scene with a catalogue helicopter: the engine switched off
 // at cruise height, and a full-speed flight into the hospital's wall. Both end the level through the crash rule,
-// with the explosions (particles and sound) at the rotors and the wreck on fire.
+// with the explosions (particles and sound) at the rotors and the wreck on fire. Going down into the sea ditches
+// the helicopter: a crash at any speed, with its splash and no fire; hovering low over the water does not.
 #include "GameplayFlight.h"
+#include "core/DataHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/WaterSurface.h"
 
 namespace sky::test {
 namespace {
@@ -60,6 +63,77 @@ TEST(CrashInPlay, FlyingIntoABuildingAtFullSpeedCrashes) {
   g.pilot->FlyThrough(wall);
   for (int i = 0; i < 60 * 40 && !g.heli().hasCrashed && g.Playing(); ++i) g.sim.Frames(1);
   ExpectCrashEndsTheLevel(g);
+}
+
+// Out over open sea, 25 m above the water, with the engine running; the sea's height.
+float OutOverTheSea(GameplayFlight& g) {
+  auto* sea = g.sim.engine().FindObjectOfType<WaterSurface>();
+  EXPECT_NE(sea, nullptr);
+  if (!sea) return 0;
+  const float waterLevel = sea->GetTransform().Position().y;
+  g.pilot->TakeOff(g.Surface(g.At()) + 20);
+  EXPECT_TRUE(g.Fly(60));
+  const Vec3 target = g.NearestSea(g.At(), waterLevel, 8);
+  EXPECT_GT(glm::length(target), 1.0f) << "no sea found";
+  g.pilot->FlyTo(target, waterLevel + 25);
+  g.pilot->HoverOver(target, waterLevel + 25, 4);
+  EXPECT_TRUE(g.Fly(400)) << "still " << g.pilot->Current();
+  EXPECT_FALSE(g.heli().hasCrashed);
+  return waterLevel;
+}
+
+int PlayingSplashes(GameplayFlight& g) {
+  int n = 0;
+  for (AudioSource* s : g.sim.engine().FindObjectsOfType<AudioSource>()) n += s->clip.name == "splash" && s->IsPlaying();
+  return n;
+}
+
+TEST(CrashInPlay, LettingDownSlowlyIntoTheSeaDitchesAndFailsTheLevel) {
+  GameplayFlight g;
+  g.Start(0, 0);
+  const int cash = DataHandler::Instance()->GetData("cash");
+  const float waterLevel = OutOverTheSea(g);
+  // The autopilot lets down by the throttle buttons, as a player does, past the surface: far slower than the
+  // speed a hard contact crashes at, and nothing solid there to touch. (Held half a metre up: a hover's
+  // negative height means "where it is".)
+  g.pilot->minClearance = 0;
+  g.pilot->Hover(30, waterLevel + 0.5f);
+  float speedIn = -1;
+  int splashesIn = 0;
+  for (int i = 0; i < 60 * 30 && !g.heli().hasCrashed; ++i) {
+    g.sim.Frames(1);
+    speedIn = g.heli().currentSpeed;
+    splashesIn = PlayingSplashes(g);
+  }
+  ASSERT_TRUE(g.heli().hasCrashed) << "at height " << g.At().y << " over water at " << waterLevel;
+  EXPECT_TRUE(g.heli().Ditched());
+  EXPECT_LT(speedIn, HeliMainEngine::kCrashSpeed);
+  EXPECT_LT(g.At().y, waterLevel + 1.3f + 0.5f) << "the skids went in";
+  EXPECT_GT(g.At().y, waterLevel) << "ditched as the skids went in, not once the body was under";
+  EXPECT_EQ(splashesIn, 1) << "one splash as it goes in";
+  EXPECT_EQ(LiveExplosions(g), 2);
+  ASSERT_NE(g.heli().fire.Get(), nullptr);
+  EXPECT_FALSE(g.heli().fire->ActiveInHierarchy()) << "nothing burns in the sea";
+  EXPECT_TRUE(g.UntilEnded(5));
+  EXPECT_EQ(g.gm().GetOutcome(), GameManager::Outcome::Failed);
+  g.sim.GameSeconds(GameManager::kFailedScreenDelay + 0.5);
+  Node* gameOver = g.hud().gameOver_UI.Get();
+  ASSERT_TRUE(gameOver && gameOver->ChildCount() >= 2);
+  EXPECT_TRUE(gameOver->Child(0)->ActiveInHierarchy()) << "the failure screen";
+  EXPECT_FALSE(gameOver->Child(1)->ActiveInHierarchy());
+  EXPECT_EQ(DataHandler::Instance()->GetData("cash"), cash) << "nothing credited";
+}
+
+TEST(CrashInPlay, HoveringAFewMetresOverTheSeaDoesNotDitch) {
+  GameplayFlight g;
+  g.Start(0, 0);
+  const float waterLevel = OutOverTheSea(g);
+  g.pilot->minClearance = 0;
+  g.pilot->Hover(20, waterLevel + 4);  // skids a few metres clear of the waves
+  ASSERT_TRUE(g.Fly(40)) << "still " << g.pilot->Current();
+  EXPECT_NEAR(g.At().y, waterLevel + 4, 1.5f);
+  EXPECT_FALSE(g.heli().hasCrashed);
+  EXPECT_TRUE(g.Playing());
 }
 
 }  // namespace

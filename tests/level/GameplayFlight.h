@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -89,6 +90,26 @@ struct GameplayFlight {
                    .Raycast(heli().GetNode().GetScene(), Vec3(at.x, at.y + 50, at.z), Vec3(0, -1, 0), 3000,
                             static_cast<uint32_t>(heli().groundLayer), false, heli().Body());
     return hit ? hit->point.y : -1e9f;
+  }
+  // Over the sea: the nearest spot from `from`, along the eight compass directions, with 40 m of sea floor at
+  // least `depth` under the water's surface in a row (not a shore pixel).
+  Vec3 NearestSea(Vec3 from, float waterLevel, float depth) {
+    Vec3 best(0);
+    float bestDistance = 1e9f;
+    for (int k = 0; k < 8; ++k) {
+      const float a = glm::radians(45.0f * k);
+      const Vec3 dir(std::sin(a), 0, std::cos(a));
+      int run = 0;
+      for (float d = 0; d < 3000 && d < bestDistance; d += 8) {
+        const Vec3 p = from + dir * d;
+        run = Surface(Vec3(p.x, 500, p.z)) < waterLevel - depth ? run + 1 : 0;
+        if (run == 6) {
+          best = p;
+          bestDistance = d;
+        }
+      }
+    }
+    return best;
   }
   // Corners of the helicopter's solid box colliders, in world space.
   std::vector<Vec3> Corners() {

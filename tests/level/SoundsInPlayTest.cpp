@@ -1,6 +1,6 @@
 // The sounds of the rescue line and of water, heard in the real gameplay scene with catalogue helicopters flown
 // by the autopilot: the winch runs while the rescue line pays out and reels in and stops when it rests; water
-// sprayed on the sea, a crate dropped into it and the helicopter going in make a splash, the spray over land
+// sprayed on the sea, a crate dropped into it (which then floats) and the helicopter going in make a splash, the spray over land
 // none.
 #include <cmath>
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include "GameplayFlight.h"
 #include "objectives/CargoAttachment.h"
 #include "objectives/Civillian.h"
+#include "objectives/SlingLoad.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/WaterSurface.h"
 
@@ -76,26 +77,6 @@ TEST(SoundsInPlay, TheWinchRunsWhileTheRescueLinePaysOutAndReelsInAndStopsWhenIt
   EXPECT_EQ(Playing(g, "winch"), 0);
 }
 
-// Over the sea: the nearest spot from `from`, along the eight compass directions, with 40 m of sea floor at
-// least `depth` under the water's surface in a row (not a shore pixel).
-Vec3 NearestSea(GameplayFlight& g, Vec3 from, float waterLevel, float depth) {
-  Vec3 best(0);
-  float bestDistance = 1e9f;
-  for (int k = 0; k < 8; ++k) {
-    const float a = glm::radians(45.0f * k);
-    const Vec3 dir(std::sin(a), 0, std::cos(a));
-    int run = 0;
-    for (float d = 0; d < 3000 && d < bestDistance; d += 8) {
-      const Vec3 p = from + dir * d;
-      run = g.Surface(Vec3(p.x, 500, p.z)) < waterLevel - depth ? run + 1 : 0;
-      if (run == 6) {
-        best = p;
-        bestDistance = d;
-      }
-    }
-  }
-  return best;
-}
 
 // Splash sounds started since the last call: one-shot sources come and go (a new one may take a gone one's
 // memory, so they are told apart by reference), and each is counted once.
@@ -157,7 +138,7 @@ TEST(SoundsInPlay, SprayOnTheSeaACrateDroppedInAndTheHelicopterGoingInSplashButS
   ASSERT_TRUE(sling->IsCargoAttached());
 
   // Out over the sea with the crate.
-  const Vec3 target = NearestSea(g, g.At(), waterLevel, 4);
+  const Vec3 target = g.NearestSea(g.At(), waterLevel, 4);
   ASSERT_GT(glm::length(target), 1.0f) << "no sea found";
   const float hoverHeight = waterLevel + 22;
   g.pilot->HoverOver(pick, ground + 18, 3);  // lift it clear
@@ -185,7 +166,13 @@ TEST(SoundsInPlay, SprayOnTheSeaACrateDroppedInAndTheHelicopterGoingInSplashButS
   g.hud().OnCargoButton();
   ASSERT_FALSE(sling->IsCargoAttached());
   EXPECT_EQ(SplashesOver(g, splashes, 5), 1);
-  EXPECT_LT(crate->GetTransform().Position().y, waterLevel);
+  // It floats where it went in, its base just under the surface, far above the sea floor.
+  const Vec3 afloat = crate->GetTransform().Position();
+  EXPECT_NEAR(afloat.y, waterLevel - SlingLoad::kDraft, 0.3f);
+  EXPECT_LT(glm::length(crate->Get<RigidBody>()->Velocity()), 0.5f);
+  EXPECT_LT(g.Surface(afloat), waterLevel - 4);
+  EXPECT_EQ(SplashesOver(g, splashes, 3), 0) << "bobbing at the surface is silent";
+  EXPECT_NEAR(crate->GetTransform().Position().y, waterLevel - SlingLoad::kDraft, 0.3f);
 
   // The engine off over the sea: the helicopter drops in with one splash, as it reaches the water.
   g.hud().SetEngineToggle(false);

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "core/ServiceSlot.h"
+#include "heli/BladeController.h"
 #include "heli/RegisterHeliCameraTypes.h"
 #include "level/GameManager.h"
 #include "level/LevelHelicopter.h"
@@ -71,6 +72,7 @@ void RegisterAll(TypeRegistry& r) {
   RegisterObjectiveTypes(r);
   RegisterUiTypes(r);
   RegisterHudTypes(r);
+  r.Register<BladeController>("BladeController");  // the traffic planes' propellers
   r.Register<TestProgress>("TestProgress");
   r.Register<TestHeli>("TestHeli");
 }

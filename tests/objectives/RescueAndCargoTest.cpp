@@ -13,7 +13,9 @@
 #include "platform/cameras/RegisterCameraTypes.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/physics/SpringJoint.h"
+#include "platform/render/WaterSurface.h"
 #include "platform/scene/Transform.h"
 #include "support/Sim.h"
 #include "RecordingObjectiveWorld.h"
@@ -308,6 +310,29 @@ TEST(CargoTarget, ALoadRestingOutsideIsNotDelivered) {
   rig.sling().ToggleCargoAttachment();
   rig.sim.GameSeconds(5.0);
   EXPECT_FALSE(target->Contains(rig.load().GetTransform().Position()));
+  EXPECT_FALSE(target->Delivered());
+  EXPECT_FALSE(rig.sim.Find("Gate")->ActiveSelf());
+}
+
+// Let go over the target with the water 3 m deep there: the load floats at the surface, clear of the ground
+// under it, and floating still inside the volume it is not delivered.
+TEST(CargoTarget, ALoadAfloatOverTheTargetFloatsAtTheSurfaceAndIsNotDelivered) {
+  LoadRig rig;
+  Node& sea = rig.sim.engine().CreateNode("Sea");
+  sea.GetTransform().SetPosition({0, 3, 0});
+  sea.Add<WaterSurface>();
+  auto* target = rig.sim.Get<CargoTarget>("Target");
+  rig.HeliAt({0, 8, 0});
+  rig.sling().ToggleCargoAttachment();
+  rig.HeliAt({0, 14, 40});
+  rig.sim.GameSeconds(4.0);
+  rig.sling().ToggleCargoAttachment();
+  rig.sim.GameSeconds(6.0);
+  const Vec3 at = rig.load().GetTransform().Position();
+  EXPECT_NEAR(at.y, 3 - SlingLoad::kDraft, 0.1f) << "afloat, not on the ground 3 m down";
+  EXPECT_LT(glm::length(rig.load().Get<RigidBody>()->Velocity()), CargoTarget::kStillSpeed);
+  EXPECT_TRUE(rig.sim.Get<SlingLoad>("Load")->Afloat());
+  EXPECT_TRUE(target->Contains(at));
   EXPECT_FALSE(target->Delivered());
   EXPECT_FALSE(rig.sim.Find("Gate")->ActiveSelf());
 }

@@ -10,6 +10,7 @@
 #include "core/BaseScene.h"
 #include "core/CustomSceneManager.h"
 #include "core/DataHandler.h"
+#include "core/RuntimeResources.h"
 #include "hud/UI_Manager.h"
 #include "level/GameManager.h"
 #include "platform/base/Log.h"
@@ -218,6 +219,34 @@ void LevelScreens(Gallery& g) {
   g.Snap("failure");
 }
 
+// Every level's briefing as the player reads it (after the opening cutscene, where the level has one): the
+// texts are written per level and must fit their panel.
+void BriefingScreens(Gallery& g) {
+  const auto catalogue = RuntimeResources::Instance();
+  if (!catalogue) {
+    g.Skip("briefings", "no catalogue");
+    return;
+  }
+  for (std::size_t c = 0; c < catalogue->chapters.size(); ++c) {
+    for (std::size_t l = 0; l < catalogue->chapters[c].chapterLevels.size(); ++l) {
+      const std::string name = "briefing_" + std::to_string(c + 1) + "_" + std::to_string(l + 1);
+      StartLevel(g, static_cast<int>(c), static_cast<int>(l), false);
+      auto shown = [] {
+        const UI_Manager* hud = UI_Manager::instance.Get();
+        const Node* panel = hud ? hud->Breafing_UI.Get() : nullptr;
+        return panel && panel->ActiveInHierarchy();
+      };
+      for (int i = 0; i < 60 * 15 && !shown(); ++i) g.Frames(1);
+      if (!shown()) {
+        g.Skip(name, "no briefing within 15 s");
+        continue;
+      }
+      g.Seconds(0.5);  // the panel's entrance
+      g.Snap(name);
+    }
+  }
+}
+
 void WorldViews(Gallery& g) {
   StartLevel(g, 0, 0, false);
   if (UI_Manager::instance) UI_Manager::instance->OnConfirmBreafing();
@@ -295,6 +324,7 @@ int main(int argc, char** argv) {
     if (g.SceneLive("MainMenue")) MenuScreens(g);
     else g.Skip("menu", "the main menu did not load");
     LevelScreens(g);
+    BriefingScreens(g);
     WorldViews(g);
     HelicopterViews(g);
     for (const std::string& file : g.Written()) std::printf("%s\n", file.c_str());

@@ -231,6 +231,20 @@ Sprite Arrow(bool up) {
   return s;
 }
 
+// The tree blast's touch button: a burst, white like the climb and descend arrows, with a hot core.
+Sprite Blast() {
+  Sprite s("tree_blast");
+  std::string d;
+  for (int i = 0; i < 16; ++i) {
+    const double a = -M_PI / 2 + i * M_PI / 8;
+    const double r = (i % 2 == 0) ? ((i % 4 == 0) ? 56 : 46) : 26;
+    d += (i == 0 ? "M" : "L") + Num(64 + r * std::cos(a)) + " " + Num(64 + r * std::sin(a)) + " ";
+  }
+  s.svg = Path(d + "Z", Ink(style::kWhite)) + Path(StarPath(64, 64, 22, 12), Flat(style::kGold)) +
+          Circle(64, 64, 8, Flat(style::kRed));
+  return s;
+}
+
 Sprite Engine(bool on) {
   Sprite s(on ? "engine_on" : "engine_off");
   const char* fill = on ? style::kGreen : style::kGrey;
@@ -623,7 +637,7 @@ std::vector<Sprite> AllSprites() {
           SpeedGauge(), AltitudeGauge(),
           Button("button_yellow", style::kGold, style::kGoldLight, style::kGoldDark, false),
           Frame("frame_gold", style::kGoldLight, style::kGoldDark, 1.0),
-          NextArrow(), Settings(), Video(), FocusRing()};
+          NextArrow(), Settings(), Video(), FocusRing(), Blast()};
 }
 
 std::string Document(const Sprite& s) {

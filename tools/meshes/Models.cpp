@@ -1,5 +1,6 @@
 #include "Models.h"
 
+#include "Aircraft.h"
 #include "Helicopters.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -239,6 +240,7 @@ std::vector<NamedModel> BuildAllModels() {
           {"house.glb", House()},                {"tower.glb", Tower()},
           {"hangar.glb", Hangar()}};
   for (auto& heli : BuildHelicopters()) all.push_back(std::move(heli));
+  for (auto& plane : BuildAircraft()) all.push_back(std::move(plane));
   return all;
 }
 

@@ -85,6 +85,7 @@ std::vector<TouchControlLayer::Shape> TouchControlLayer::Shapes() const {
       shape.knob = b->centre;
       shape.held = b->Held();
       shape.axis = b->axis;
+      shape.button = b->button;
     }
     shapes.push_back(shape);
   }

@@ -47,6 +47,7 @@ class TouchControlLayer final : public PointerLayer {
     glm::vec2 knob{0, 0};   // stick only: where the knob is
     bool held = false;
     std::string axis;       // button only: the axis it feeds (picks its icon)
+    std::string button;     // button only: the button it holds (picks its icon when the axis does not)
   };
   std::vector<Shape> Shapes() const;
 

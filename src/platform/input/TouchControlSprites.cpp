@@ -27,7 +27,11 @@ void AddTouchControlSprites(const TouchControlLayer& controls, glm::vec2 screenS
       box(shape.knob, shape.size * look.knobSize, look.stickKnob, colour);
     } else {
       const render::Texture* icon = look.button;
-      if (auto it = look.buttonIcons.find(shape.axis); it != look.buttonIcons.end()) icon = it->second;
+      if (auto it = look.buttonIcons.find(shape.axis); !shape.axis.empty() && it != look.buttonIcons.end()) {
+        icon = it->second;
+      } else if (auto named = look.buttonIcons.find(shape.button); !shape.button.empty() && named != look.buttonIcons.end()) {
+        icon = named->second;
+      }
       box(shape.centre, shape.size, icon, colour);
     }
   }

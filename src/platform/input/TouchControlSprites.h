@@ -21,7 +21,7 @@ struct TouchControlLook {
   const render::Texture* stickBase = nullptr;  // null: a plain square
   const render::Texture* stickKnob = nullptr;
   const render::Texture* button = nullptr;     // buttons without an icon of their own
-  std::map<std::string, const render::Texture*> buttonIcons;  // by the button's axis name ("throttle")
+  std::map<std::string, const render::Texture*> buttonIcons;  // by the button's axis name ("throttle"), else its button name ("Fire1")
   glm::vec4 idle{1, 1, 1, 0.45f};
   glm::vec4 held{1, 1, 1, 0.85f};
   float knobSize = 0.5f;  // knob diameter as a fraction of the travel diameter

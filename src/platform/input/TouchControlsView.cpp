@@ -34,6 +34,7 @@ void TouchControlsView::OnWake() {
   knob_ = Load(stickKnob);
   up_ = Load(throttleIcon);
   down_ = Load(deThrottleIcon);
+  fire_ = Load(fireIcon);
 }
 
 void TouchControlsView::OnEnabled() {
@@ -48,6 +49,7 @@ void TouchControlsView::OnEnabled() {
     look.stickKnob = view->knob_.get();
     look.buttonIcons["throttle"] = view->up_.get();
     look.buttonIcons["deThrottle"] = view->down_.get();
+    look.buttonIcons["Fire1"] = view->fire_.get();
     look.idle.a = view->idleOpacity;
     look.held.a = view->heldOpacity;
     AddTouchControlSprites(input.TouchControls(), input.State().ScreenSize(),

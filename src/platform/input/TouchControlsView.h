@@ -19,6 +19,7 @@ class TouchControlsView : public Component {
   std::string stickKnob = "joystick_knob";
   std::string throttleIcon = "throttle_up";      // the button feeding "throttle"
   std::string deThrottleIcon = "throttle_down";  // the button feeding "deThrottle"
+  std::string fireIcon = "tree_blast";           // the button holding "Fire1" (the tree blast)
   float idleOpacity = 0.45f;                     // = 0.45; 0..1
   float heldOpacity = 0.85f;                     // = 0.85; 0..1, while a finger holds the control
 
@@ -27,6 +28,7 @@ class TouchControlsView : public Component {
     r.Field("stickKnob", &TouchControlsView::stickKnob);
     r.Field("throttleIcon", &TouchControlsView::throttleIcon);
     r.Field("deThrottleIcon", &TouchControlsView::deThrottleIcon);
+    r.Field("fireIcon", &TouchControlsView::fireIcon);
     r.Field("idleOpacity", &TouchControlsView::idleOpacity).Range(0, 1);
     r.Field("heldOpacity", &TouchControlsView::heldOpacity).Range(0, 1);
   }
@@ -41,7 +43,7 @@ class TouchControlsView : public Component {
  private:
   std::unique_ptr<render::Texture> Load(const std::string& name) const;
 
-  std::unique_ptr<render::Texture> base_, knob_, up_, down_;
+  std::unique_ptr<render::Texture> base_, knob_, up_, down_, fire_;
   int painter_ = 0;
 };
 

@@ -17,7 +17,7 @@ struct QualitySettings {
   int particleBudget = 500;      // live particles drawn per frame, shared by all systems
   int triangleBudget = 25000;    // what a frame of the outdoor benchmark scene may draw
   int bloomLevels = 16;          // most halving levels a bloom may use (each is two passes)
-  int shadowTaps = 4;            // filtered shadow-map comparisons per pixel: 1 (hard-ish edges) or 4 (soft)
+  int shadowTaps = 4;            // shadow-map comparisons per pixel: 1 (the nearest texel) or 4 (filtered, soft)
   bool pixelShading = true;      // false: the ground and the water are lit per corner, their pixels interpolate
 };
 

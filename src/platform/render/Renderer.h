@@ -1,6 +1,6 @@
-// Draws a DrawList into a picture with OpenGL ES 3: sun shadow map, sky, terrain chunks by level of detail,
-// culled and instanced meshes by level of detail, transparent meshes far to near, particles, lines, the
-// image-effect chain, then screen sprites. One per GL context; the render system calls it once per frame
+// Draws a DrawList into a picture with OpenGL ES 3: sun shadow map, culled and instanced meshes by level of
+// detail near to far, terrain chunks by level of detail, water, sky, transparent meshes far to near, particles,
+// lines, the image-effect chain, then screen sprites. One per GL context; the render system calls it once per frame
 // (headless: only when a picture is asked for). Needs the context current on the calling thread.
 #pragma once
 

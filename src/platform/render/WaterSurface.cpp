@@ -25,6 +25,7 @@ glm::vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 void WaterSurface::BuildDepthMap() {
   const TerrainRenderer* terrain = TerrainRenderer::Active(GetEngine());
   const render::Terrain* data = terrain ? terrain->Data() : nullptr;
+  if (terrain) seabed_ = terrain->sandColor;
   const float level = GetTransform().Position().y;
   if (data == mappedTerrain_ && level == mappedLevel_ && shallowDepth == mappedShallowDepth_ && (depthMap_ || !data))
     return;
@@ -100,8 +101,7 @@ void WaterSurface::AddTo(render::DrawList& list, Vec3 camera, double time) {
   w.shoreArea = shoreArea_;
   w.mapDepth = shallowDepth * kMapDepth;
   w.shallowDepth = shallowDepth;
-  if (const TerrainRenderer* terrain = TerrainRenderer::Active(GetEngine()))
-    w.seabedColour = Rgb(terrain->sandColor);
+  w.seabedColour = Rgb(seabed_);
   list.waters.push_back(std::move(w));
 }
 

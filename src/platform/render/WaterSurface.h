@@ -54,6 +54,7 @@ class WaterSurface : public Component {
   std::shared_ptr<render::Texture> depthMap_;
   const render::Terrain* mappedTerrain_ = nullptr;  // the terrain the depth map was read from
   float mappedLevel_ = 0, mappedShallowDepth_ = 0;
+  Color seabed_{0.86f, 0.8f, 0.58f, 1};  // the active ground's sand, seen through the shallows
   glm::vec4 shoreArea_{0.0f};
   std::vector<std::uint8_t> depths_;  // the depth map's texels, kept for DepthAt
   int depthSide_ = 0;

@@ -189,5 +189,32 @@ TEST_F(TwoFingers, SpritesShowWhereTheControlsAndFingersAre) {
   EXPECT_EQ(sprites[5].texture, nullptr);  // the other button has no icon here
 }
 
+// A button that feeds no axis (the tree blast's "Fire1") finds its icon by its button name; one with an axis
+// keeps its axis's icon even when its button has one too; a button named nowhere is drawn plain.
+TEST_F(TwoFingers, ButtonsWithoutAnAxisTakeTheIconOfTheirButtonName) {
+  render::Texture up(render::Image(2, 2)), blast(render::Image(2, 2));
+  TouchControlLook look;
+  look.buttonIcons["throttle"] = &up;
+  look.buttonIcons["Fire1"] = &blast;
+  const size_t before = controls.Shapes().size();
+  TouchButton fire;
+  fire.button = "Fire1";
+  controls.AddButton(fire);
+  TouchButton both;
+  both.axis = "throttle";
+  both.button = "Fire1";
+  controls.AddButton(both);
+  TouchButton other;
+  other.button = "Jump";
+  controls.AddButton(other);
+  render::SpriteBatch batch;
+  AddTouchControlSprites(controls, {1280, 720}, {1280, 720}, look, batch);
+  const auto& sprites = batch.Sprites();
+  ASSERT_EQ(sprites.size(), before + 2 + 3);  // the sticks draw two sprites each
+  EXPECT_EQ(sprites[sprites.size() - 3].texture, &blast);
+  EXPECT_EQ(sprites[sprites.size() - 2].texture, &up);
+  EXPECT_EQ(sprites[sprites.size() - 1].texture, nullptr);
+}
+
 }  // namespace
 }  // namespace sky

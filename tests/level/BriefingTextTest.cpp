@@ -1,0 +1,55 @@
+// The HUD's screens as a player reads them: every level's briefing, written per level, fits the briefing panel
+// (laid out in the real text widget with the game's own font, between the title and the start button), and the
+// tutorial hints stay under the briefing, pause and end screens.
+#include <string>
+
+#include "GameplayFlight.h"
+#include "hud/UI_Manager.h"
+#include "level/Mission.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFonts.h"
+#include "platform/ui/UiSystem.h"
+
+namespace sky::test {
+namespace {
+
+TEST(Briefings, EveryLevelsBriefingFitsItsPanel) {
+  GameplayFlight g;
+  g.Start(0, 0);
+  UiFonts& fonts = g.sim.engine().System<UiSystem>().Fonts();
+  if (!fonts.Face(false)) GTEST_SKIP() << "the DejaVu font files are not installed";
+  UI_Manager* hud = UI_Manager::instance.Get();
+  ASSERT_NE(hud, nullptr);
+  Text* text = hud->brefingText.Get();
+  ASSERT_NE(text, nullptr);
+  int levels = 0;
+  for (const char* chapter : {"Missions/Chapter0", "Missions/Chapter1", "Missions/Chapter2"}) {
+    Node* node = g.sim.Find(chapter);
+    ASSERT_NE(node, nullptr) << chapter;
+    for (Mission* m : node->GetAllInChildren<Mission>(true)) {
+      ++levels;
+      EXPECT_FALSE(m->breafingText.empty()) << m->GetNode().Path();
+      text->SetText(m->breafingText);
+      const TextLayoutResult& laid = text->Layout(fonts);
+      EXPECT_TRUE(laid.fits) << m->GetNode().Path() << ": " << laid.lineCount << " lines at size " << laid.fontSize;
+    }
+  }
+  EXPECT_GE(levels, 24);
+}
+
+TEST(Briefings, TutorialHintsDrawUnderTheBriefingPauseAndEndScreens) {
+  GameplayFlight g;
+  g.Start(0, 0);
+  UI_Manager* hud = UI_Manager::instance.Get();
+  ASSERT_NE(hud, nullptr);
+  Node* tutorial = hud->GetNode().FindChild("Tutorial");
+  ASSERT_NE(tutorial, nullptr);
+  for (const Ref<Node>& screen : {hud->Breafing_UI, hud->pause_UI, hud->gameOver_UI}) {
+    ASSERT_NE(screen.Get(), nullptr);
+    ASSERT_EQ(screen.Get()->Parent(), tutorial->Parent());
+    EXPECT_LT(tutorial->SiblingIndex(), screen.Get()->SiblingIndex()) << screen.Get()->Name();
+  }
+}
+
+}  // namespace
+}  // namespace sky::test
