@@ -124,13 +124,13 @@ TEST(LevelFlowScenario, BootMenuLandingLevelAndBack) {
   EXPECT_FALSE(g.SceneLive("MainMenue"));
   EXPECT_TRUE(g.SceneLive("Envoirnment_b"));
   EXPECT_EQ(CustomSceneManager::CurrentSession(), GameSession::Story);
-  EXPECT_EQ(g.gm().playerHeli.Get(), g.sim.Find("TestHeli"));
+  EXPECT_EQ(g.gm().playerHeli.Get(), g.sim.Find("Heli01"));
   ASSERT_NE(g.gm().PlayerEngine(), nullptr);
   // the rope hangs between the helicopter's two line points
   EXPECT_EQ(g.sim.Get<LineRendrerLine>("Rope")->pos1.Get(), g.gm().PlayerEngine()->attachmentPoint_2.Get());
   EXPECT_EQ(g.sim.Get<LineRendrerLine>("Rope")->pos2.Get(), g.gm().PlayerEngine()->attachmentPoint.Get());
   // the main and chase rigs look at and follow it, the tower rig looks at it
-  Node* heli = g.sim.Find("TestHeli");
+  Node* heli = g.sim.Find("Heli01");
   EXPECT_EQ(g.sim.Get<FreeLookCamera>("Cameras/MainRig")->lookAt.Get(), heli);
   EXPECT_EQ(g.sim.Get<VirtualCamera>("Cameras/ChaseRig")->follow.Get(), heli);
   EXPECT_EQ(g.sim.Get<VirtualCamera>("Cameras/SideRig")->lookAt.Get(), heli);
