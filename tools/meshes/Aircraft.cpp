@@ -59,23 +59,6 @@ void Fin(MeshBuilder& b, float y0, float y1, float rootLead, float rootChord, fl
   }, c);
 }
 
-// A tube (or cone) from a to c, `sides` facets.
-void Tube(MeshBuilder& b, vec3 a, vec3 c, float radiusA, float radiusC, int sides, vec4 colour, bool capped = true) {
-  const vec3 d = c - a;
-  const float length = glm::length(d);
-  const vec3 dir = d / length, up(0, 1, 0);
-  glm::mat4 turn(1.0f);
-  const vec3 axis = glm::cross(up, dir);
-  if (glm::length(axis) > 1e-5f) {
-    turn = glm::rotate(glm::mat4(1.0f), std::acos(glm::clamp(glm::dot(up, dir), -1.0f, 1.0f)), glm::normalize(axis));
-  } else if (dir.y < 0) {
-    turn = Rotate(180, {1, 0, 0});
-  }
-  const size_t from = b.VertexCount();
-  b.Cylinder({0, 0, 0}, length, radiusA, radiusC, sides, colour, capped);
-  b.Transform(from, Translate(a) * turn);
-}
-
 // Recolours the triangles added since `from` whose middle satisfies `where` (a painted band).
 template <class Where>
 void Repaint(MeshBuilder& b, size_t from, vec4 colour, Where where) {

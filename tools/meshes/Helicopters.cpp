@@ -29,23 +29,6 @@ struct Layout {
 };
 
 
-// A tube (or cone) from a to c.
-void Strut(MeshBuilder& b, vec3 a, vec3 c, float radiusA, float radiusC, int sides, vec4 colour) {
-  const vec3 d = c - a;
-  const float length = glm::length(d);
-  const vec3 dir = d / length, up(0, 1, 0);
-  glm::mat4 turn(1.0f);
-  const vec3 axis = glm::cross(up, dir);
-  if (glm::length(axis) > 1e-5f) {
-    turn = glm::rotate(glm::mat4(1.0f), std::acos(glm::clamp(glm::dot(up, dir), -1.0f, 1.0f)), glm::normalize(axis));
-  } else if (dir.y < 0) {
-    turn = Rotate(180, {1, 0, 0});
-  }
-  const size_t from = b.VertexCount();
-  b.Cylinder({0, 0, 0}, length, radiusA, radiusC, sides, colour);
-  b.Transform(from, Translate(a) * turn);
-}
-
 // Recolours what was added since `from` where `where` holds (a painted band, a white belly).
 void Repaint(MeshBuilder& b, size_t from, vec4 colour, const std::function<bool(vec3)>& where) {
   // Flat-shaded triangles own their vertices, so one whole triangle is recoloured by the middle of its extent
@@ -87,9 +70,9 @@ void TailRotor(MeshBuilder& b, int blades, float radius, vec4 blade, vec4 tip) {
 void Skids(MeshBuilder& b, float halfWidth, float back, float front, float bellyY, std::initializer_list<float> struts) {
   for (float side : {-1.0f, 1.0f}) {
     const float x = side * halfWidth;
-    Strut(b, {x, 0.09f, back}, {x, 0.09f, front}, 0.08f, 0.08f, 6, paint::darkGrey);
-    Strut(b, {x, 0.09f, front}, {x, 0.38f, front + 0.35f}, 0.08f, 0.07f, 6, paint::darkGrey);
-    for (float z : struts) Strut(b, {x, 0.09f, z}, {x * 0.6f, bellyY, z}, 0.06f, 0.06f, 5, paint::darkGrey);
+    Tube(b, {x, 0.09f, back}, {x, 0.09f, front}, 0.08f, 0.08f, 6, paint::darkGrey);
+    Tube(b, {x, 0.09f, front}, {x, 0.38f, front + 0.35f}, 0.08f, 0.07f, 6, paint::darkGrey);
+    for (float z : struts) Tube(b, {x, 0.09f, z}, {x * 0.6f, bellyY, z}, 0.06f, 0.06f, 5, paint::darkGrey);
   }
 }
 
@@ -99,7 +82,7 @@ void Wheel(MeshBuilder& b, vec3 centre, float radius, vec3 top) {
   b.Cylinder({0, -0.11f, 0}, 0.22f, radius, radius, 10, paint::rubber);
   b.Cylinder({0, -0.12f, 0}, 0.24f, radius * 0.5f, radius * 0.5f, 6, paint::grey);
   b.Transform(from, Translate(centre) * Rotate(90, {0, 0, 1}));
-  Strut(b, centre, top, 0.07f, 0.07f, 5, paint::grey);
+  Tube(b, centre, top, 0.07f, 0.07f, 5, paint::grey);
 }
 
 Model Assemble(const std::string& name, Parts& p, const Layout& l) {
@@ -136,7 +119,7 @@ Model Sparrow() {
   p.body.Sphere({0, 1.15f, 0.35f}, {0.95f, 0.6f, 1.25f}, 4, 8, paint::yellow);            // tub under the bubble
   p.body.Box({0, 1.65f, -0.6f}, {0.9f, 0.8f, 1.1f}, paint::yellow);                       // engine deck
   p.body.Cylinder({0, 2.05f, 0}, 0.4f, 0.16f, 0.12f, 6, paint::darkGrey);                 // mast
-  Strut(p.body, {0, 1.5f, -1.0f}, {0, 1.8f, -5.2f}, 0.2f, 0.09f, 6, paint::white);        // boom
+  Tube(p.body, {0, 1.5f, -1.0f}, {0, 1.8f, -5.2f}, 0.2f, 0.09f, 6, paint::white);        // boom
   p.body.Box({0, 2.2f, -5.2f}, {0.1f, 0.95f, 0.6f}, paint::yellow);                      // fin
   p.body.Box({0, 1.4f, -5.1f}, {0.08f, 0.55f, 0.4f}, paint::yellow);
   p.body.Box({0, 1.8f, -4.4f}, {1.3f, 0.06f, 0.35f}, paint::white);                      // tail plane
@@ -155,15 +138,15 @@ Model Hornet() {
   p.body.Sphere({0, 1.5f, 0.5f}, {0.62f, 0.75f, 3.0f}, 5, 8, paint::olive);
   Repaint(p.body, hull, paint::oliveDark, [](vec3 c) { return c.y < 1.2f; });  // dark belly
   p.body.Sphere({0, 1.15f, 3.35f}, {0.3f, 0.3f, 0.3f}, 3, 6, paint::darkGrey);    // nose sensor
-  Strut(p.body, {0, 0.95f, 2.6f}, {0, 0.9f, 3.7f}, 0.07f, 0.05f, 5, paint::darkGrey);  // chin gun
+  Tube(p.body, {0, 0.95f, 2.6f}, {0, 0.9f, 3.7f}, 0.07f, 0.05f, 5, paint::darkGrey);  // chin gun
   for (float side : {-1.0f, 1.0f}) {
-    Strut(p.body, {side * 0.62f, 2.1f, -0.9f}, {side * 0.62f, 2.1f, 0.7f}, 0.32f, 0.28f, 7, paint::oliveDark);  // engines
-    Strut(p.body, {side * 1.45f, 1.42f, -0.5f}, {side * 1.45f, 1.42f, 0.9f}, 0.17f, 0.17f, 6, paint::darkGrey);  // pods
-    Strut(p.body, {side * 1.45f, 1.42f, 0.9f}, {side * 1.45f, 1.42f, 1.2f}, 0.17f, 0.0f, 6, paint::red);
+    Tube(p.body, {side * 0.62f, 2.1f, -0.9f}, {side * 0.62f, 2.1f, 0.7f}, 0.32f, 0.28f, 7, paint::oliveDark);  // engines
+    Tube(p.body, {side * 1.45f, 1.42f, -0.5f}, {side * 1.45f, 1.42f, 0.9f}, 0.17f, 0.17f, 6, paint::darkGrey);  // pods
+    Tube(p.body, {side * 1.45f, 1.42f, 0.9f}, {side * 1.45f, 1.42f, 1.2f}, 0.17f, 0.0f, 6, paint::red);
   }
   p.body.Box({0, 1.62f, 0.1f}, {2.9f, 0.1f, 0.8f}, paint::olive);                        // stub wings
   p.body.Cylinder({0, 2.3f, 0.3f}, 0.6f, 0.18f, 0.14f, 6, paint::darkGrey);              // mast
-  Strut(p.body, {0, 1.75f, -2.0f}, {0, 2.05f, -6.8f}, 0.4f, 0.16f, 7, paint::olive);     // boom
+  Tube(p.body, {0, 1.75f, -2.0f}, {0, 2.05f, -6.8f}, 0.4f, 0.16f, 7, paint::olive);     // boom
   p.body.Box({0, 2.65f, -6.85f}, {0.14f, 1.4f, 0.8f}, paint::olive);                     // fin
   p.body.Box({0, 2.0f, -6.2f}, {1.8f, 0.08f, 0.45f}, paint::oliveDark);                  // tail plane
   p.glass.Sphere({0, 1.95f, 1.95f}, {0.48f, 0.45f, 0.85f}, 4, 8, paint::glass);          // gunner
@@ -184,11 +167,11 @@ Model Liner() {
   p.body.Box({0, 1.45f, -0.1f}, {2.54f, 0.3f, 5.04f}, paint::blue);                      // cheat line
   p.body.Box({0, 3.15f, -0.3f}, {1.6f, 0.6f, 2.8f}, paint::grey);                        // engine housing
   for (float side : {-1.0f, 1.0f}) {
-    Strut(p.body, {side * 0.5f, 3.15f, -1.7f}, {side * 0.5f, 3.15f, -2.1f}, 0.22f, 0.26f, 6, paint::darkGrey);
+    Tube(p.body, {side * 0.5f, 3.15f, -1.7f}, {side * 0.5f, 3.15f, -2.1f}, 0.22f, 0.26f, 6, paint::darkGrey);
     p.body.Box({side * 1.5f, 0.95f, -0.4f}, {0.6f, 0.5f, 1.6f}, paint::blue);             // sponsons
   }
   p.body.Cylinder({0, 3.4f, 0}, 0.3f, 0.2f, 0.16f, 6, paint::darkGrey);                  // mast
-  Strut(p.body, {0, 2.35f, -2.4f}, {0, 2.75f, -8.0f}, 0.62f, 0.22f, 8, paint::white);     // boom
+  Tube(p.body, {0, 2.35f, -2.4f}, {0, 2.75f, -8.0f}, 0.62f, 0.22f, 8, paint::white);     // boom
   p.body.Box({0, 3.45f, -8.05f}, {0.16f, 1.6f, 1.0f}, paint::blue);                      // fin
   p.body.Box({0, 2.75f, -7.4f}, {2.4f, 0.1f, 0.6f}, paint::white);                       // tail plane
   p.glass.Sphere({0, 2.1f, 2.85f}, {1.0f, 0.65f, 0.85f}, 3, 8, paint::glass);            // cockpit
@@ -211,13 +194,13 @@ Model Guardian() {
   Repaint(p.body, hull, paint::white, [](vec3 c) { return c.y < 1.3f; });
   p.body.Box({0, 2.62f, 0}, {1.0f, 0.55f, 1.9f}, paint::white);                          // engine housing
   p.body.Cylinder({0, 2.85f, 0.1f}, 0.3f, 0.18f, 0.14f, 6, paint::darkGrey);             // mast
-  Strut(p.body, {0, 1.7f, -1.6f}, {0, 2.1f, -6.45f}, 0.5f, 0.2f, 7, paint::red);          // boom
+  Tube(p.body, {0, 1.7f, -1.6f}, {0, 2.1f, -6.45f}, 0.5f, 0.2f, 7, paint::red);          // boom
   const size_t tail = p.body.VertexCount();
   p.body.Box({0, 2.8f, -6.5f}, {0.14f, 1.4f, 0.8f}, paint::red);                         // fin
   Repaint(p.body, tail, paint::white, [](vec3 c) { return c.y > 3.1f; });                // white fin tip
   p.body.Box({0, 2.05f, -5.8f}, {1.8f, 0.08f, 0.5f}, paint::white);                      // tail plane
   p.body.Box({1.3f, 2.25f, 0.6f}, {0.6f, 0.14f, 0.14f}, paint::grey);                    // winch arm
-  Strut(p.body, {1.6f, 2.0f, 0.6f}, {1.6f, 2.25f, 0.6f}, 0.12f, 0.12f, 6, paint::darkGrey);  // winch drum
+  Tube(p.body, {1.6f, 2.0f, 0.6f}, {1.6f, 2.25f, 0.6f}, 0.12f, 0.12f, 6, paint::darkGrey);  // winch drum
   p.body.Sphere({0.45f, 0.72f, 2.0f}, {0.18f, 0.18f, 0.18f}, 3, 6, paint::yellow);       // searchlight
   p.glass.Sphere({0, 1.9f, 1.95f}, {0.95f, 0.7f, 1.1f}, 4, 8, paint::glass);
   p.glass.Box({1.21f, 1.75f, 0.6f}, {0.04f, 0.6f, 1.0f}, paint::glass);                  // door windows
@@ -236,9 +219,9 @@ Model Mule() {
   p.body.Sphere({0, 2.7f, 2.9f}, {1.1f, 1.2f, 1.4f}, 4, 8, paint::orange);               // cockpit pod
   p.body.Box({0, 2.18f, -0.4f}, {1.0f, 0.3f, 1.4f}, paint::darkGrey);                    // hook frame
   for (float side : {-1.0f, 1.0f})
-    Strut(p.body, {side * 0.78f, 3.75f, -1.3f}, {side * 0.78f, 3.75f, 1.2f}, 0.46f, 0.42f, 8, paint::grey);  // engines
+    Tube(p.body, {side * 0.78f, 3.75f, -1.3f}, {side * 0.78f, 3.75f, 1.2f}, 0.46f, 0.42f, 8, paint::grey);  // engines
   p.body.Cylinder({0, 3.55f, -0.3f}, 0.9f, 0.24f, 0.2f, 6, paint::darkGrey);              // mast
-  Strut(p.body, {0, 3.1f, -3.7f}, {0, 3.65f, -9.2f}, 0.58f, 0.25f, 8, paint::orange);     // boom
+  Tube(p.body, {0, 3.1f, -3.7f}, {0, 3.65f, -9.2f}, 0.58f, 0.25f, 8, paint::orange);     // boom
   p.body.Box({0, 4.45f, -9.25f}, {0.18f, 1.8f, 1.1f}, paint::orange);                    // fin
   p.body.Box({0, 3.65f, -8.6f}, {2.6f, 0.1f, 0.6f}, paint::darkGrey);                    // tail plane
   p.glass.Sphere({0, 3.0f, 3.55f}, {0.9f, 0.8f, 0.8f}, 3, 8, paint::glass);
@@ -261,7 +244,7 @@ Model Falcon() {
   p.body.Sphere({0, 1.3f, 0.6f}, {1.12f, 0.1f, 3.02f}, 2, 10, paint::gold);             // the gold line round it
   p.body.Sphere({0, 2.3f, -0.3f}, {0.75f, 0.45f, 1.7f}, 3, 8, paint::graphite);         // faired engine
   p.body.Cylinder({0, 2.55f, 0}, 0.3f, 0.16f, 0.12f, 6, paint::darkGrey);                // mast
-  Strut(p.body, {0, 1.6f, -1.8f}, {0, 1.9f, -5.7f}, 0.48f, 0.28f, 8, paint::graphite);   // boom
+  Tube(p.body, {0, 1.6f, -1.8f}, {0, 1.9f, -5.7f}, 0.48f, 0.28f, 8, paint::graphite);   // boom
   {  // the shroud round the tail rotor: a ring turned to face sideways
     const size_t from = p.body.VertexCount();
     p.body.Torus({0, 0, 0}, 0.78f, 0.17f, 14, 5, paint::graphite);
