@@ -6,7 +6,9 @@
 #include "GameplayFlight.h"
 #include "hud/UI_Manager.h"
 #include "level/Mission.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiFonts.h"
 #include "platform/ui/UiSystem.h"
 
@@ -49,6 +51,19 @@ TEST(Briefings, TutorialHintsDrawUnderTheBriefingPauseAndEndScreens) {
     ASSERT_EQ(screen.Get()->Parent(), tutorial->Parent());
     EXPECT_LT(tutorial->SiblingIndex(), screen.Get()->SiblingIndex()) << screen.Get()->Name();
   }
+  // The lessons' own hint canvases at the top of the screen sort under the HUD's canvas, so its briefing, pause
+  // and end screens cover them (a hint low on the screen, over nothing of the HUD's, may sort above it).
+  const Canvas* hudCanvas = hud->GetNode().Get<Canvas>();
+  ASSERT_NE(hudCanvas, nullptr);
+  int topHints = 0;
+  for (Canvas* canvas : g.sim.Find("Missions")->GetAllInChildren<Canvas>(true)) {
+    Node* frame = canvas->GetNode().FindChild("Frame");
+    const UiRect* rect = frame ? frame->Get<UiRect>() : nullptr;
+    if (!rect || rect->anchorMin.y < 1.0f) continue;
+    ++topHints;
+    EXPECT_LT(canvas->sortingOrder, hudCanvas->sortingOrder) << canvas->GetNode().Path();
+  }
+  EXPECT_GT(topHints, 0);
 }
 
 }  // namespace
