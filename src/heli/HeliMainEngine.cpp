@@ -197,6 +197,11 @@ void HeliMainEngine::SwitchEngine(bool on) {
   }
 }
 
+bool HeliMainEngine::TouchdownMayCrash() const {
+  const float drop = std::max(0.0f, distanceToGround);
+  return currentSpeed * currentSpeed + 2.0f * kStandardGravity * drop > kCrashSpeed * kCrashSpeed;
+}
+
 void HeliMainEngine::OnContact(const Contact& /*contact*/) {
   if (currentSpeed > kCrashSpeed && !hasCrashed) {
     hasCrashed = true;

@@ -138,6 +138,10 @@ class HeliMainEngine : public Component, public LevelHelicopter {
 
   // What the level flow reads and the HUD's engine toggle drives.
   bool IsGrounded() const override { return isGrounded; }
+  bool HasCrashed() const override { return hasCrashed; }
+  // Falling freely from here, the speed at touchdown would pass the crash speed (the height ray counts from the
+  // node's origin, so the last metre or two are a margin).
+  bool TouchdownMayCrash() const override;
   Node* RopeTop() const override { return attachmentPoint_2.Get(); }
   Node* RopeHook() const override { return attachmentPoint.Get(); }
   // The engine toggle: the switch, then the ramp and the engine sound.

@@ -1,9 +1,12 @@
 // Crashes a player can fly into, in the real gameplay scene with a catalogue helicopter: the engine switched off
 // at cruise height, and a full-speed flight into the hospital's wall. Both end the level through the crash rule,
 // with the explosions (particles and sound) at the rotors and the wreck on fire. Going down into the sea ditches
-// the helicopter: a crash at any speed, with its splash and no fire; hovering low over the water does not.
+// the helicopter: a crash at any speed, with its splash and no fire; hovering low over the water does not. A crash
+// onto a level's landing pad fails the level like any other.
 #include "GameplayFlight.h"
 #include "core/DataHandler.h"
+#include "level/Mission.h"
+#include "platform/anim/TimelineDirector.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/WaterSurface.h"
@@ -64,6 +67,80 @@ TEST(CrashInPlay, FlyingIntoABuildingAtFullSpeedCrashes) {
   for (int i = 0; i < 60 * 40 && !g.heli().hasCrashed && g.Playing(); ++i) g.sim.Frames(1);
   ExpectCrashEndsTheLevel(g);
 }
+
+// Level 1.3 ("Touchdown"): through both flags, so the runway's landing pad is live, then over the pad at `height`
+// metres above it, `aside` metres off its centre along the runway; the pad's centre.
+Vec3 OverTheRunwayPad(GameplayFlight& g, float height, float aside) {
+  Node* level = g.gm().theLevel.Get();
+  EXPECT_TRUE(level && level->Name() == "Level2_Touchdown");
+  Node* flag1 = g.sim.Find("Missions/Chapter0/Level2_Touchdown/Flag1");
+  Node* flag2 = g.sim.Find("Missions/Chapter0/Level2_Touchdown/Flag2");
+  Node* pad = g.sim.Find("Missions/Chapter0/Level2_Touchdown/RunwayPad");
+  EXPECT_TRUE(flag1 && flag2 && pad);
+  if (!flag1 || !flag2 || !pad) return Vec3(0);
+  // The lesson opens with a shot of the runway; its briefing comes again after it.
+  Mission* mission = g.gm().TheMission();
+  Node* cutscene = mission && mission->_director.Get() ? mission->_director->GetNode().Parent() : nullptr;
+  for (int i = 0; i < 60 * 20 && cutscene && cutscene->ActiveInHierarchy(); ++i) g.sim.Frames(1);
+  EXPECT_FALSE(cutscene && cutscene->ActiveInHierarchy());
+  g.hud().OnConfirmBreafing();
+  g.sim.Frames(1);
+  g.pilot->TakeOff();
+  g.pilot->FlyThrough(flag1->GetTransform().Position());
+  g.pilot->FlyThrough(flag2->GetTransform().Position());
+  EXPECT_TRUE(g.Fly(120)) << "still " << g.pilot->Current();
+  EXPECT_TRUE(pad->ActiveInHierarchy()) << "the flags lead to the pad";
+  const Vec3 centre = pad->GetTransform().Position();
+  const Vec3 over = centre + Vec3(0, 0, aside);
+  g.pilot->minClearance = 0;
+  g.pilot->HoverOver(over, g.Surface(over) + height, 3);
+  EXPECT_TRUE(g.Fly(120)) << "still " << g.pilot->Current();
+  EXPECT_FALSE(g.heli().hasCrashed);
+  return centre;
+}
+
+// A wreck that comes to rest on the level's landing pad is still a crash: the level fails, nothing is saved or
+// credited as completed. Dropped with the engine off from a hover over the pad, and over its edge.
+struct PadCrash {
+  const char* name;
+  float aside;  // metres off the pad's centre
+};
+
+class CrashOntoThePad : public ::testing::TestWithParam<PadCrash> {};
+
+TEST_P(CrashOntoThePad, TheWreckOnTheLandingPadFailsTheLevel) {
+  GameplayFlight g;
+  g.Start(0, 2);
+  const int cash = DataHandler::Instance()->GetData("cash");
+  const Vec3 pad = OverTheRunwayPad(g, 90, GetParam().aside);
+  g.hud().SetEngineToggle(false);
+  bool everOnThePad = false;
+  for (int i = 0; i < 60 * 8 && g.Playing(); ++i) {
+    g.sim.Frames(1);
+    everOnThePad = everOnThePad || (g.heli().hasCrashed && g.gm().wantedSpot && g.heli().isGrounded);
+  }
+  ASSERT_TRUE(g.heli().hasCrashed) << "at " << g.At().x << " " << g.At().y << " " << g.At().z << " outcome "
+                                   << int(g.gm().GetOutcome());
+  EXPECT_TRUE(everOnThePad) << "the wreck came to rest " << glm::length(Vec2(g.At().x - pad.x, g.At().z - pad.z))
+                            << " m from the pad's centre, outside it";
+  EXPECT_TRUE(g.UntilEnded(5));
+  EXPECT_EQ(g.gm().GetOutcome(), GameManager::Outcome::Failed);
+  EXPECT_FALSE(g.gm().isCompleted);
+  g.sim.GameSeconds(GameManager::kFailedScreenDelay + 0.5);
+  const LevelData& saved = *(*(*DataHandler::Instance()->data.chapters)[0]->c_levels)[2];
+  EXPECT_FALSE(saved.l_cleared) << "a wreck does not clear the level";
+  EXPECT_EQ(saved.stars, 0);
+  EXPECT_EQ(g.gm().lvlRewardCash, 0);
+  EXPECT_EQ(DataHandler::Instance()->GetData("cash"), cash);
+  Node* gameOver = g.hud().gameOver_UI.Get();
+  ASSERT_TRUE(gameOver && gameOver->ChildCount() >= 2);
+  EXPECT_TRUE(gameOver->Child(0)->ActiveInHierarchy()) << "the failure screen";
+  EXPECT_FALSE(gameOver->Child(1)->ActiveInHierarchy()) << "not the completion screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Level1_3, CrashOntoThePad,
+                         ::testing::Values(PadCrash{"OnItsCentre", 0}, PadCrash{"OnItsEdge", 5.5f}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // Out over open sea, 25 m above the water, with the engine running; the sea's height.
 float OutOverTheSea(GameplayFlight& g) {

@@ -289,6 +289,18 @@ void SortNearToFar(std::vector<Bucket>& buckets) {
   std::stable_sort(buckets.begin(), buckets.end(), [](const Bucket& a, const Bucket& b) { return a.nearest < b.nearest; });
 }
 
+// Sends a bucket's instances and draws them all in one call; the caller has set the program and its values.
+void DrawInstances(const Bucket& bucket) {
+  Upload(*bucket.mesh);
+  Mesh::Gpu& gpu = bucket.mesh->GpuState();
+  glBindVertexArray(gpu.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bucket.instances.size() * sizeof(InstanceData)), bucket.instances.data(),
+               GL_STREAM_DRAW);
+  glDrawElementsInstanced(GL_TRIANGLES, GLsizei(bucket.mesh->Indices().size()), GL_UNSIGNED_INT, nullptr,
+                          GLsizei(bucket.instances.size()));
+}
+
 }  // namespace
 
 RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int width, int height) {
@@ -482,14 +494,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
       glUseProgram(sp->Handle());
       glUniformMatrix4fv(sp->Location("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(frame.lightViewProjection));
       for (const Bucket& bucket : casters) {
-        Upload(*bucket.mesh);
-        Mesh::Gpu& gpu = bucket.mesh->GpuState();
-        glBindVertexArray(gpu.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bucket.instances.size() * sizeof(InstanceData)),
-                     bucket.instances.data(), GL_STREAM_DRAW);
-        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(bucket.mesh->Indices().size()), GL_UNSIGNED_INT, nullptr,
-                                GLsizei(bucket.instances.size()));
+        DrawInstances(bucket);
         stats.shadowCasters += int(bucket.instances.size());
         ++stats.drawCalls;
       }
@@ -693,15 +698,8 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
   if (lit && (!opaque.empty() || !blended.empty())) {
     setWorldUniforms(*lit);
     for (const Bucket& bucket : opaque) {
-      Upload(*bucket.mesh);
       setMaterial(*lit, *bucket.material);
-      Mesh::Gpu& gpu = bucket.mesh->GpuState();
-      glBindVertexArray(gpu.vao);
-      glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceVbo);
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bucket.instances.size() * sizeof(InstanceData)),
-                   bucket.instances.data(), GL_STREAM_DRAW);
-      glDrawElementsInstanced(GL_TRIANGLES, GLsizei(bucket.mesh->Indices().size()), GL_UNSIGNED_INT, nullptr,
-                              GLsizei(bucket.instances.size()));
+      DrawInstances(bucket);
       stats.instancesDrawn += int(bucket.instances.size());
       stats.triangles += long(bucket.mesh->TriangleCount() * bucket.instances.size());
       ++stats.drawCalls;
