@@ -827,9 +827,12 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
   RenderTarget& output = im.OutputTarget(framebuffer, width, height);
   bool onOutput = false;
   for (size_t i = 0; i < active.size();) {
-    // Effects after this one that only move its read or change each pixel's colour ride on its last pass.
+    // Effects after this one that it draws together with are skipped; those after them that only move its read
+    // or change each pixel's colour ride on its last pass.
+    const std::span<PostEffect* const> after = std::span<PostEffect* const>(active).subspan(i + 1);
+    const size_t merged = std::min(active[i]->Merges(after), after.size());
     std::vector<FoldedEffect> folds;
-    size_t end = i + 1;
+    size_t end = i + 1 + merged;
     for (; end < active.size(); ++end) {
       FoldedEffect f;
       f.material = active[end]->Fold(f.kind);
@@ -840,7 +843,8 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
     RenderTarget* next = last ? &output : fx.Temporary(sw, sh);
     if (!next) break;
     fx.SetFolds(next, std::move(folds));
-    active[i]->Render(fx, *current, *next);
+    if (merged > 0) active[i]->RenderMerged(fx, after.first(merged), *current, *next);
+    else active[i]->Render(fx, *current, *next);
     fx.SetFolds(nullptr, {});
     if (owned) fx.Release(owned);
     if (last) {
