@@ -88,6 +88,7 @@ void Upload(const Mesh& mesh) {
   }
   glBindVertexArray(0);
   gpu.stale = false;
+  mesh.ReleaseMemoryCopy();
 }
 
 // The ground's vertices in 17 bytes instead of a mesh vertex's 48 (the island's took 14 MB as meshes): the
@@ -488,7 +489,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
         glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceVbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bucket.instances.size() * sizeof(InstanceData)),
                      bucket.instances.data(), GL_STREAM_DRAW);
-        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(bucket.mesh->Indices().size()), GL_UNSIGNED_INT, nullptr,
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(bucket.mesh->IndexCount()), GL_UNSIGNED_INT, nullptr,
                                 GLsizei(bucket.instances.size()));
         stats.shadowCasters += int(bucket.instances.size());
         ++stats.drawCalls;
@@ -585,7 +586,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
       glActiveTexture(GL_TEXTURE1);
       glBindTexture(GL_TEXTURE_2D, w.depth ? w.depth->Handle() : im.whiteTexture);  // white: deep
       glActiveTexture(GL_TEXTURE0);
-      glDrawElementsInstanced(GL_TRIANGLES, GLsizei(w.mesh->Indices().size()), GL_UNSIGNED_INT, nullptr, 1);
+      glDrawElementsInstanced(GL_TRIANGLES, GLsizei(w.mesh->IndexCount()), GL_UNSIGNED_INT, nullptr, 1);
       stats.triangles += long(w.mesh->TriangleCount());
       ++stats.drawCalls;
     }
@@ -700,7 +701,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
       glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceVbo);
       glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bucket.instances.size() * sizeof(InstanceData)),
                    bucket.instances.data(), GL_STREAM_DRAW);
-      glDrawElementsInstanced(GL_TRIANGLES, GLsizei(bucket.mesh->Indices().size()), GL_UNSIGNED_INT, nullptr,
+      glDrawElementsInstanced(GL_TRIANGLES, GLsizei(bucket.mesh->IndexCount()), GL_UNSIGNED_INT, nullptr,
                               GLsizei(bucket.instances.size()));
       stats.instancesDrawn += int(bucket.instances.size());
       stats.triangles += long(bucket.mesh->TriangleCount() * bucket.instances.size());
@@ -723,7 +724,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceVbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(InstanceData)), &b.instance, GL_STREAM_DRAW);
-        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.mesh->Indices().size()), GL_UNSIGNED_INT, nullptr, 1);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.mesh->IndexCount()), GL_UNSIGNED_INT, nullptr, 1);
         stats.instancesDrawn += 1;
         stats.triangles += long(b.mesh->TriangleCount());
         ++stats.drawCalls;
