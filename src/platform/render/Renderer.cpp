@@ -1,5 +1,6 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/render/CompilerCode.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/HudLayer.h"
 #include "platform/render/ParticleSimulation.h"
@@ -224,6 +225,7 @@ struct Renderer::Impl {
   ShaderLibrary shaders;
   PostContext effects;
   HudLayer hud;
+  CompilerCodeReleaser compilerCode;
   std::unique_ptr<RenderTarget> scene, shadow, output;
   std::vector<InstanceData> scratch;
   std::vector<Vertex> vertices;
@@ -241,11 +243,15 @@ Renderer::Renderer(std::filesystem::path shaderFolder, ErrorSink onError)
 Renderer::~Renderer() = default;
 
 void Renderer::SetQuality(int level) {
-  qualityIndex_ = std::clamp(level, 0, kQualityLevelCount - 1);
+  const int index = std::clamp(level, 0, kQualityLevelCount - 1);
+  if (index != qualityIndex_) impl_->compilerCode.Rearm();  // the driver compiles new states of the programs
+  qualityIndex_ = index;
   quality_ = QualityLevel(qualityIndex_);
 }
 
 PostContext& Renderer::Effects() { return impl_->effects; }
+
+void Renderer::SetReleaseCompilerCode(bool release) { impl_->compilerCode.SetEnabled(release); }
 
 RenderStats Renderer::Render(const DrawList& list, RenderTarget& target) {
   return Draw(list, target.Framebuffer(), target.Width(), target.Height());
@@ -888,6 +894,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
   glBindVertexArray(0);
   glUseProgram(0);
   glDepthMask(GL_TRUE);
+  if (im.compilerCode.FrameDrawn(im.shaders.ProgramCount())) ReleaseCompilerCode();
   return stats;
 }
 
