@@ -1,20 +1,32 @@
 // Image effect: digital glitch. Bands of rows slide sideways and the colour channels split by _GlitchEffect
 // (0 = clean, 1 = strong). Pass 1 first darkens each read as the lens-dirt effect would (_RadialAmount), so a
-// dirt pass followed by a glitch pass costs one full-screen pass instead of two.
+// dirt pass followed by a glitch pass costs one full-screen pass instead of two. The merged chain
+// (image_chain.glsl) uses its functions, without its main (EFFECT_PIECES).
 uniform float _GlitchEffect;
-#if PASS == 1
 #include "lens_edge.glsl"
+
+float Hash(float n) { return fract(sin(n * 91.3458) * 47453.5453); }
+
+// Where the pixel at uv reads: its band of rows slid sideways.
+vec2 GlitchUv(vec2 uv) {
+  float band = floor(uv.y * 24.0);
+  float shift = (Hash(band) - 0.5) * step(0.6, Hash(band + 7.0)) * 0.08 * _GlitchEffect;
+  return vec2(uv.x + shift, uv.y);
+}
+
+// Red reads this far to the right of that place, blue as far to the left.
+vec2 GlitchSplit() { return vec2(0.006 * _GlitchEffect, 0.0); }
+
+#ifndef EFFECT_PIECES
+#if PASS == 1
 #define READ(uv) LensEdge(textureLod(_MainTex, uv, 0.0).rgb, uv)
 #else
 #define READ(uv) textureLod(_MainTex, uv, 0.0).rgb
 #endif
 
-float Hash(float n) { return fract(sin(n * 91.3458) * 47453.5453); }
-
 void main() {
-  float band = floor(v_uv.y * 24.0);
-  float shift = (Hash(band) - 0.5) * step(0.6, Hash(band + 7.0)) * 0.08 * _GlitchEffect;
-  vec2 uv = vec2(v_uv.x + shift, v_uv.y);
-  vec2 split = vec2(0.006 * _GlitchEffect, 0.0);
+  vec2 uv = GlitchUv(v_uv);
+  vec2 split = GlitchSplit();
   fragColour = vec4(READ(uv + split).r, READ(uv).g, READ(uv - split).b, 1.0);
 }
+#endif

@@ -11,7 +11,7 @@ vec4 Colour(vec4 colour, vec2 uv) {
   return vec4(mix(colour.rgb, vec3(grey), clamp(_EffectGrayAmount, 0.0, 1.0)), colour.a);
 }
 
-#ifndef FOLD_SNIPPET
+#if !defined(FOLD_SNIPPET) && !defined(EFFECT_PIECES)
 void main() {
 #if PASS <= 1
   vec4 colour = textureLod(_MainTex, v_uv, 0.0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effects/MergedChain.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
@@ -44,6 +45,23 @@ void BloomEffect::OnWake() {
     Log::Error("BloomEffect on {}: lenseDirt: {}; drawing without dirt", GetNode().Path(), error);
 }
 
+void BloomEffect::SetValues(render::EffectMaterial& material) const {
+  material.SetVector("_Filter", Filter(threshold, softThreshold));
+  material.SetFloat("_Intensity", GammaToLinear(intensity));
+  material.SetFloat("_Chromatic", chromatic);
+  material.SetVector("_Color", {colorTint.r, colorTint.g, colorTint.b, colorTint.a});
+  material.SetFloat("_Radius", radius);
+  material.SetFloat("_Hardness", hardness);
+  material.SetTexture("_LenseTex", dirt_.get());
+}
+
+size_t BloomEffect::Merges(std::span<render::PostEffect* const> next) { return MergedChain::Plan(*this, next); }
+
+void BloomEffect::RenderMerged(render::PostContext& context, std::span<render::PostEffect* const> merged,
+                               const render::RenderTarget& source, render::RenderTarget& destination) {
+  MergedChain::Render(*this, merged, context, source, destination);
+}
+
 void BloomEffect::Render(render::PostContext& context, const render::RenderTarget& source,
                          render::RenderTarget& destination) {
   // Lower quality levels cap the chain: each level is a down and an up pass.
@@ -52,12 +70,7 @@ void BloomEffect::Render(render::PostContext& context, const render::RenderTarge
   if (bloomShader.empty() || chain.empty()) return PassThrough(context, source, destination);
   if (bloom_.Shader() != bloomShader) bloom_ = render::EffectMaterial(bloomShader);
 
-  bloom_.SetVector("_Filter", Filter(threshold, softThreshold));
-  bloom_.SetFloat("_Intensity", GammaToLinear(intensity));
-  bloom_.SetFloat("_Chromatic", chromatic);
-  bloom_.SetVector("_Color", {colorTint.r, colorTint.g, colorTint.b, colorTint.a});
-  bloom_.SetFloat("_Radius", radius);
-  bloom_.SetFloat("_Hardness", hardness);
+  SetValues(bloom_);
 
   // Down: each level from the one above it.
   const render::RenderTarget* from = &source;
@@ -88,7 +101,6 @@ void BloomEffect::Render(render::PostContext& context, const render::RenderTarge
   if (debug) {
     context.Blit(*current, destination, &bloom_, DebugBloomPass);
   } else {
-    bloom_.SetTexture("_LenseTex", dirt_.get());
     bloom_.SetImage("_SourceTex", &source);
     context.Blit(*current, destination, &bloom_, dirt_ ? ApplyBloomPass : ApplyBloomWithoutDirtPass);
   }

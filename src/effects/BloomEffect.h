@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,13 @@ class BloomEffect final : public ImageEffect {
   static glm::vec4 Filter(float threshold, float softThreshold);
   static float GammaToLinear(float value);
   const render::EffectMaterial& Material() const { return bloom_; }
+  // Sets the values the bloom shader's functions take (threshold, intensity, tint, fringe, dirt) on `material`.
+  void SetValues(render::EffectMaterial& material) const;
+  bool HasDirt() const { return dirt_ != nullptr; }
+  // With another effect's passes it draws the same as alone (see MergedChain).
+  size_t Merges(std::span<render::PostEffect* const> next) override;
+  void RenderMerged(render::PostContext& context, std::span<render::PostEffect* const> merged,
+                    const render::RenderTarget& source, render::RenderTarget& destination) override;
 
  protected:
   Camera::DepthTextureMode WantedDepth() const override { return depth; }

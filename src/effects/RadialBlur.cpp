@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "effects/MergedChain.h"
+
 namespace sky {
 namespace {
 const std::string samplesProperty = "_Samples";
@@ -25,6 +27,13 @@ const render::EffectMaterial* RadialBlur::Fold(render::FoldedEffect::Kind& kind)
   if (blurMaterial.empty() || Taps(blurAmount, sampleAmount) > 1) return nullptr;
   kind = render::FoldedEffect::Kind::Colour;
   return &Material();
+}
+
+size_t RadialBlur::Merges(std::span<render::PostEffect* const> next) { return MergedChain::Plan(*this, next); }
+
+void RadialBlur::RenderMerged(render::PostContext& context, std::span<render::PostEffect* const> merged,
+                              const render::RenderTarget& source, render::RenderTarget& destination) {
+  MergedChain::Render(*this, merged, context, source, destination);
 }
 
 void RadialBlur::Render(render::PostContext& context, const render::RenderTarget& source,

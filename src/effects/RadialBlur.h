@@ -3,6 +3,7 @@
 // Runs in the camera's effect chain each drawn frame.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "effects/ImageEffect.h"
@@ -36,6 +37,10 @@ class RadialBlur final : public ImageEffect, public GrayScreen {
   // The shader pass for a blur: its number of taps, 1 (one read, grey-out alone) when there is no blur.
   static int Taps(float blurAmount, int samples);
   void SetGrayAmount(float amount) override { grayAmount = amount; }
+  // With the bloom or the blur-dirt-glitch effect after it, the three draw together (see MergedChain).
+  size_t Merges(std::span<render::PostEffect* const> next) override;
+  void RenderMerged(render::PostContext& context, std::span<render::PostEffect* const> merged,
+                    const render::RenderTarget& source, render::RenderTarget& destination) override;
   // The values sent with each picture (tests read them without a GL context).
   const render::EffectMaterial& Material();
 

@@ -12,6 +12,7 @@
 #include "core/DataHandler.h"
 #include "core/ServiceSlot.h"
 #include "core/SoundManager.h"
+#include "hud/HudWidgets.h"
 #include "level/GameManager.h"
 #include "level/LevelHelicopter.h"
 #include "level/Mission.h"
@@ -25,23 +26,10 @@
 #include "platform/ui/UiRect.h"
 
 namespace sky {
-namespace {
-
-void Show(const Ref<Node>& n, bool on) {
-  if (Node* node = n.Get()) node->SetActive(on);
-}
-void ShowChild(const Ref<Node>& n, int index, bool on) {
-  if (Node* node = n.Get())
-    if (Node* child = node->Child(index)) child->SetActive(on);
-}
-void SetText(const Ref<Text>& t, const std::string& s) {
-  if (Text* text = t.Get()) text->SetText(s);
-}
-void PlaySound(const char* name) {
-  if (SoundManager* s = SoundManager::instance.Get()) s->Play(name);
-}
-
-}  // namespace
+using hud::PlaySound;
+using hud::SetText;
+using hud::Show;
+using hud::ShowChild;
 
 void UI_Manager::OnWake() {
   if (UI_Manager* live = instance.Get(); live && live != this) {

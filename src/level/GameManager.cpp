@@ -119,9 +119,12 @@ void GameManager::PlaceCamerasAtStart() {
   heliWasLive_ = heliLive;
 }
 
+// Grounded means the height ray is under 5 m: a helicopter dropping onto the pad is "grounded" a moment before
+// it hits, so the landing counts once a touchdown from there cannot crash, and never after a crash (the failure
+// comes at the end of the crash sequence, while the wreck may lie on the pad).
 void GameManager::CheckComplete() {
   LevelHelicopter* heli = PlayerHeli();
-  if (heli && heli->IsGrounded() && wantedSpot && !isCompleted) {
+  if (heli && heli->IsGrounded() && wantedSpot && !isCompleted && !heli->HasCrashed() && !heli->TouchdownMayCrash()) {
     LevelCompleteSequence();
     isCompleted = true;
   }
@@ -131,6 +134,11 @@ void GameManager::LevelCompleteSequence() {
   if (LevelEnded()) {
     Log::Info("GameManager: level already {}, completion ignored",
               outcome_ == Outcome::Completed ? "completed" : "failed");
+    return;
+  }
+  // The last ring or a full progress bar reached by the wreck on its way down is no completion either.
+  if (LevelHelicopter* heli = PlayerHeli(); heli && heli->HasCrashed()) {
+    Log::Info("GameManager: the helicopter has crashed, completion ignored");
     return;
   }
   outcome_ = Outcome::Completed;

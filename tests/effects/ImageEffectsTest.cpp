@@ -1,9 +1,12 @@
 // The camera image effects: the bloom chain's sizes and values, joining the camera's chain, and each effect
-// drawn on the software renderer (grey-out, pass-through without a material, all three passes of PostEffects).
+// drawn on the software renderer (grey-out, pass-through without a material, all three passes of PostEffects),
+// and the grey-out blur, bloom and blur-dirt-glitch drawn merged against the same effects drawn one by one.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "GlTestContext.h"
 #include "effects/BloomEffect.h"
@@ -11,12 +14,14 @@
 #include "effects/GlitchEffect.h"
 #include "effects/LenseDirt.h"
 #include "effects/LookUpScript.h"
+#include "effects/MergedChain.h"
 #include "effects/PostEffects.h"
 #include "effects/RadialBlur.h"
 #include "effects/RegisterEffectTypes.h"
 #include "level/FindInterface.h"
 #include "platform/render/Camera.h"
 #include "platform/base/Log.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Renderer.h"
@@ -54,6 +59,39 @@ TEST(BloomChainTest, ThresholdKneeAndLinearIntensity) {
   EXPECT_FLOAT_EQ(BloomEffect::GammaToLinear(1), 1);
   EXPECT_NEAR(BloomEffect::GammaToLinear(0.5f), 0.21404f, 1e-4);
   EXPECT_FLOAT_EQ(BloomEffect::GammaToLinear(0), 0);
+}
+
+TEST(MergedChainTest, TwoRadialBlursMergeIntoOneSetOfTaps) {
+  // No blur: one read. One blur keeps its own taps.
+  EXPECT_EQ(MergedChain::MergeTaps(0, 4, 0, 4).count, 1);
+  const MergedChain::Taps one = MergedChain::MergeTaps(0.3f, 4, 0, 1);
+  EXPECT_EQ(one.count, 4);
+  EXPECT_FLOAT_EQ(one.step, 0.1f);
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(one.weights[size_t(k)], 0.25f, 1e-6) << k;
+  EXPECT_EQ(MergedChain::MergeTaps(0, 1, 0.3f, 4).count, 4);  // the same for the chain's blur alone
+
+  // Two blurs of four taps: the 16 reads of the pair lie on 7 places, the middle weighing most. The weights add
+  // up to one and their mean place is the mean of the 16 reads.
+  const float a1 = 0.1f, a2 = 0.2f;
+  const MergedChain::Taps two = MergedChain::MergeTaps(a1, 4, a2, 4);
+  ASSERT_EQ(two.count, 7);
+  float sum = 0, mean = 0, expectedMean = 0;
+  for (int k = 0; k < two.count; ++k) {
+    sum += two.weights[size_t(k)];
+    mean += two.weights[size_t(k)] * two.step * float(k);
+  }
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) {
+      const float t2 = a2 * float(j) / 3, t1 = a1 * float(i) / 3;
+      expectedMean += (t2 + t1 * (1 - t2)) / 16;
+    }
+  EXPECT_NEAR(sum, 1, 1e-5);
+  EXPECT_NEAR(mean, expectedMean, 1e-5);
+  EXPECT_NEAR(two.step * 6, a2 + a1 * (1 - a2), 1e-6) << "the last tap reads as far as the pair does";
+  EXPECT_GT(two.weights[3], two.weights[0]);
+  EXPECT_GT(two.weights[3], two.weights[6]);
+  // Many taps are capped at sixteen.
+  EXPECT_EQ(MergedChain::MergeTaps(0.1f, 32, 0.1f, 32).count, 16);
 }
 
 void Types(TypeRegistry& r) {
@@ -341,6 +379,140 @@ TEST_F(ImageEffectsDrawTest, ThePostEffectsChainShowsEveryPass) {
   EXPECT_GT(Delta(glitchOnly, all), 10);
   // Corners darkened by the dirt pass.
   EXPECT_LT(all.Pixel(0, 0)[2] + 5, before.Pixel(0, 0)[2]);
+}
+
+// The gameplay camera's effects as the failure sequence and a damaged helicopter set them, each a knob away
+// from its default so a mixed-up value shows.
+struct CameraEffects {
+  RadialBlur blur;
+  BloomEffect bloom;
+  PostEffects chain;
+  Distortion wave;
+  CameraEffects() {
+    blur.blurMaterial = "radial_blur";
+    blur.blurAmount = 0.15f;
+    blur.grayAmount = 0.6f;
+    bloom.bloomShader = "bloom";
+    bloom.threshold = 0.5f;
+    bloom.intensity = 1.2f;
+    bloom.colorTint = {1, 0.9f, 0.8f, 1};
+    bloom.chromatic = 2;
+    chain.blurMaterial = "radial_blur";
+    chain.blurAmount = 0.1f;
+    chain.dirtMaterial = "lense_dirt";
+    chain.dirtAmount = 0.8f;
+    chain.glitchMat = "glitch";
+    chain.glitch = 0.5f;
+    wave.mat = "distortion";
+  }
+};
+
+// A picture with edges and bright parts: sky, a white box for the bloom and a dark one, off the centre.
+class MergedChainDrawTest : public ImageEffectsDrawTest {
+ protected:
+  void SetUp() override {
+    ImageEffectsDrawTest::SetUp();
+    if (IsSkipped()) return;
+    render::MeshBuilder b;
+    b.Box({0, 0, 0}, {1, 1, 1}, {1, 1, 1, 1});
+    box = std::make_shared<render::Mesh>("box", std::move(b.Vertices()), std::move(b.Indices()));
+    auto draw = [&](glm::vec3 at, glm::vec4 colour) {
+      render::MeshDraw d;
+      d.lods = {{box, 100}};
+      d.material.shading = render::Shading::Unlit;
+      d.material.colour = colour;
+      d.instances.push_back({glm::translate(glm::mat4(1.0f), at)});
+      list.meshes.push_back(d);
+    };
+    draw({-1.2f, 0.3f, 5}, {1, 1, 1, 1});
+    draw({1.5f, -0.6f, 6}, {0.1f, 0.15f, 0.3f, 1});
+    // Large enough for the bloom's four levels to stay clear of their edges.
+    source = render::RenderTarget::Create(128, 72, render::RenderTarget::Kind::Colour);
+    output = render::RenderTarget::Create(128, 72, render::RenderTarget::Kind::Colour);
+    renderer->SetQuality(5);
+    renderer->Render(list, *source);
+    before = source->ReadPixels();
+  }
+  // The effects drawn one by one, each from the last one's picture.
+  render::Image Separately(const std::vector<render::PostEffect*>& effects) {
+    render::PostContext& fx = renderer->Effects();
+    auto a = render::RenderTarget::Create(source->Width(), source->Height(), render::RenderTarget::Kind::Colour);
+    auto b = render::RenderTarget::Create(source->Width(), source->Height(), render::RenderTarget::Kind::Colour);
+    const render::RenderTarget* from = source.get();
+    for (size_t i = 0; i < effects.size(); ++i) {
+      render::RenderTarget& to = i % 2 ? *b : *a;
+      effects[i]->Render(fx, *from, to);
+      from = &to;
+    }
+    fx.EndFrame();
+    return from->ReadPixels();
+  }
+  std::shared_ptr<render::Mesh> box;
+};
+
+TEST_F(MergedChainDrawTest, MergedEffectsDrawThePictureOfTheirOwnPassesInFewerPasses) {
+  CameraEffects e;
+  RadialBlur greyOnly;
+  greyOnly.blurMaterial = "radial_blur";
+  greyOnly.blurAmount = 0;
+  greyOnly.grayAmount = 1;
+  // A strong glitch and fringe: the channels land pixels apart, so one read from the wrong side shows.
+  CameraEffects strong;
+  strong.chain.glitch = 4;
+  strong.bloom.chromatic = 12;
+  PostEffects sharpChain;
+  sharpChain.dirtMaterial = "lense_dirt";
+  sharpChain.dirtAmount = 0.8f;
+  sharpChain.glitchMat = "glitch";
+  sharpChain.glitch = 0.5f;
+  sharpChain.blurAmount = 0;
+  const struct {
+    const char* name;
+    std::vector<render::PostEffect*> effects;
+  } cases[] = {
+      {"blur, bloom, chain, distortion", {&e.blur, &e.bloom, &e.chain, &e.wave}},
+      {"strong glitch and fringe", {&strong.blur, &strong.bloom, &strong.chain}},
+      {"blur and chain", {&e.blur, &e.chain}},
+      {"bloom and chain", {&e.bloom, &e.chain}},
+      {"blur and bloom", {&e.blur, &e.bloom}},
+      {"grey-out and bloom", {&greyOnly, &e.bloom}},
+      {"grey-out and the chain without blur", {&greyOnly, &sharpChain}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const render::Image separate = Separately(c.effects);
+    const int separatePasses = renderer->Effects().TakeWork().passes;
+    render::DrawList withEffects = list;
+    withEffects.effects = c.effects;
+    const render::RenderStats stats = renderer->Render(withEffects, *output);
+    const render::Image merged = output->ReadPixels();
+    EXPECT_LT(stats.effectPasses, separatePasses);
+    EXPECT_EQ(renderer->Effects().TemporariesInUse(), 0);
+    // Blurs worked out at half size differ a little at edges; the effects themselves show in full.
+    const render::ImageComparison d = render::CompareImages(separate, merged, 24);
+    EXPECT_LT(d.meanChannelDelta, 2.5);
+    EXPECT_LT(d.differentFraction, 0.01);
+    EXPECT_GT(render::CompareImages(before, merged, 0).meanChannelDelta, 8.0) << "the effects show";
+  }
+}
+
+TEST_F(MergedChainDrawTest, EffectsOutOfTheMergedOrderDrawOneByOne) {
+  // The chain before the grey-out blur: grey over the glitch's colour split, not the other way round.
+  CameraEffects e;
+  const std::vector<render::PostEffect*> order = {&e.chain, &e.blur, &e.bloom};
+  const render::Image separate = Separately(order);
+  const int separatePasses = renderer->Effects().TakeWork().passes;
+  render::DrawList withEffects = list;
+  withEffects.effects = order;
+  const render::RenderStats stats = renderer->Render(withEffects, *output);
+  // The chain draws alone; the blur and the bloom after it merge.
+  EXPECT_LT(stats.effectPasses, separatePasses);
+  const render::ImageComparison d = render::CompareImages(separate, output->ReadPixels(), 24);
+  EXPECT_LT(d.meanChannelDelta, 3.0);  // the glitch's split edges blurred at half size
+  // Effects with shaders of their own are not stood in for by the merged passes.
+  e.bloom.bloomShader = "copy";
+  EXPECT_EQ(MergedChain::Plan(e.blur, std::vector<render::PostEffect*>{&e.bloom, &e.chain}), 0u);
+  EXPECT_EQ(MergedChain::Plan(e.bloom, std::vector<render::PostEffect*>{&e.chain}), 0u);
 }
 
 TEST_F(ImageEffectsDrawTest, NeutralLookUpTableKeepsTheColours) {

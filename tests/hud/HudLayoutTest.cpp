@@ -42,7 +42,8 @@ TEST(HudLayout, ControlsStayOnScreenAndApartAtEveryScreenShape) {
   // The controls a player sees together on each screen (paths under the HUD).
   const std::vector<std::string> gameplay = {"GamePlay/Pause", "GamePlay/Sound", "GamePlay/Camera", "GamePlay/Timer",
                                              "GamePlay/Progress", "GamePlay/FireFight", "GamePlay/Altimeter",
-                                             "GamePlay/Speedo", "GamePlay/Engine", "GamePlay/Cargo", "GamePlay/Spray"};
+                                             "GamePlay/Speedo", "GamePlay/Engine", "GamePlay/Cargo", "GamePlay/Spray",
+                                             "GamePlay/TouchControls/FlightHint"};
   const std::vector<std::string> completion = {
       "GameOver/Completed/Panel/Title", "GameOver/Completed/Panel/Stars", "GameOver/Completed/Panel/Cash",
       "GameOver/Completed/Panel/Gold", "GameOver/Completed/Panel/DoubleCash", "GameOver/Completed/Panel/Continue",

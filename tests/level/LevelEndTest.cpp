@@ -210,6 +210,41 @@ TEST(LevelFailure, AHardLandingCrashesAndFailsTheLevelThroughTheFlightModel) {
   EXPECT_FALSE(s.saved(0, 0).l_cleared);
 }
 
+// Between the crash and its failure (3 s), no way of completing counts: the wreck on the landing spot, the last
+// checkpoint or a full progress bar (both call LevelCompleteSequence).
+TEST(LevelFailure, NothingCompletesTheLevelBetweenTheCrashAndItsFailure) {
+  for (bool onTheSpot : {true, false}) {
+    SCOPED_TRACE(onTheSpot ? "wreck on the landing spot" : "final checkpoint");
+    LevelSim s;
+    s.Confirm();
+    HeliMainEngine& heli = *s.gm().PlayerEngine();
+    heli.GetTransform().SetPosition(heli.GetTransform().Position() + Vec3(0, 10, 0));
+    s.sim.Frames(2);
+    ASSERT_FALSE(heli.isGrounded);
+    s.gm().wantedSpot = onTheSpot;  // over the pad, falling onto it
+    for (int i = 0; i < 120 && !heli.hasCrashed; ++i) {
+      heli.Body()->SetVelocity(Vec3(0, -30, 0));
+      s.sim.Frames(1);
+    }
+    ASSERT_TRUE(heli.hasCrashed);
+    EXPECT_EQ(s.gm().GetOutcome(), GameManager::Outcome::Playing) << "not completed on the way down";
+    s.sim.GameSeconds(1);
+    ASSERT_TRUE(heli.isGrounded);
+    if (!onTheSpot) s.gm().LevelCompleteSequence();
+    s.sim.GameSeconds(1);
+    EXPECT_EQ(s.gm().GetOutcome(), GameManager::Outcome::Playing);
+    EXPECT_FALSE(s.gm().isCompleted);
+    s.sim.GameSeconds(1.1);
+    EXPECT_EQ(s.gm().GetOutcome(), GameManager::Outcome::Failed);
+    s.sim.GameSeconds(1.6);
+    EXPECT_TRUE(s.Active("HUD/GameOver/Failed"));
+    EXPECT_FALSE(s.Active("HUD/GameOver/Completed"));
+    EXPECT_FALSE(s.saved(0, 0).l_cleared);
+    EXPECT_EQ(s.Played("complete"), 0);
+    EXPECT_EQ(s.Cash(), 4000);
+  }
+}
+
 TEST(LevelFailure, TimeOutShowsEachSecondThenFailsAtTheFineStep) {
   LevelSetup setup;
   setup.duration = 3;

@@ -146,7 +146,7 @@ TEST(LevelFlowScenario, BootMenuLandingLevelAndBack) {
   // confirm, switch the engine on, land on the pad
   g.Click("HUD/Briefing/Panel/Go");
   g.Flip("HUD/GamePlay/Engine");
-  g.sim.GameSeconds(5);
+  g.sim.GameSeconds(3);  // a short hop: it comes down below the crash speed
   EXPECT_TRUE(g.gm().PlayerEngine()->isEngine);
   g.Flip("HUD/GamePlay/Engine");
   EXPECT_FALSE(g.gm().PlayerEngine()->isEngine);

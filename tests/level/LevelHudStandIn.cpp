@@ -5,6 +5,7 @@
 #include "core/DataHandler.h"
 #include "core/ServiceSlot.h"
 #include "core/SoundManager.h"
+#include "hud/HudWidgets.h"
 #include "level/GameManager.h"
 #include "level/LevelHelicopter.h"
 #include "level/ProgressStore.h"
@@ -13,21 +14,9 @@
 #include "platform/scene/Node.h"
 
 namespace sky {
-namespace {
-void Show(const Ref<Node>& n, bool on) {
-  if (Node* node = n.Get()) node->SetActive(on);
-}
-void ShowChild(const Ref<Node>& n, int index, bool on) {
-  if (Node* node = n.Get())
-    if (Node* child = node->Child(index)) child->SetActive(on);
-}
-void Write(const Ref<Text>& label, const std::string& text) {
-  if (Text* t = label.Get()) t->text = text;
-}
-void PlaySound(const char* name) {
-  if (SoundManager* s = SoundManager::instance.Get()) s->Play(name);
-}
-}  // namespace
+using hud::PlaySound;
+using hud::Show;
+using hud::ShowChild;
 
 void LevelHudStandIn::OnEnabled() { ServiceSlot<LevelHud>::Set(*this, *this); }
 void LevelHudStandIn::OnDisabled() { ServiceSlot<LevelHud>::Clear(*this); }
@@ -48,12 +37,12 @@ void LevelHudStandIn::ShowBriefing(const std::string& text) {
   Show(gamePlay_UI, false);
   Show(Breafing_UI, true);
   brefingText = text;
-  Write(brefingLabel, text);
+  hud::SetText(brefingLabel, text);
 }
 
 void LevelHudStandIn::SetTimerText(const std::string& text) {
   timerText = text;
-  Write(timerLabel, text);
+  hud::SetText(timerLabel, text);
 }
 
 void LevelHudStandIn::ShowTimer() { Show(timer_UI, true); }
@@ -76,8 +65,8 @@ void LevelHudStandIn::OnEngineButton() {
 void LevelHudStandIn::ShowEarnedRewards(int cash, int coins) {
   cashEarnedText = std::to_string(cash);
   coinEarnedText = std::to_string(coins);
-  Write(cashEarnedLabel, cashEarnedText);
-  Write(coinEarnedLabel, coinEarnedText);
+  hud::SetText(cashEarnedLabel, cashEarnedText);
+  hud::SetText(coinEarnedLabel, coinEarnedText);
 }
 
 void LevelHudStandIn::LevelCompleteUI() {

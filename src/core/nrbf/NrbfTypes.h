@@ -2,6 +2,7 @@
 // on-disk values. Shared by NrbfReader, NrbfWriter and the value model in NrbfGraph.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -61,6 +62,24 @@ enum class PrimitiveType : std::uint8_t {
 };
 
 std::string_view RecordKindName(RecordKind kind);
+
+// The shortest record for `run` nulls in a row (empty slots of an array): one null, a one-byte count or a
+// 32-bit count. Writes up to 5 bytes into `out` and returns how many; both writers share it so their files agree.
+inline std::size_t EncodeNullRun(std::size_t run, std::uint8_t (&out)[5]) {
+  if (run == 1) {
+    out[0] = static_cast<std::uint8_t>(RecordKind::ObjectNull);
+    return 1;
+  }
+  if (run < 256) {
+    out[0] = static_cast<std::uint8_t>(RecordKind::ObjectNullMultiple256);
+    out[1] = static_cast<std::uint8_t>(run);
+    return 2;
+  }
+  const auto count = static_cast<std::uint32_t>(run);
+  out[0] = static_cast<std::uint8_t>(RecordKind::ObjectNullMultiple);
+  for (int i = 0; i < 4; ++i) out[1 + i] = static_cast<std::uint8_t>(count >> (8 * i));  // little-endian
+  return 5;
+}
 std::string_view PrimitiveTypeName(PrimitiveType type);
 // Byte size of a fixed-size primitive, or 0 for the kinds this codec does not carry. Inline: the reader asks
 // once per primitive value.

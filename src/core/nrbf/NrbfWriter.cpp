@@ -155,15 +155,8 @@ class Writer {
   }
 
   void WriteNullRun(std::size_t run) {
-    if (run == 1) {
-      U8(static_cast<std::uint8_t>(RecordKind::ObjectNull));
-    } else if (run < 256) {
-      U8(static_cast<std::uint8_t>(RecordKind::ObjectNullMultiple256));
-      U8(static_cast<std::uint8_t>(run));
-    } else {
-      U8(static_cast<std::uint8_t>(RecordKind::ObjectNullMultiple));
-      I32(static_cast<std::int32_t>(run));
-    }
+    std::uint8_t record[5];
+    out_.insert(out_.end(), record, record + EncodeNullRun(run, record));
   }
 
   void WriteArray(std::uint32_t index, int depth) {

@@ -170,15 +170,8 @@ class DirectWriter {
   }
 
   void NullRun(std::size_t run) {
-    if (run == 1) {
-      U8(static_cast<std::uint8_t>(RecordKind::ObjectNull));
-    } else if (run < 256) {
-      U8(static_cast<std::uint8_t>(RecordKind::ObjectNullMultiple256));
-      U8(static_cast<std::uint8_t>(run));
-    } else {
-      U8(static_cast<std::uint8_t>(RecordKind::ObjectNullMultiple));
-      I32(static_cast<std::int32_t>(run));
-    }
+    std::uint8_t record[5];
+    Bytes(record, nrbf::EncodeNullRun(run, record));
   }
 
   template <class T>

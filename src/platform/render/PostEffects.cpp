@@ -77,11 +77,23 @@ bool PostContext::CanFold(const EffectMaterial& material) {
   return !material.Shader().empty() && shaders_.Foldable(material.Shader());
 }
 
+void PostContext::BlitArea(const RenderTarget& source, RenderTarget& destination, const EffectMaterial& material,
+                           int pass, Area area) {
+  Draw(source, destination, &material, pass, area);
+}
+
 void PostContext::Blit(const RenderTarget& source, RenderTarget& destination, const EffectMaterial* material,
                        int pass) {
+  Draw(source, destination, material, pass, {0, 0, destination.Width(), destination.Height()});
+}
+
+void PostContext::Draw(const RenderTarget& source, RenderTarget& destination, const EffectMaterial* material,
+                       int pass, const Area& area) {
+  const bool whole = area.x == 0 && area.y == 0 && area.width == destination.Width() &&
+                     area.height == destination.Height();
   const bool replacing = !material || material->blend == EffectMaterial::Blend::Replace;
-  const bool folding = replacing && foldTarget_ == &destination && !folds_.empty();
-  if (!material && !folding && source.Framebuffer() != destination.Framebuffer()) {
+  const bool folding = replacing && whole && foldTarget_ == &destination && !folds_.empty();
+  if (!material && !folding && whole && source.Framebuffer() != destination.Framebuffer()) {
     // A plain copy is a framebuffer blit: at the same size the software rasteriser copies memory instead of
     // running a shader per pixel, and scaled it filters in one read.
     glDisable(GL_SCISSOR_TEST);
@@ -116,7 +128,7 @@ void PostContext::Blit(const RenderTarget& source, RenderTarget& destination, co
   }
   if (!program) return;
   glBindFramebuffer(GL_FRAMEBUFFER, destination.Framebuffer());
-  glViewport(0, 0, destination.Width(), destination.Height());
+  glViewport(area.x, area.y, area.width, area.height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   if (material && material->blend == EffectMaterial::Blend::Additive) {
@@ -164,7 +176,7 @@ void PostContext::Blit(const RenderTarget& source, RenderTarget& destination, co
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++work_.passes;
-  work_.pixels += long(destination.Width()) * destination.Height();
+  work_.pixels += long(area.width) * area.height;
   glDisable(GL_BLEND);
   glActiveTexture(GL_TEXTURE0);
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,6 +76,13 @@ class PostContext {
   // Draws `source` over all of `destination` through `material`'s pass (a plain copy when material is null).
   // A pass that replaces `destination` while folds are set for it also runs the folded effects.
   void Blit(const RenderTarget& source, RenderTarget& destination, const EffectMaterial* material, int pass = 0);
+  // The same into one rectangle of `destination` (pixels; `v_uv` runs 0..1 over it): several pictures side by
+  // side in one target are drawn without the software rasteriser finishing the target in between.
+  struct Area {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  void BlitArea(const RenderTarget& source, RenderTarget& destination, const EffectMaterial& material, int pass,
+                Area area);
 
   // The effects that follow one in the chain and ride on the pass that draws into `destination` (the chain
   // sets them around that effect's Render; empty clears them).
@@ -117,6 +125,8 @@ class PostContext {
   int bloomLevelLimit_ = 16;
   const RenderTarget* foldTarget_ = nullptr;
   std::vector<FoldedEffect> folds_;
+  void Draw(const RenderTarget& source, RenderTarget& destination, const EffectMaterial* material, int pass,
+            const Area& area);
 };
 
 class PostEffect {
@@ -130,6 +140,18 @@ class PostEffect {
   virtual const EffectMaterial* Fold(FoldedEffect::Kind& kind) {
     (void)kind;
     return nullptr;
+  }
+  // An effect that draws together with some of the active effects after it (`next`, in chain order) in fewer
+  // passes than each alone says how many of them it takes along (0: none); the chain then calls RenderMerged
+  // with them instead of Render, and skips them.
+  virtual size_t Merges(std::span<PostEffect* const> next) {
+    (void)next;
+    return 0;
+  }
+  virtual void RenderMerged(PostContext& context, std::span<PostEffect* const> merged, const RenderTarget& source,
+                            RenderTarget& destination) {
+    (void)merged;
+    Render(context, source, destination);
   }
 };
 

@@ -296,6 +296,18 @@ void SortNearToFar(std::vector<Bucket>& buckets) {
   std::stable_sort(buckets.begin(), buckets.end(), [](const Bucket& a, const Bucket& b) { return a.nearest < b.nearest; });
 }
 
+// Sends a bucket's instances and draws them all in one call; the caller has set the program and its values.
+void DrawInstances(const Bucket& bucket) {
+  Upload(*bucket.mesh);
+  Mesh::Gpu& gpu = bucket.mesh->GpuState();
+  glBindVertexArray(gpu.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bucket.instances.size() * sizeof(InstanceData)), bucket.instances.data(),
+               GL_STREAM_DRAW);
+  glDrawElementsInstanced(GL_TRIANGLES, GLsizei(bucket.mesh->IndexCount()), GL_UNSIGNED_INT, nullptr,
+                          GLsizei(bucket.instances.size()));
+}
+
 }  // namespace
 
 RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int width, int height) {
@@ -489,14 +501,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
       glUseProgram(sp->Handle());
       glUniformMatrix4fv(sp->Location("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(frame.lightViewProjection));
       for (const Bucket& bucket : casters) {
-        Upload(*bucket.mesh);
-        Mesh::Gpu& gpu = bucket.mesh->GpuState();
-        glBindVertexArray(gpu.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bucket.instances.size() * sizeof(InstanceData)),
-                     bucket.instances.data(), GL_STREAM_DRAW);
-        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(bucket.mesh->IndexCount()), GL_UNSIGNED_INT, nullptr,
-                                GLsizei(bucket.instances.size()));
+        DrawInstances(bucket);
         stats.shadowCasters += int(bucket.instances.size());
         ++stats.drawCalls;
       }
@@ -700,15 +705,8 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
   if (lit && (!opaque.empty() || !blended.empty())) {
     setWorldUniforms(*lit);
     for (const Bucket& bucket : opaque) {
-      Upload(*bucket.mesh);
       setMaterial(*lit, *bucket.material);
-      Mesh::Gpu& gpu = bucket.mesh->GpuState();
-      glBindVertexArray(gpu.vao);
-      glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceVbo);
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bucket.instances.size() * sizeof(InstanceData)),
-                   bucket.instances.data(), GL_STREAM_DRAW);
-      glDrawElementsInstanced(GL_TRIANGLES, GLsizei(bucket.mesh->IndexCount()), GL_UNSIGNED_INT, nullptr,
-                              GLsizei(bucket.instances.size()));
+      DrawInstances(bucket);
       stats.instancesDrawn += int(bucket.instances.size());
       stats.triangles += long(bucket.mesh->TriangleCount() * bucket.instances.size());
       ++stats.drawCalls;
@@ -836,9 +834,12 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
   RenderTarget& output = im.OutputTarget(framebuffer, width, height);
   bool onOutput = false;
   for (size_t i = 0; i < active.size();) {
-    // Effects after this one that only move its read or change each pixel's colour ride on its last pass.
+    // Effects after this one that it draws together with are skipped; those after them that only move its read
+    // or change each pixel's colour ride on its last pass.
+    const std::span<PostEffect* const> after = std::span<PostEffect* const>(active).subspan(i + 1);
+    const size_t merged = std::min(active[i]->Merges(after), after.size());
     std::vector<FoldedEffect> folds;
-    size_t end = i + 1;
+    size_t end = i + 1 + merged;
     for (; end < active.size(); ++end) {
       FoldedEffect f;
       f.material = active[end]->Fold(f.kind);
@@ -849,7 +850,8 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
     RenderTarget* next = last ? &output : fx.Temporary(sw, sh);
     if (!next) break;
     fx.SetFolds(next, std::move(folds));
-    active[i]->Render(fx, *current, *next);
+    if (merged > 0) active[i]->RenderMerged(fx, after.first(merged), *current, *next);
+    else active[i]->Render(fx, *current, *next);
     fx.SetFolds(nullptr, {});
     if (owned) fx.Release(owned);
     if (last) {

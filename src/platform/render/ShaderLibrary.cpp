@@ -136,8 +136,9 @@ ShaderProgram* ShaderLibrary::GetFoldedEffect(const std::string& name, int pass,
   return raw;
 }
 
-std::string ShaderLibrary::ExpandIncludes(const std::string& source) {
-  // GLSL ES has no includes; shared lighting and fog code is pasted in from `#include "file"` lines.
+std::string ShaderLibrary::ExpandIncludes(const std::string& source, int depth) {
+  // GLSL ES has no includes; shared lighting and fog code is pasted in from `#include "file"` lines, also
+  // inside pasted files (a few levels deep: a file that includes itself stops there).
   std::string out;
   std::istringstream lines(source);
   std::string line;
@@ -153,9 +154,13 @@ std::string ShaderLibrary::ExpandIncludes(const std::string& source) {
         if (onError_) onError_("cannot read shader include " + path.string());
         continue;
       }
+      if (depth >= 8) {
+        if (onError_) onError_("shader includes nest too deep at " + path.string());
+        continue;
+      }
       std::stringstream text;
       text << in.rdbuf();
-      out += "#line 1\n" + text.str() + "\n#line " + std::to_string(number + 1) + "\n";
+      out += "#line 1\n" + ExpandIncludes(text.str(), depth + 1) + "\n#line " + std::to_string(number + 1) + "\n";
     } else {
       out += line + "\n";
     }

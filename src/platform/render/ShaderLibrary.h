@@ -42,7 +42,7 @@ class ShaderLibrary {
   std::size_t ProgramCount() const { return programs_.size(); }
 
  private:
-  std::string ExpandIncludes(const std::string& source);
+  std::string ExpandIncludes(const std::string& source, int depth = 0);
   bool ReadFile(const std::string& name, std::string& text);
   ShaderProgram* Build(const std::string& key, const std::string& name, const std::string& defines, bool effect);
 
