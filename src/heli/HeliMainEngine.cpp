@@ -4,12 +4,16 @@
 #include <cmath>
 
 #include "heli/LevelEventsLink.h"
+#include "heli/OneShotEffect.h"
 #include "platform/base/Log.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Node.h"
 #include "platform/time/Tweens.h"
 
@@ -168,7 +172,7 @@ void HeliMainEngine::HeliTilt() {
 }
 
 void HeliMainEngine::StartEngine() {
-  if (!valid_) return;
+  if (!valid_ || hasCrashed) return;
   Ref<HeliMainEngine> self(this);
   Tweens::Float(*this, 0.0f, kStartPower, engineStartSpeed, [self](float v) {
     if (auto* h = self.Get()) h->Starting(v);
@@ -186,6 +190,9 @@ void HeliMainEngine::StopEngine() {
 }
 
 void HeliMainEngine::SwitchEngine(bool on) {
+  // A wreck's engine does not start again: its gravity would go off and the wreck rise out of the sea or
+  // hang in the air, its rotors would spin and the engine would be heard.
+  if (on && hasCrashed) return;
   isEngine = on;
   AudioSource* sound = HelicopterSound.Get();
   if (on) {
@@ -216,35 +223,69 @@ void HeliMainEngine::Ditch() {
   StartSequence(Crash());
 }
 
+namespace {
+
+// A rotor torn off in a crash falls as a body of its own: it needs a shape to land on the ground with (else it
+// falls through the world), the box its model fills, and its spin left to the physics from now on.
+void FreeRotor(BladeController& rotor, Random& random) {
+  Node& node = rotor.GetNode();
+  rotor.SetEnabled(false);
+  // It leaves from inside the helicopter's own shapes (the tail rotor overlaps the boom): on the debris layer,
+  // which the helicopter's layer does not touch, it is not shot out of them.
+  node.SetLayer(HeliMainEngine::kDebrisLayer);
+  // The body first: a collider joins the nearest body at or above it when it is added (else the helicopter's).
+  auto* body = node.Get<RigidBody>();
+  if (!body) body = node.Add<RigidBody>();
+  // A tumbling blade is all drag: it falls slowly enough not to pass through the ground, and settles.
+  constexpr float kDebrisDrag = 1.0f, kDebrisTurnDrag = 1.0f;
+  body->SetDrag(kDebrisDrag, kDebrisTurnDrag);
+  if (!node.Get<BoxCollider>()) {
+    Vec3 lo(-0.5f), hi(0.5f);
+    if (const auto* model = node.Get<MeshRenderer>(); model && !model->Parts().empty()) {
+      lo = Vec3(1e9f), hi = Vec3(-1e9f);
+      for (const MeshRenderer::Part& part : model->Parts()) {
+        const render::Bounds& b = part.mesh->LocalBounds();
+        for (int k = 0; k < 8; ++k) {
+          const Vec3 corner((k & 1) ? b.max.x : b.min.x, (k & 2) ? b.max.y : b.min.y, (k & 4) ? b.max.z : b.min.z);
+          const Vec3 at(part.pose * Vec4(corner, 1.0f));
+          lo = glm::min(lo, at), hi = glm::max(hi, at);
+        }
+      }
+    }
+    // metres: a blade's box is never a sheet that one physics step at its falling speed takes through the ground
+    constexpr float kThinnest = 0.4f;
+    BoxCollider* box = node.Add<BoxCollider>();
+    box->center = (lo + hi) * 0.5f;
+    box->size = glm::max(hi - lo, Vec3(kThinnest));
+    box->Refresh();
+  }
+  body->AddForce(random.OnUnitSphere() * 1000.0f, ForceMode::Force);
+  body->AddTorque(random.OnUnitSphere() * 1000.0f, ForceMode::Force);
+}
+
+}  // namespace
+
 Sequence HeliMainEngine::Crash() {
   Engine& engine = GetEngine();
   ILevelEvents* level = engine.System<LevelEventsLink>().Get();
   const Template* explosion = level ? level->CrashExplosion() : nullptr;
   BladeController* rotors[2] = {MainBlade.Get(), SubBlade.Get()};
-  if (explosion) {
+  // In the sea nothing burns or blows up: the water makes its own splash where the helicopter went in.
+  if (explosion && !ditched_) {
     for (BladeController* rotor : rotors) {
       if (!rotor) continue;
       Transform& rt = rotor->GetTransform();
-      Vec3 at = rt.Position();
-      Quat turn = rt.Rotation();
-      if (Node* boom = engine.Spawn(*explosion, nullptr)) {
-        boom->GetTransform().SetPosition(at);
-        boom->GetTransform().SetRotation(turn);
-        engine.Destroy(*boom, kExplosionSeconds);  // a one-shot effect: gone once it has burnt out
-      }
+      SpawnOneShotEffect(engine, *explosion, rt.Position(), rt.Rotation(), kExplosionSeconds);
     }
   }
-  if (Node* f = fire.Get(); f && !ditched_) f->SetActive(true);  // nothing burns in the sea
+  if (Node* f = fire.Get(); f && !ditched_) f->SetActive(true);
   if (rotors[0]) rotors[0]->GetNode().SetParent(nullptr, true);
+  PhysicsSystem::Of(engine).SetLayersCollide(kDebrisLayer, GetNode().Layer(), false);
   Random& random = engine.Gameplay();
-  for (BladeController* rotor : rotors) {
-    if (!rotor) continue;
-    auto* body = rotor->GetNode().Get<RigidBody>();
-    if (!body) body = rotor->GetNode().Add<RigidBody>();
-    body->AddForce(random.OnUnitSphere() * 1000.0f, ForceMode::Force);
-    body->AddTorque(random.OnUnitSphere() * 1000.0f, ForceMode::Force);
-  }
+  for (BladeController* rotor : rotors)
+    if (rotor) FreeRotor(*rotor, random);
   StopEngine();
+  if (AudioSource* sound = HelicopterSound.Get()) sound->Stop();  // a wreck's engine is not heard running on
   co_await Seconds(3.0f);
   if (ILevelEvents* later = GetEngine().System<LevelEventsLink>().Get()) later->LevelFailedSequence();
 }

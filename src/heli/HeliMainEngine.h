@@ -39,6 +39,7 @@ class HeliMainEngine : public Component, public LevelHelicopter {
   static constexpr float kPull = 0.003f;           // fraction of the gap to the power target per frame
   static constexpr float kEngineOffDrop = 1.5f;    // minus EngineLift: power lost per frame, engine off aloft
   static constexpr float kExplosionSeconds = 8.0f; // a spawned crash explosion is removed after this
+  static constexpr int kDebrisLayer = 10;          // rotors torn off in a crash: the helicopter's layer ignores it
 
   bool isEngine = false;                 // written by the HUD's engine toggle
   Ref<AudioSource> HelicopterSound;      // scene: the engine loop; its pitch follows EnginePower

@@ -4,6 +4,7 @@
 // the helicopter: a crash at any speed, with its splash and no fire; hovering low over the water does not. A crash
 // onto a level's landing pad fails the level like any other.
 #include "GameplayFlight.h"
+#include "heli/BladeController.h"
 #include "core/DataHandler.h"
 #include "level/Mission.h"
 #include "platform/anim/TimelineDirector.h"
@@ -24,16 +25,64 @@ int LiveExplosions(GameplayFlight& g) {
   return n;
 }
 
+// The rotors a crash tore off, as they fall: never under the ground (or the sea floor) below them.
+struct TornRotors {
+  GameplayFlight& g;
+  float deepestUnder = -1e9f;  // metres the lower of the two went under the ground, at worst
+  void Watch() {
+    for (BladeController* rotor : {g.heli().MainBlade.Get(), g.heli().SubBlade.Get()}) {
+      const Vec3 at = rotor->GetTransform().Position();
+      deepestUnder = std::max(deepestUnder, g.Surface(Vec3(at.x, 1000, at.z)) - at.y);
+    }
+  }
+  // Both at rest by now.
+  void ExpectResting() {
+    for (BladeController* rotor : {g.heli().MainBlade.Get(), g.heli().SubBlade.Get()}) {
+      auto* body = rotor->GetNode().Get<RigidBody>();
+      ASSERT_NE(body, nullptr);
+      auto* box = rotor->GetNode().Get<BoxCollider>();
+      EXPECT_LT(glm::length(body->Velocity()), 0.5f) << rotor->GetNode().Name() << " at " << rotor->GetTransform().Position().x << " " << rotor->GetTransform().Position().y << " " << rotor->GetTransform().Position().z << " box " << (box ? box->size.x : -1) << " " << (box ? box->size.y : -1) << " " << (box ? box->size.z : -1) << " body " << (box ? (void*)box->AttachedRigidBody() : nullptr) << " vs " << (void*)body << " reg " << (box && box->IsRegistered())  << " v " << body->Velocity().x << " " << body->Velocity().y << " " << body->Velocity().z << " heli " << g.At().x << " " << g.At().y << " " << g.At().z << " parent " << (rotor->GetNode().Parent() ? rotor->GetNode().Parent()->Name() : "none");
+    }
+    EXPECT_LT(deepestUnder, 0.5f) << "a rotor fell through the ground";
+  }
+};
+
+// The farthest live particle of the effects named `effect` (their roots' name) from the helicopter, metres:
+// a burst goes off where the crash is, not where the effect's template stood.
+float FarthestParticle(GameplayFlight& g, const std::string& effect) {
+  float farthest = 0;
+  for (ParticleSystem* p : g.sim.engine().FindObjectsOfType<ParticleSystem>()) {
+    Node* root = &p->GetNode();
+    while (root->Parent()) root = root->Parent();
+    if (root->Name() != effect || !p->Simulation()) continue;
+    for (const auto& particle : p->Simulation()->Particles())
+      farthest = std::max(farthest, glm::length(particle.position - g.At()));
+  }
+  return farthest;
+}
+
 void ExpectCrashEndsTheLevel(GameplayFlight& g) {
   ASSERT_TRUE(g.heli().hasCrashed) << "at " << g.At().x << " " << g.At().y << " " << g.At().z << ", speed "
                                    << g.heli().currentSpeed;
   EXPECT_EQ(LiveExplosions(g), 2);  // one at each rotor
+  g.sim.Frames(1);
+  EXPECT_LT(FarthestParticle(g, "CrashExplosion"), 30.0f);
   Node* fire = g.heli().fire.Get();
   ASSERT_NE(fire, nullptr);
   EXPECT_TRUE(fire->ActiveInHierarchy());
   ASSERT_NE(fire->Get<ParticleSystem>(), nullptr);
-  EXPECT_TRUE(g.UntilEnded(5));
+  TornRotors rotors{g};
+  for (int i = 0; i < 60 * 5 && g.Playing(); ++i) {
+    g.sim.Frames(1);
+    rotors.Watch();
+  }
   EXPECT_EQ(g.gm().GetOutcome(), GameManager::Outcome::Failed);
+  // the failure's slow motion, until its screen is up
+  for (int i = 0; i < 60 * 4; ++i) {
+    g.sim.Frames(1);
+    rotors.Watch();
+  }
+  rotors.ExpectResting();
 }
 
 TEST(CrashInPlay, SwitchingTheEngineOffAtCruiseHeightFallsIntoACrash) {
@@ -165,6 +214,23 @@ int PlayingSplashes(GameplayFlight& g) {
   return n;
 }
 
+// Live splash bursts the ditching spawned on the water.
+int LiveSplashBursts(GameplayFlight& g) {
+  int n = 0;
+  for (ParticleSystem* p : g.sim.engine().FindObjectsOfType<ParticleSystem>())
+    if (Node* parent = p->GetNode().Parent(); parent && parent->Name() == "CrashSplash" && p->ParticleCount() > 0) ++n;
+  return n;
+}
+
+void ExpectASplashNotAFire(GameplayFlight& g) {
+  EXPECT_EQ(LiveExplosions(g), 0) << "no fireball in the sea";
+  EXPECT_GE(LiveSplashBursts(g), 4) << "a column and sheets of spray";
+  g.sim.Frames(1);
+  EXPECT_LT(FarthestParticle(g, "CrashSplash"), 30.0f);
+  ASSERT_NE(g.heli().fire.Get(), nullptr);
+  EXPECT_FALSE(g.heli().fire->ActiveInHierarchy()) << "nothing burns in the sea";
+}
+
 TEST(CrashInPlay, LettingDownSlowlyIntoTheSeaDitchesAndFailsTheLevel) {
   GameplayFlight g;
   g.Start(0, 0);
@@ -188,9 +254,7 @@ TEST(CrashInPlay, LettingDownSlowlyIntoTheSeaDitchesAndFailsTheLevel) {
   EXPECT_LT(g.At().y, waterLevel + 1.3f + 0.5f) << "the skids went in";
   EXPECT_GT(g.At().y, waterLevel) << "ditched as the skids went in, not once the body was under";
   EXPECT_EQ(splashesIn, 1) << "one splash as it goes in";
-  EXPECT_EQ(LiveExplosions(g), 2);
-  ASSERT_NE(g.heli().fire.Get(), nullptr);
-  EXPECT_FALSE(g.heli().fire->ActiveInHierarchy()) << "nothing burns in the sea";
+  ExpectASplashNotAFire(g);
   EXPECT_TRUE(g.UntilEnded(5));
   EXPECT_EQ(g.gm().GetOutcome(), GameManager::Outcome::Failed);
   g.sim.GameSeconds(GameManager::kFailedScreenDelay + 0.5);
@@ -200,6 +264,65 @@ TEST(CrashInPlay, LettingDownSlowlyIntoTheSeaDitchesAndFailsTheLevel) {
   EXPECT_FALSE(gameOver->Child(1)->ActiveInHierarchy());
   EXPECT_EQ(DataHandler::Instance()->GetData("cash"), cash) << "nothing credited";
 }
+
+// However it goes in, the wreck floats low where it went in and stays in sight until the failure screen is up,
+// and the rotors torn off sink no further than the sea floor.
+struct Ditching {
+  const char* name;
+  bool engineOff;  // false: let down slowly on the throttle; true: the engine switched off 25 m up
+};
+
+class WreckInTheSea : public ::testing::TestWithParam<Ditching> {};
+
+TEST_P(WreckInTheSea, FloatsLowInSightThroughTheFailure) {
+  GameplayFlight g;
+  g.Start(0, 0);
+  const float waterLevel = OutOverTheSea(g);
+  if (GetParam().engineOff) {
+    g.hud().SetEngineToggle(false);
+  } else {
+    g.pilot->minClearance = 0;
+    g.pilot->Hover(30, waterLevel + 0.5f);
+  }
+  for (int i = 0; i < 60 * 30 && !g.heli().hasCrashed; ++i) g.sim.Frames(1);
+  ASSERT_TRUE(g.heli().hasCrashed);
+  ASSERT_TRUE(g.heli().Ditched());
+  const Vec3 wentIn = g.At();
+  const float speedIn = g.heli().currentSpeed;
+  ExpectASplashNotAFire(g);
+  g.sim.GameSeconds(0.5);
+  g.hud().SetEngineToggle(false);  // a player tapping the engine off and on again, in vain
+  g.hud().SetEngineToggle(true);
+  EXPECT_FALSE(g.heli().isEngine);
+  EXPECT_FALSE(g.heli().HelicopterSound->IsPlaying()) << "the wreck's engine is silent";
+  TornRotors rotors{g};
+  float lowestTop = 1e9f, lowest = 1e9f, highest = -1e9f;
+  const double settled = g.sim.time().GameTime() + 2;  // after the plunge
+  // the crash sequence, the failure's grey slow motion and the failure screen's first second
+  for (int i = 0; i < 60 * 8; ++i) {
+    g.sim.Frames(1);
+    rotors.Watch();
+    if (g.sim.time().GameTime() < settled) continue;
+    float top = -1e9f;
+    for (Vec3 c : g.Corners()) top = std::max(top, c.y);
+    lowestTop = std::min(lowestTop, top);
+    lowest = std::min(lowest, g.At().y);
+    highest = std::max(highest, g.At().y);
+  }
+  SCOPED_TRACE("went in at " + std::to_string(speedIn) + " m/s");
+  EXPECT_EQ(g.gm().GetOutcome(), GameManager::Outcome::Failed);
+  EXPECT_TRUE(g.hud().gameOver_UI->Child(0)->ActiveInHierarchy()) << "the failure screen";
+  EXPECT_GT(lowestTop, waterLevel + 0.3f) << "the cabin's roof stays out of the water";
+  EXPECT_GT(lowest, waterLevel - 1.3f) << "low in the water, not sunk";
+  EXPECT_LT(highest, waterLevel + 0.5f) << "not bobbing high";
+  EXPECT_LT(glm::length(g.heli().Body()->Velocity()), 0.3f) << "settled";
+  EXPECT_LT(glm::length(Vec2(g.At().x - wentIn.x, g.At().z - wentIn.z)), 6.0f) << "where it went in";
+  EXPECT_LT(rotors.deepestUnder, 0.5f) << "a rotor sank through the sea floor";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ditchings, WreckInTheSea,
+                         ::testing::Values(Ditching{"LetDownSlowly", false}, Ditching{"EngineOffAbove", true}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(CrashInPlay, HoveringAFewMetresOverTheSeaDoesNotDitch) {
   GameplayFlight g;
