@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/SoundManager.h"
+#include "panels/ItemCaption.h"
 #include "panels/PersistenceCanvas.h"
 #include "panels/UnlockRewardPanel.h"
 #include "platform/base/Log.h"
@@ -51,7 +52,7 @@ Sequence RewardPanel::SetupRewards(Rewards reward) {
       std::vector<Text*> texts = card->GetAllInChildren<Text>(true);
       if (texts.size() >= 2) {
         texts[0]->SetText(item.cunsumable ? fmt::format("+{}", item.rewardAmount) : std::string("Unlocked"));
-        texts[1]->SetText(item.cunsumable ? "+" + item.itemID : item.itemID);
+        texts[1]->SetText(item.cunsumable ? "+" + item.itemID : ItemCaption(item));
       }
     }
     if (Image* img = rewardImgs[k].Get()) img->SetSprite(SpriteRef{item.icon});

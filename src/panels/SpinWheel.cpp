@@ -8,6 +8,7 @@
 #include "core/DataHandler.h"
 #include "core/SoundManager.h"
 #include "core/Statics.h"
+#include "panels/ItemCaption.h"
 #include "panels/BasePanel.h"
 #include "panels/PersistenceCanvas.h"
 #include "platform/audio/AudioSource.h"
@@ -211,7 +212,7 @@ void SpinWheel::AddRewardToStack(const Item& item) {
   }
   const Ref<Node>& slot = collectedRewards[static_cast<size_t>(currentStack)];
   if (Node* name = SlotChild(slot, 1))
-    if (Text* t = name->Get<Text>()) t->SetText(item.itemID);
+    if (Text* t = name->Get<Text>()) t->SetText(ItemCaption(item));
   if (Node* image = SlotChild(slot, 0)) {
     image->SetActive(true);
     if (Image* i = image->Get<Image>()) i->SetSprite(SpriteRef{item.icon2});

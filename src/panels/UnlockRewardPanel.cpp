@@ -1,4 +1,5 @@
 #include "panels/UnlockRewardPanel.h"
+#include "panels/ItemCaption.h"
 
 #include "panels/RewardPanel.h"
 #include "platform/engine/Engine.h"
@@ -26,7 +27,7 @@ void UnlockRewardPanel::SetupUnlockRewardPanel(const Item& item, RewardPanel* cr
   rewardPanel = Ref<RewardPanel>(creator);
   FadeCreator(0);
   if (Image* icon = rewardIcon.Get()) icon->SetSprite(SpriteRef{item.icon});
-  if (Text* name = rewardName.Get()) name->SetText(item.itemID);
+  if (Text* name = rewardName.Get()) name->SetText(ItemCaption(item));
   Invoke(kCloseDelay, [this] { ShowClose(); });
 }
 

@@ -1,6 +1,6 @@
 // The HUD's screens as a player reads them: every level's briefing, written per level, fits the briefing panel
-// (laid out in the real text widget with the game's own font, between the title and the start button), and the
-// tutorial hints stay under the briefing, pause and end screens.
+// (laid out in the real text widget with the game's own font, between the title and the start button), so does
+// every lesson's hint in its frame, and the tutorial hints stay under the briefing, pause and end screens.
 #include <string>
 
 #include "GameplayFlight.h"
@@ -37,6 +37,41 @@ TEST(Briefings, EveryLevelsBriefingFitsItsPanel) {
     }
   }
   EXPECT_GE(levels, 24);
+}
+
+TEST(Briefings, EveryLessonsHintFitsItsFrame) {
+  GameplayFlight g;
+  g.Start(0, 0);
+  UiSystem& ui = g.sim.engine().System<UiSystem>();
+  if (!ui.Fonts().Face(false)) GTEST_SKIP() << "the DejaVu font files are not installed";
+  // The levels whose mission holds a hint canvas; a canvas is laid out only while its level runs.
+  std::vector<std::pair<int, int>> withHints;
+  const char* chapters[] = {"Missions/Chapter0", "Missions/Chapter1", "Missions/Chapter2"};
+  for (int c = 0; c < 3; ++c) {
+    const std::vector<Mission*> missions = g.sim.Find(chapters[c])->GetAllInChildren<Mission>(true);
+    for (int l = 0; l < static_cast<int>(missions.size()); ++l)
+      if (!missions[static_cast<size_t>(l)]->GetNode().GetAllInChildren<Canvas>(true).empty()) withHints.push_back({c, l});
+  }
+  ASSERT_FALSE(withHints.empty());
+  int hints = 0;
+  for (const auto& [chapter, level] : withHints) {
+    if (chapter != 0 || level != 0) g.Start(chapter, level);
+    Mission* mission = g.gm().TheMission();
+    ASSERT_NE(mission, nullptr);
+    // Hints shown later in the level are switched on here, so their canvases are laid out as they will be.
+    for (Canvas* canvas : mission->GetNode().GetAllInChildren<Canvas>(true))
+      for (Node* n = &canvas->GetNode(); n && n != &mission->GetNode(); n = n->Parent()) n->SetActive(true);
+    ui.LayOut();
+    for (Canvas* canvas : mission->GetNode().GetAllInChildren<Canvas>(true)) {
+      Node* frame = canvas->GetNode().FindChild("Frame");
+      for (Text* text : frame ? frame->GetAllInChildren<Text>(true) : std::vector<Text*>{}) {
+        ++hints;
+        const TextLayoutResult& laid = text->Layout(ui.Fonts());
+        EXPECT_TRUE(laid.fits) << text->GetNode().Path() << ": " << laid.lineCount << " lines at size " << laid.fontSize;
+      }
+    }
+  }
+  EXPECT_GT(hints, 0);
 }
 
 TEST(Briefings, TutorialHintsDrawUnderTheBriefingPauseAndEndScreens) {

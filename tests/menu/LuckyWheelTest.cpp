@@ -1,6 +1,6 @@
 // The lucky wheel in the real menu, pressed through the widgets at the screen shapes the game meets: its title
-// and close button are not under the top bar, a paid spin and the claim credit exactly the prize won, and the
-// close button leads back to the main screen.
+// and close button are not under the top bar, the prize won keeps to its slot of the stack, a paid spin and the
+// claim credit exactly the prize won, and the close button leads back to the main screen.
 #include <gtest/gtest.h>
 
 #include "MenuGame.h"
@@ -16,6 +16,16 @@ struct Screen {
 };
 
 class LuckyWheelScreen : public ::testing::TestWithParam<Screen> {};
+
+// The rect of `inner` lies within the rect of `outer`, on screen.
+bool Inside(MenuGame& g, const std::string& inner, const std::string& outer) {
+  const auto in = g.sim->Get<UiRect>(inner)->ScreenCorners();
+  const auto out = g.sim->Get<UiRect>(outer)->ScreenCorners();
+  const Vec2 lo = glm::min(out[0], out[2]), hi = glm::max(out[0], out[2]);
+  for (const Vec2& c : in)
+    if (c.x < lo.x - 0.5f || c.y < lo.y - 0.5f || c.x > hi.x + 0.5f || c.y > hi.y + 0.5f) return false;
+  return true;
+}
 
 // The node a finger meets at the centre of `path` belongs to `owner` (or is it).
 bool OnTopAt(MenuGame& g, const std::string& path, const Node& owner) {
@@ -47,6 +57,8 @@ TEST_P(LuckyWheelScreen, SpinClaimAndCloseThroughItsOwnButtons) {
   ASSERT_NE(wheel, nullptr);
   ASSERT_EQ(wheel->prizesToClaim.size(), 1u);
   const Item prize = wheel->prizesToClaim.front();
+  for (const char* part : {"Image", "Name", "Amount"})  // the won prize's line keeps to its slot
+    EXPECT_TRUE(Inside(g, std::string("Menu/LuckyWheel/Stack/Slot0/") + part, "Menu/LuckyWheel/Stack/Slot0")) << part;
   ASSERT_TRUE(g.Shown("Menu/LuckyWheel/ClaimButton"));
   g.Tap("Menu/LuckyWheel/ClaimButton");
   const int wonCash = prize.itemID == "cash" ? prize.rewardAmount : 0;

@@ -62,7 +62,7 @@ TEST(RewardPanel, UnlocksComeOneByOneBeforeTheCardsAndFadeTheirPanel) {
   s.sim.GameSeconds(1.35);
   ASSERT_EQ(s.Unlocks().size(), 1u);
   UnlockRewardPanel* first = s.Unlocks()[0];
-  EXPECT_EQ(first->rewardName.Get()->text, "Heli02");
+  EXPECT_EQ(first->rewardName.Get()->text, "Hornet");
   EXPECT_EQ(first->rewardPanel.Get(), p);
   s.sim.GameSeconds(0.35);
   EXPECT_FLOAT_EQ(fade.alpha, 0.0f);  // the panel that made it fades out behind it
@@ -72,7 +72,7 @@ TEST(RewardPanel, UnlocksComeOneByOneBeforeTheCardsAndFadeTheirPanel) {
   first->button.Get()->Get<Button>()->onClick.Invoke();
   s.sim.Frames(1);
   ASSERT_EQ(s.Unlocks().size(), 1u);
-  EXPECT_EQ(s.Unlocks()[0]->rewardName.Get()->text, "Heli03");
+  EXPECT_EQ(s.Unlocks()[0]->rewardName.Get()->text, "Skybus");
   EXPECT_EQ(CardsShown(*p), 0);
   s.sim.GameSeconds(2.05);
   s.Unlocks()[0]->button.Get()->Get<Button>()->onClick.Invoke();
@@ -83,7 +83,7 @@ TEST(RewardPanel, UnlocksComeOneByOneBeforeTheCardsAndFadeTheirPanel) {
   EXPECT_FLOAT_EQ(fade.alpha, 1.0f);
   s.sim.GameSeconds(1.5);
   EXPECT_EQ(CardsShown(*p), 3);
-  EXPECT_EQ(RewardSim::CardTexts(*p, 0), (std::pair<std::string, std::string>{"Unlocked", "Heli02"}));
+  EXPECT_EQ(RewardSim::CardTexts(*p, 0), (std::pair<std::string, std::string>{"Unlocked", "Hornet"}));
   EXPECT_TRUE(ContinueShown(*p));
 }
 

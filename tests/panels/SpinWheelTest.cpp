@@ -125,7 +125,7 @@ TEST(SpinWheel, TheClaimGrantsWhatCanBeGrantedSavesAndShowsIt) {
   ASSERT_EQ(s.Panels().size(), 1u);
   s.sim.GameSeconds(1.4);
   ASSERT_EQ(s.Unlocks().size(), 1u);
-  EXPECT_EQ(s.Unlocks()[0]->rewardName.Get()->text, "Heli02");
+  EXPECT_EQ(s.Unlocks()[0]->rewardName.Get()->text, "Hornet");
   s.handler().Load();
   EXPECT_EQ(s.handler().GetData("cash"), cash + 500);
   EXPECT_TRUE(s.handler().GetJetByID("Heli02")->bought);
