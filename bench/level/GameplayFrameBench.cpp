@@ -28,6 +28,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "app/Heap.h"
@@ -39,6 +40,7 @@
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessRunner.h"
+#include "platform/render/CompilerCode.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/TerrainRenderer.h"
 #include "platform/render/RenderSystem.h"
@@ -94,6 +96,25 @@ Resident ReadResident() {
   return r;
 }
 
+// Resident memory of the shader compiler library's code (its executable mappings), in MiB (Linux).
+double CompilerCodeMiB() {
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  bool inCompiler = false;
+  double kb = 0;
+  while (std::getline(smaps, line)) {
+    unsigned long lo = 0, hi = 0;
+    char perms[8] = {};
+    int pathAt = 0;
+    if (std::sscanf(line.c_str(), "%lx-%lx %7s %*s %*s %*s %n", &lo, &hi, perms, &pathAt) >= 3 && pathAt > 0) {
+      inCompiler = std::string_view(perms) == "r-xp" && render::IsCompilerLibrary(line.substr(size_t(pathAt)));
+    } else if (inCompiler && line.rfind("Rss:", 0) == 0) {
+      kb += std::atof(line.c_str() + 4);
+    }
+  }
+  return kb / 1024.0;
+}
+
 // CPU time of the whole process (the rasteriser's threads included), in milliseconds: steadier than wall time
 // on a busy machine.
 double ProcessCpuMs() {
@@ -105,6 +126,7 @@ double ProcessCpuMs() {
 struct Level {
   int quality = -1;          // set before the boot (as the settings do) when >= 0
   int drawEvery = 0;         // > 0: drawn from the boot on, every this many frames (the probe); 0: only once flying
+  bool keepCompilerCode = false;  // the renderer leaves the driver's shader compiler code resident
   Resident menuResident;     // with drawEvery: on the main menu, after it has been drawn for two seconds
 
   std::unique_ptr<render::GlContext> context;
@@ -168,6 +190,7 @@ struct Level {
     RegisterAllTypes(engine->Types());
     if (drawEvery > 0) engine->System<app::HeapTrimmer>();  // the probe keeps the heap as the program does
     renderer = std::make_unique<render::Renderer>(engine->ContentDir() / "shaders");
+    renderer->SetReleaseCompilerCode(!keepCompilerCode);
     target = render::RenderTarget::Create(1280, 720, render::RenderTarget::Kind::Colour);
     runner = std::make_unique<HeadlessRunner>(*engine);
     if (quality >= 0) engine->System<RenderSystem>().SetQualityLevel(quality);
@@ -325,7 +348,7 @@ BENCHMARK(BM_WorldScaled)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->UseManualTime
 // from the first on at one quality level, the sound on a real mixing device (OpenAL's null output mixes in real
 // time like a sound card: clips uploaded, music streamed), then three more seconds of flight, every frame drawn; the most resident in its last second counts.
 // Prints one line of figures for BM_ResidentMemory.
-int RunMemoryProbe(int quality) {
+int RunMemoryProbe(int quality, bool keepCompilerCode) {
   app::TuneHeap();  // as the program does first
   setenv("ALSOFT_DRIVERS", "null", 0);
   AudioDeviceOptions sound;
@@ -334,6 +357,7 @@ int RunMemoryProbe(int quality) {
   Level level;
   level.quality = quality;
   level.drawEvery = 3;
+  level.keepCompilerCode = keepCompilerCode;
   if (!level.Start()) {
     std::printf("error %s\n", level.error.c_str());
     return 1;
@@ -347,17 +371,21 @@ int RunMemoryProbe(int quality) {
     glFinish();
     if (const Resident now = ReadResident(); now.total > flying.total) flying = now;
   }
-  std::printf("menu %.2f level %.2f anonymous %.2f file %.2f heap %.2f heap_free %.2f\n", level.menuResident.total,
-              flying.total, flying.anonymous, flying.FileBacked(), flying.heapInUse, flying.heapFree);
+  std::printf("menu %.2f level %.2f anonymous %.2f file %.2f heap %.2f heap_free %.2f compiler_code %.2f\n",
+              level.menuResident.total, flying.total, flying.anonymous, flying.FileBacked(), flying.heapInUse,
+              flying.heapFree, CompilerCodeMiB());
   std::fflush(stdout);
   // The memory is measured; the process ends without tearing the game down.
   std::_Exit(0);
 }
 
 // Memory a level once used stays with a process (the driver's compiled shaders, freed heap kept for reuse),
-// so each quality level is measured in a fresh copy of this program, run as the probe above.
+// so each quality level is measured in a fresh copy of this program, run as the probe above. The second
+// argument 1 keeps the shader compiler's code resident (as before the renderer handed it back), for the figure
+// without that release.
 void BM_ResidentMemory(benchmark::State& state) {
   const std::string arg = "--memory-probe=" + std::to_string(state.range(0));
+  const std::string keep = "--keep-compiler-code";
   std::string exe(4096, '\0');
   const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size() - 1);
   exe.resize(n > 0 ? size_t(n) : 0);
@@ -372,7 +400,8 @@ void BM_ResidentMemory(benchmark::State& state) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    char* argv[] = {exe.data(), const_cast<char*>(arg.c_str()), nullptr};
+    char* argv[] = {exe.data(), const_cast<char*>(arg.c_str()), state.range(1) ? const_cast<char*>(keep.c_str()) : nullptr,
+                    nullptr};
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -393,16 +422,20 @@ void BM_ResidentMemory(benchmark::State& state) {
   std::string key;
   double value = 0;
   while (in >> key >> value) state.counters[key + "_mib"] = value;
-  state.SetLabel(RenderSystem::QualityLevelName(int(state.range(0))));
+  state.SetLabel(RenderSystem::QualityLevelName(int(state.range(0))) +
+                 (state.range(1) ? ", compiler code kept" : ""));
 }
-BENCHMARK(BM_ResidentMemory)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResidentMemory)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sky
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
-    if (std::strncmp(argv[i], "--memory-probe=", 15) == 0) return sky::RunMemoryProbe(std::atoi(argv[i] + 15));
+    if (std::strncmp(argv[i], "--memory-probe=", 15) == 0) {
+      const bool keep = i + 1 < argc && std::strcmp(argv[i + 1], "--keep-compiler-code") == 0;
+      return sky::RunMemoryProbe(std::atoi(argv[i] + 15), keep);
+    }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -206,7 +206,21 @@ void MergedChain::Render(render::PostEffect& first, std::span<render::PostEffect
   if (mode == 3) m.SetImage("_BloomTex", prepared);
   // With the bloom over the blurred picture, the darkened corners were laid on in the half-size pass.
   const bool edgeHere = edge && mode != 0;
-  context.Blit(*read, destination, &m, kFinalPass + (glitch ? 1 : 0) + (edgeHere ? 2 : 0) + 4 * mode);
+  const int finalPass = kFinalPass + (glitch ? 1 : 0) + (edgeHere ? 2 : 0) + 4 * mode;
+  context.Blit(*read, destination, &m, finalPass);
+  if (blurred) {
+    // Near the centre the blurs spread less than the half-size texels: drawn again there with the sharp source
+    // mixed back, out to where the spread reaches three pixels.
+    const float reach = taps.step * float(taps.count - 1);
+    const float scale = float(destination.Width()) / float(source.Width());  // output pixels per source pixel
+    const int radius = int(std::ceil(std::min(3.0f / std::max(reach, 1e-4f) * scale, 1e5f))) + 2;
+    m.SetImage("_SourceTex", &source);
+    m.SetImage("_HalfTex", half);
+    m.SetFloat("_SharpReach", reach / scale);
+    m.SetVector("_OutputSize", {float(destination.Width()), float(destination.Height()), 0, 0});
+    const int cx = destination.Width() / 2, cy = destination.Height() / 2;
+    context.BlitClipped(*read, destination, m, finalPass + 16, {cx - radius, cy - radius, 2 * radius, 2 * radius});
+  }
   releaseAll();
 }
 

@@ -450,7 +450,7 @@ class MergedChainDrawTest : public ImageEffectsDrawTest {
   std::shared_ptr<render::Mesh> box;
 };
 
-TEST_F(MergedChainDrawTest, MergedEffectsDrawThePictureOfTheirOwnPassesInFewerPasses) {
+TEST_F(MergedChainDrawTest, MergedEffectsDrawThePictureOfTheirOwnPassesWritingFewerPixels) {
   CameraEffects e;
   RadialBlur greyOnly;
   greyOnly.blurMaterial = "radial_blur";
@@ -481,12 +481,13 @@ TEST_F(MergedChainDrawTest, MergedEffectsDrawThePictureOfTheirOwnPassesInFewerPa
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const render::Image separate = Separately(c.effects);
-    const int separatePasses = renderer->Effects().TakeWork().passes;
+    const render::PostContext::Work separateWork = renderer->Effects().TakeWork();
     render::DrawList withEffects = list;
     withEffects.effects = c.effects;
     const render::RenderStats stats = renderer->Render(withEffects, *output);
     const render::Image merged = output->ReadPixels();
-    EXPECT_LT(stats.effectPasses, separatePasses);
+    EXPECT_LE(stats.effectPasses, separateWork.passes);
+    EXPECT_LT(stats.effectPixels, separateWork.pixels * 3 / 4);
     EXPECT_EQ(renderer->Effects().TemporariesInUse(), 0);
     // Blurs worked out at half size differ a little at edges; the effects themselves show in full.
     const render::ImageComparison d = render::CompareImages(separate, merged, 24);

@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/WaterSurface.h"
+#include "platform/ui/Text.h"
 
 namespace sky::test {
 namespace {
@@ -185,6 +186,7 @@ TEST_P(CrashOntoThePad, TheWreckOnTheLandingPadFailsTheLevel) {
   ASSERT_TRUE(gameOver && gameOver->ChildCount() >= 2);
   EXPECT_TRUE(gameOver->Child(0)->ActiveInHierarchy()) << "the failure screen";
   EXPECT_FALSE(gameOver->Child(1)->ActiveInHierarchy()) << "not the completion screen";
+  EXPECT_EQ(g.sim.Get<Text>("HUD/GameOver/Failed/Panel/Text")->text, GameManager::kCrashedText);
 }
 
 INSTANTIATE_TEST_SUITE_P(Level1_3, CrashOntoThePad,
@@ -312,6 +314,7 @@ TEST_P(WreckInTheSea, FloatsLowInSightThroughTheFailure) {
   SCOPED_TRACE("went in at " + std::to_string(speedIn) + " m/s");
   EXPECT_EQ(g.gm().GetOutcome(), GameManager::Outcome::Failed);
   EXPECT_TRUE(g.hud().gameOver_UI->Child(0)->ActiveInHierarchy()) << "the failure screen";
+  EXPECT_EQ(g.sim.Get<Text>("HUD/GameOver/Failed/Panel/Text")->text, GameManager::kDitchedText);
   EXPECT_GT(lowestTop, waterLevel + 0.3f) << "the cabin's roof stays out of the water";
   EXPECT_GT(lowest, waterLevel - 1.3f) << "low in the water, not sunk";
   EXPECT_LT(highest, waterLevel + 0.5f) << "not bobbing high";

@@ -24,6 +24,7 @@ Mesh::~Mesh() {
 void Mesh::Set(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices) {
   vertices_ = std::move(vertices);
   indices_ = std::move(indices);
+  indexCount_ = indices_.size();
   bounds_ = {};
   if (!vertices_.empty()) {
     bounds_.min = bounds_.max = vertices_[0].position;
@@ -33,6 +34,11 @@ void Mesh::Set(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices)
     }
   }
   gpu_.stale = true;
+}
+
+void Mesh::ReleaseMemoryCopy() const {
+  std::vector<Vertex>().swap(vertices_);
+  std::vector<std::uint32_t>().swap(indices_);
 }
 
 void MeshBuilder::Triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec4 colour) {

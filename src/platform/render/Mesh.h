@@ -1,5 +1,6 @@
 // A triangle mesh: vertices (position, normal, colour, texture coordinate) and 32-bit indices in memory, with its
-// GPU copy made by the renderer at first draw. Built by model loading, the terrain and the content tools.
+// GPU copy made by the renderer at first draw, after which the memory copy is let go (the counts and bounds
+// stay). Built by model loading, the terrain and the content tools.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -33,9 +34,11 @@ class Mesh {
   Mesh& operator=(const Mesh&) = delete;
 
   const std::string& Name() const { return name_; }
+  // Empty once the renderer holds its copy (until Set fills them again).
   const std::vector<Vertex>& Vertices() const { return vertices_; }
   const std::vector<std::uint32_t>& Indices() const { return indices_; }
-  std::size_t TriangleCount() const { return indices_.size() / 3; }
+  std::size_t IndexCount() const { return indexCount_; }
+  std::size_t TriangleCount() const { return indexCount_ / 3; }
   const Bounds& LocalBounds() const { return bounds_; }
 
   // Replaces the contents; the GPU copy is refreshed at the next draw.
@@ -48,11 +51,14 @@ class Mesh {
     bool stale = true;
   };
   Gpu& GpuState() const { return gpu_; }
+  // The renderer's copy is made: the memory copy goes (about a third of the models' memory in a level).
+  void ReleaseMemoryCopy() const;
 
  private:
   std::string name_;
-  std::vector<Vertex> vertices_;
-  std::vector<std::uint32_t> indices_;
+  mutable std::vector<Vertex> vertices_;
+  mutable std::vector<std::uint32_t> indices_;
+  std::size_t indexCount_ = 0;
   Bounds bounds_;
   mutable Gpu gpu_;
 };

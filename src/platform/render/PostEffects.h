@@ -83,6 +83,10 @@ class PostContext {
   };
   void BlitArea(const RenderTarget& source, RenderTarget& destination, const EffectMaterial& material, int pass,
                 Area area);
+  // A pass over all of `destination` (with its folds) that only writes inside `clip`: a second, costlier pass for
+  // a small part of a picture another pass drew whole.
+  void BlitClipped(const RenderTarget& source, RenderTarget& destination, const EffectMaterial& material, int pass,
+                   Area clip);
 
   // The effects that follow one in the chain and ride on the pass that draws into `destination` (the chain
   // sets them around that effect's Render; empty clears them).
@@ -126,7 +130,7 @@ class PostContext {
   const RenderTarget* foldTarget_ = nullptr;
   std::vector<FoldedEffect> folds_;
   void Draw(const RenderTarget& source, RenderTarget& destination, const EffectMaterial* material, int pass,
-            const Area& area);
+            const Area& area, const Area* clip = nullptr);
 };
 
 class PostEffect {

@@ -1,5 +1,6 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/render/CompilerCode.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/HudLayer.h"
 #include "platform/render/ParticleSimulation.h"
@@ -88,6 +89,7 @@ void Upload(const Mesh& mesh) {
   }
   glBindVertexArray(0);
   gpu.stale = false;
+  mesh.ReleaseMemoryCopy();
 }
 
 // The ground's vertices in 17 bytes instead of a mesh vertex's 48 (the island's took 14 MB as meshes): the
@@ -223,6 +225,7 @@ struct Renderer::Impl {
   ShaderLibrary shaders;
   PostContext effects;
   HudLayer hud;
+  CompilerCodeReleaser compilerCode;
   std::unique_ptr<RenderTarget> scene, shadow, output;
   std::vector<InstanceData> scratch;
   std::vector<Vertex> vertices;
@@ -240,11 +243,15 @@ Renderer::Renderer(std::filesystem::path shaderFolder, ErrorSink onError)
 Renderer::~Renderer() = default;
 
 void Renderer::SetQuality(int level) {
-  qualityIndex_ = std::clamp(level, 0, kQualityLevelCount - 1);
+  const int index = std::clamp(level, 0, kQualityLevelCount - 1);
+  if (index != qualityIndex_) impl_->compilerCode.Rearm();  // the driver compiles new states of the programs
+  qualityIndex_ = index;
   quality_ = QualityLevel(qualityIndex_);
 }
 
 PostContext& Renderer::Effects() { return impl_->effects; }
+
+void Renderer::SetReleaseCompilerCode(bool release) { impl_->compilerCode.SetEnabled(release); }
 
 RenderStats Renderer::Render(const DrawList& list, RenderTarget& target) {
   return Draw(list, target.Framebuffer(), target.Width(), target.Height());
@@ -297,7 +304,7 @@ void DrawInstances(const Bucket& bucket) {
   glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceVbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bucket.instances.size() * sizeof(InstanceData)), bucket.instances.data(),
                GL_STREAM_DRAW);
-  glDrawElementsInstanced(GL_TRIANGLES, GLsizei(bucket.mesh->Indices().size()), GL_UNSIGNED_INT, nullptr,
+  glDrawElementsInstanced(GL_TRIANGLES, GLsizei(bucket.mesh->IndexCount()), GL_UNSIGNED_INT, nullptr,
                           GLsizei(bucket.instances.size()));
 }
 
@@ -590,7 +597,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
       glActiveTexture(GL_TEXTURE1);
       glBindTexture(GL_TEXTURE_2D, w.depth ? w.depth->Handle() : im.whiteTexture);  // white: deep
       glActiveTexture(GL_TEXTURE0);
-      glDrawElementsInstanced(GL_TRIANGLES, GLsizei(w.mesh->Indices().size()), GL_UNSIGNED_INT, nullptr, 1);
+      glDrawElementsInstanced(GL_TRIANGLES, GLsizei(w.mesh->IndexCount()), GL_UNSIGNED_INT, nullptr, 1);
       stats.triangles += long(w.mesh->TriangleCount());
       ++stats.drawCalls;
     }
@@ -721,7 +728,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceVbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(InstanceData)), &b.instance, GL_STREAM_DRAW);
-        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.mesh->Indices().size()), GL_UNSIGNED_INT, nullptr, 1);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.mesh->IndexCount()), GL_UNSIGNED_INT, nullptr, 1);
         stats.instancesDrawn += 1;
         stats.triangles += long(b.mesh->TriangleCount());
         ++stats.drawCalls;
@@ -889,6 +896,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
   glBindVertexArray(0);
   glUseProgram(0);
   glDepthMask(GL_TRUE);
+  if (im.compilerCode.FrameDrawn(im.shaders.ProgramCount())) ReleaseCompilerCode();
   return stats;
 }
 

@@ -40,6 +40,10 @@ class Renderer {
 
   PostContext& Effects();
 
+  // After a stretch of drawn frames that built no shader, the driver's shader compiler code is handed back to
+  // the kernel, and again after each later compile (CompilerCode.h); on unless turned off here.
+  void SetReleaseCompilerCode(bool release);
+
  private:
   struct Impl;
   RenderStats Draw(const DrawList& list, std::uint32_t framebuffer, int width, int height);

@@ -38,6 +38,8 @@ class ShaderLibrary {
   bool Foldable(const std::string& name);
   static std::string FoldSuffix(size_t index) { return "_f" + std::to_string(index + 1); }
   const std::filesystem::path& Folder() const { return folder_; }
+  // Programs built so far (those that failed included).
+  std::size_t ProgramCount() const { return programs_.size(); }
 
  private:
   std::string ExpandIncludes(const std::string& source, int depth = 0);

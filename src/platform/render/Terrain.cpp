@@ -83,7 +83,12 @@ float Terrain::HeightAt(float x, float z) const {
   return h00 + (h11 - h01) * u + (h01 - h00) * v;
 }
 
-bool Terrain::SetSplat(std::vector<glm::vec4> weights) {
+glm::u8vec4 Terrain::SplatBytes(glm::vec4 weights) {
+  const glm::vec4 scaled = glm::round(glm::clamp(weights, 0.0f, 1.0f) * 255.0f);
+  return glm::u8vec4(scaled);
+}
+
+bool Terrain::SetSplat(std::vector<glm::u8vec4> weights) {
   if (weights.size() != heights_.size()) return false;
   splat_ = std::move(weights);
   gpu_.stale = true;
@@ -103,7 +108,7 @@ void Terrain::DefaultSplat() {
       float snow = std::clamp((h - 0.78f) * 10.0f, 0.0f, 1.0f) * (1 - rock);
       float sand = std::clamp((0.06f - h) * 25.0f, 0.0f, 1.0f) * (1 - rock);
       float grass = std::max(0.0f, 1 - rock - snow - sand);
-      splat_[size_t(z) * resX_ + x] = glm::vec4(sand, grass, rock, snow);
+      splat_[size_t(z) * resX_ + x] = SplatBytes(glm::vec4(sand, grass, rock, snow));
     }
 }
 
@@ -121,7 +126,7 @@ std::vector<Vertex> Terrain::BuildVertices() const {
       const float spanX = sx * float(std::min(x + 1, resX_ - 1) - std::max(x - 1, 0));
       const float spanZ = sz * float(std::min(z + 1, resZ_ - 1) - std::max(z - 1, 0));
       vert.normal = glm::normalize(glm::vec3(-dx / spanX, 1.0f, -dz / spanZ));
-      vert.colour = splat_[size_t(z) * resX_ + x];
+      vert.colour = glm::vec4(splat_[size_t(z) * resX_ + x]) / 255.0f;
       v.push_back(vert);
     }
   for (const Chunk& c : chunks_) {

@@ -6,6 +6,8 @@
 
 #include "platform/render/DrawList.h"
 
+#include <glm/gtc/type_precision.hpp>
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -70,10 +72,13 @@ class Terrain {
   std::vector<TreePrototype> treePrototypes;
   std::vector<TreeInstance> trees;
 
-  // Per-sample layer weights (4 per sample, summing to 1): the default comes from height and slope;
-  // set your own with SetSplat (same count as the samples).
-  const std::vector<glm::vec4>& Splat() const { return splat_; }
-  bool SetSplat(std::vector<glm::vec4> weights);
+  // Per-sample layer weights as bytes (4 per sample, summing to about 255: the precision the ground's vertices
+  // carry them in): the default comes from height and slope; set your own with SetSplat (same count as the
+  // samples).
+  const std::vector<glm::u8vec4>& Splat() const { return splat_; }
+  bool SetSplat(std::vector<glm::u8vec4> weights);
+  // Weights 0..1 (summing to 1) as bytes, rounded.
+  static glm::u8vec4 SplatBytes(glm::vec4 weights);
 
   struct Chunk {
     int x0 = 0, z0 = 0;  // first sample
@@ -108,7 +113,7 @@ class Terrain {
   int resX_ = 0, resZ_ = 0;
   glm::vec3 size_{0.0f};
   std::vector<float> heights_;
-  std::vector<glm::vec4> splat_;
+  std::vector<glm::u8vec4> splat_;
   std::vector<Chunk> chunks_;
   mutable Gpu gpu_;
 };

@@ -78,13 +78,13 @@ bool TerrainRenderer::LoadSplat(std::string* error) {
     *error = fmt::format("{} is {}x{}, the height map {}x{}", path.string(), map.Width(), map.Height(), n, m);
     return false;
   }
-  std::vector<glm::vec4> weights(size_t(n) * size_t(m));
+  std::vector<glm::u8vec4> weights(size_t(n) * size_t(m));
   for (int z = 0; z < m; ++z)
     for (int x = 0; x < n; ++x) {
       const std::uint8_t* p = map.Pixel(x, m - 1 - z);
       glm::vec4 w(p[0], p[1], p[2], p[3]);
       const float sum = w.x + w.y + w.z + w.w;
-      weights[size_t(z) * n + x] = sum > 0 ? w / sum : glm::vec4(0, 1, 0, 0);  // nothing painted: grass
+      weights[size_t(z) * n + x] = render::Terrain::SplatBytes(sum > 0 ? w / sum : glm::vec4(0, 1, 0, 0));  // nothing painted: grass
     }
   terrain_->SetSplat(std::move(weights));
   return true;
@@ -97,8 +97,8 @@ void TerrainRenderer::ScatterTrees() {
     const float u = Hash01(std::uint32_t(tries), 11, std::uint32_t(seed));
     const float v = Hash01(std::uint32_t(tries), 12, std::uint32_t(seed));
     const int sx = int(u * float(terrain_->ResolutionX() - 1)), sz = int(v * float(terrain_->ResolutionZ() - 1));
-    const glm::vec4 w = terrain_->Splat()[size_t(sz) * terrain_->ResolutionX() + sx];
-    if (w.y < 0.6f) continue;  // mostly grass only
+    const glm::u8vec4 w = terrain_->Splat()[size_t(sz) * terrain_->ResolutionX() + sx];
+    if (float(w.y) < 0.6f * 255.0f) continue;  // mostly grass only
     render::TreeInstance t;
     t.position = {u, terrain_->HeightAt(u * size.x, v * size.z) / std::max(size.y, 1e-6f), v};
     t.prototype = i % prototypes;

@@ -28,24 +28,27 @@ std::uint32_t Texture::Handle() const {
   glGenTextures(1, &handle_);
   glBindTexture(GL_TEXTURE_2D, handle_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (storage_ == Storage::AlphaOnly) {
-    std::vector<std::uint8_t> alpha(size_t(width_) * size_t(height_));
-    for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = image_.Data()[i * 4 + 3];
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
-  } else {
+  if (storage_ == Storage::Rgba) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, image_.Data());
+  } else {
+    const int channel = storage_ == Storage::AlphaOnly ? 3 : 0;
+    std::vector<std::uint8_t> one(size_t(width_) * size_t(height_));
+    for (size_t i = 0; i < one.size(); ++i) one[i] = image_.Data()[i * 4 + size_t(channel)];
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, one.data());
+    const bool alpha = storage_ == Storage::AlphaOnly;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, alpha ? GL_ONE : GL_RED);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, alpha ? GL_ONE : GL_RED);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, alpha ? GL_ONE : GL_RED);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, alpha ? GL_RED : GL_ONE);
   }
-  const bool linear = filter_ == Filter::Linear;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+  const bool mips = filter_ == Filter::Linear;
+  const bool linear = filter_ != Filter::Nearest;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_LINEAR : linear ? GL_LINEAR : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
   const GLint wrap = repeat_ ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  if (linear) glGenerateMipmap(GL_TEXTURE_2D);
+  if (mips) glGenerateMipmap(GL_TEXTURE_2D);
   image_ = Image();  // the GPU holds the picture now
   return handle_;
 }

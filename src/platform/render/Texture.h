@@ -11,9 +11,12 @@ namespace sky::render {
 
 class Texture {
  public:
-  enum class Filter { Linear, Nearest };
-  // AlphaOnly (glyph atlases): the GPU keeps one channel, sampled as white with that alpha.
-  enum class Storage { Rgba, AlphaOnly };
+  // Linear keeps smaller levels for pictures drawn smaller than they are; LinearOneLevel does not (a third less
+  // memory) for pictures drawn at their size or larger, or read at their first level only.
+  enum class Filter { Linear, Nearest, LinearOneLevel };
+  // AlphaOnly (glyph atlases): the GPU keeps one channel, sampled as white with that alpha. Grey (maps of one
+  // value): the GPU keeps the red channel, sampled as that grey, opaque.
+  enum class Storage { Rgba, AlphaOnly, Grey };
   explicit Texture(Image image, Filter filter = Filter::Linear, bool repeat = false, Storage storage = Storage::Rgba);
   ~Texture();
   Texture(const Texture&) = delete;

@@ -51,7 +51,9 @@ void WaterSurface::BuildDepthMap() {
       p[3] = 255;
     }
   depthSide_ = nx;
-  depthMap_ = std::make_shared<render::Texture>(std::move(map));
+  // The shader reads one value at the first level.
+  depthMap_ = std::make_shared<render::Texture>(std::move(map), render::Texture::Filter::LinearOneLevel, false,
+                                                render::Texture::Storage::Grey);
 }
 
 float WaterSurface::DepthAt(Vec3 world) {

@@ -3,12 +3,14 @@
 #include "GlTestContext.h"
 
 #include "platform/render/Font.h"
+#include "platform/render/Image.h"
 #include "platform/render/ParticleSimulation.h"
 #include "platform/render/PostEffects.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteBatch.h"
 #include "platform/render/Terrain.h"
+#include "platform/render/Texture.h"
 
 #include <gtest/gtest.h>
 
@@ -305,6 +307,60 @@ TEST_F(RendererTest, TransparentMeshesBlendOverTheWorldFarToNear) {
   EXPECT_GT(centre[0], 150);
   EXPECT_GT(centre[2], 30);
   EXPECT_LT(centre[2], 120);
+}
+
+// A drawn mesh lets its memory copy go (the GPU holds it); it draws the same from its counts, and a new content
+// set later is drawn in its place.
+TEST_F(RendererTest, DrawnMeshesLetTheirMemoryCopyGoAndDrawTheSame) {
+  renderer->SetQuality(1);
+  list.meshes.push_back(Boxes({{0, 0, 5}}));
+  const RenderStats first = renderer->Render(list, *target);
+  const Image picture = target->ReadPixels();
+  EXPECT_TRUE(near->Vertices().empty());
+  EXPECT_TRUE(near->Indices().empty());
+  EXPECT_EQ(near->IndexCount(), 36u);
+  EXPECT_EQ(near->TriangleCount(), 12u);
+  EXPECT_FALSE(far->Vertices().empty());  // never drawn: kept
+  const RenderStats again = renderer->Render(list, *target);
+  EXPECT_EQ(again.triangles, first.triangles);
+  EXPECT_EQ(CompareImages(picture, target->ReadPixels(), 0).differentPixels, 0);
+
+  MeshBuilder small;
+  small.Box({0, 0, 0}, {0.2f, 0.2f, 0.2f}, {0.2f, 1, 0.2f, 1});
+  near->Set(std::move(small.Vertices()), std::move(small.Indices()));
+  EXPECT_EQ(near->IndexCount(), 36u);
+  renderer->Render(list, *target);
+  EXPECT_GT(CompareImages(picture, target->ReadPixels(), 0).differentPixels, 0);  // the small green box now
+  EXPECT_TRUE(near->Vertices().empty());
+}
+
+// A map of one value kept as one grey channel on one level samples as the same grey, opaque, as the full picture.
+TEST_F(RendererTest, GreyOneLevelTexturesSampleAsTheFullPicture) {
+  renderer->SetQuality(1);
+  Image grey(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      std::uint8_t* p = grey.Pixel(x, y);
+      p[0] = p[1] = p[2] = std::uint8_t(40 + 25 * x);
+      p[3] = 255;
+    }
+  auto draw = [&](Texture::Filter filter, Texture::Storage storage) {
+    DrawList l = list;
+    MeshDraw d = Boxes({{0, 0, 1}});  // the near face fills the picture
+    d.material.shading = Shading::Lit;  // the texture's colour alone, lit
+    d.material.texture = std::make_shared<Texture>(grey, filter, false, storage);
+    l.meshes.push_back(d);
+    renderer->Render(l, *target);
+    return target->ReadPixels();
+  };
+  const Image full = draw(Texture::Filter::Linear, Texture::Storage::Rgba);
+  const Image one = draw(Texture::Filter::LinearOneLevel, Texture::Storage::Grey);
+  // Drawn larger than the map: the first level only, either way.
+  const ImageComparison c = CompareImages(full, one, 0);
+  EXPECT_EQ(c.differentPixels, 0) << "max delta " << c.maxChannelDelta;
+  const std::uint8_t* centre = one.Pixel(32, 18);
+  EXPECT_GT(centre[1], 20);  // grey in every channel, not the red alone
+  EXPECT_GT(centre[2], 20);
 }
 
 }  // namespace
