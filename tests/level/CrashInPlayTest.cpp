@@ -11,6 +11,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/WaterSurface.h"
+#include "platform/services/RegeneratingValues.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace sky::test {
@@ -192,6 +194,36 @@ TEST_P(CrashOntoThePad, TheWreckOnTheLandingPadFailsTheLevel) {
 INSTANTIATE_TEST_SUITE_P(Level1_3, CrashOntoThePad,
                          ::testing::Values(PadCrash{"OnItsCentre", 0}, PadCrash{"OnItsEdge", 5.5f}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// From the failure screen after a crash, a restart is one more flight: one unit of fuel however often the
+// button is tapped, and the level comes back fresh (a whole helicopter, playing again).
+TEST(CrashInPlay, RestartAfterACrashSpendsOneUnitOfFuelAndFliesAgain) {
+  GameplayFlight g;
+  g.Start(0, 0);
+  g.pilot->TakeOff(g.Surface(g.At()) + 60);
+  ASSERT_TRUE(g.Fly(60));
+  g.hud().SetEngineToggle(false);
+  for (int i = 0; i < 60 * 15 && !g.heli().hasCrashed; ++i) g.sim.Frames(1);
+  ASSERT_TRUE(g.heli().hasCrashed);
+  ASSERT_TRUE(g.UntilEnded(5));
+  g.sim.GameSeconds(GameManager::kFailedScreenDelay + 0.2);
+  auto& fuel = g.sim.engine().System<RegeneratingValues>();
+  const int before = fuel.GetAmount(RegeneratingValues::kFuel);
+  ASSERT_GT(before, 1);
+  Button* restart = g.sim.Get<Button>("HUD/GameOver/Failed/Panel/Restart");
+  ASSERT_TRUE(restart && restart->GetNode().ActiveInHierarchy());
+  restart->onClick.Invoke();
+  restart->onClick.Invoke();  // a double tap
+  g.sim.GameSeconds(1);
+  g.UntilLoaded();
+  g.sim.Frames(3);
+  EXPECT_EQ(fuel.GetAmount(RegeneratingValues::kFuel), before - 1);
+  ASSERT_NE(GameManager::instance.Get(), nullptr);
+  EXPECT_TRUE(g.Playing());
+  EXPECT_FALSE(g.heli().hasCrashed);
+  EXPECT_TRUE(g.heli().MainBlade->GetNode().Parent() == &g.heli().GetNode()) << "a whole helicopter again";
+  EXPECT_FALSE(g.heli().fire->ActiveInHierarchy());
+}
 
 // Out over open sea, 25 m above the water, with the engine running; the sea's height.
 float OutOverTheSea(GameplayFlight& g) {
