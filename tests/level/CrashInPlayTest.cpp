@@ -259,6 +259,10 @@ int LiveSplashBursts(GameplayFlight& g) {
 void ExpectASplashNotAFire(GameplayFlight& g) {
   EXPECT_EQ(LiveExplosions(g), 0) << "no fireball in the sea";
   EXPECT_GE(LiveSplashBursts(g), 4) << "a column and sheets of spray";
+  int whumps = 0;
+  for (AudioSource* sound : g.sim.engine().FindObjectsOfType<AudioSource>())
+    whumps += sound->clip.name == "ditch" && sound->clip && sound->IsPlaying();
+  EXPECT_EQ(whumps, 1) << "the sea taking the helicopter, heard once";
   g.sim.Frames(1);
   EXPECT_LT(FarthestParticle(g, "CrashSplash"), 30.0f);
   ASSERT_NE(g.heli().fire.Get(), nullptr);
