@@ -270,6 +270,8 @@ void UI_Manager::LevelFailedUI() {
   ShowChild(gameOver_UI, 0, true);
 }
 
+void UI_Manager::SetFailureText(const std::string& text) { SetText(failedText, text); }
+
 void UI_Manager::OnContinueButton() { StartExit(Exit::Continue); }
 void UI_Manager::RestartMission() { StartExit(Exit::Restart); }
 void UI_Manager::OnHomeButton() { StartExit(Exit::Home); }

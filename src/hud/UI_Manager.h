@@ -43,6 +43,7 @@ class UI_Manager final : public Component, public LevelHud {
   Ref<Text> cashEarnedText;
   Ref<Text> coinEarnedText;
   Ref<Text> timerText;
+  Ref<Text> failedText;  // the failure panel's line saying why
   Ref<Node> timer_UI;
   std::vector<Ref<Node>> stars;  // revealed in index order
   Ref<Node> fireFightUI;
@@ -69,6 +70,7 @@ class UI_Manager final : public Component, public LevelHud {
     r.Field("cashEarnedText", &UI_Manager::cashEarnedText);
     r.Field("coinEarnedText", &UI_Manager::coinEarnedText);
     r.Field("timerText", &UI_Manager::timerText);
+    r.Field("failedText", &UI_Manager::failedText);
     r.Field("timer_UI", &UI_Manager::timer_UI);
     r.Field("stars", &UI_Manager::stars);
     r.Field("fireFightUI", &UI_Manager::fireFightUI);
@@ -133,6 +135,7 @@ class UI_Manager final : public Component, public LevelHud {
   // LevelHud
   void LevelCompleteUI() override;
   void LevelFailedUI() override;
+  void SetFailureText(const std::string& text) override;
   void RotateKnob() override;
   void ShowEarnedRewards(int cash, int coins) override;
   void ShowBriefing(const std::string& text) override;
