@@ -199,6 +199,11 @@ void UI_Manager::OnDoubleCashButton() {
   if (GameManager* gm = GameManager::instance.Get()) gm->ShowRewardedCashX2();
 }
 
+void UI_Manager::OnCashDoubled(int cash) {
+  SetText(cashEarnedText, std::to_string(cash));
+  Show(doubleCashButton, false);
+}
+
 void UI_Manager::PlayStarSound() { PlaySound("addreward"); }
 
 void UI_Manager::RotateKnob() {

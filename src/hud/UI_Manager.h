@@ -41,6 +41,7 @@ class UI_Manager final : public Component, public LevelHud {
   Ref<Node> tutorial_UI;
   Ref<Text> brefingText;
   Ref<Text> cashEarnedText;
+  Ref<Node> doubleCashButton;  // hidden once this completion's cash is doubled (a second video would pay nothing)
   Ref<Text> coinEarnedText;
   Ref<Text> timerText;
   Ref<Text> failedText;  // the failure panel's line saying why
@@ -68,6 +69,7 @@ class UI_Manager final : public Component, public LevelHud {
     r.Field("tutorial_UI", &UI_Manager::tutorial_UI);
     r.Field("brefingText", &UI_Manager::brefingText);
     r.Field("cashEarnedText", &UI_Manager::cashEarnedText);
+    r.Field("doubleCashButton", &UI_Manager::doubleCashButton);
     r.Field("coinEarnedText", &UI_Manager::coinEarnedText);
     r.Field("timerText", &UI_Manager::timerText);
     r.Field("failedText", &UI_Manager::failedText);
@@ -131,6 +133,8 @@ class UI_Manager final : public Component, public LevelHud {
   // The pause screen's settings button: the settings panel opens over the pause screen.
   void OnSettingsButton();
   void OnDoubleCashButton();
+  // The double-cash video paid: the completion panel shows the doubled cash and offers no second video.
+  void OnCashDoubled(int cash);
 
   // LevelHud
   void LevelCompleteUI() override;

@@ -363,6 +363,30 @@ INSTANTIATE_TEST_SUITE_P(Ditchings, WreckInTheSea,
                          ::testing::Values(Ditching{"LetDownSlowly", false}, Ditching{"EngineOffAbove", true}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// A wreck burning ashore that ends up in the sea (here lifted there, as a slide off a quay would bring it) floats
+// like a ditched one, and its fire goes out.
+TEST(CrashInPlay, ABurningWreckThatReachesTheSeaFloatsAndStopsBurning) {
+  GameplayFlight g;
+  g.Start(0, 0);
+  auto* sea = g.sim.engine().FindObjectOfType<WaterSurface>();
+  ASSERT_NE(sea, nullptr);
+  const float waterLevel = sea->GetTransform().Position().y;
+  const Vec3 offshore = g.NearestSea(g.At(), waterLevel, 8);
+  g.pilot->TakeOff(g.Surface(g.At()) + 60);
+  ASSERT_TRUE(g.Fly(60));
+  g.hud().SetEngineToggle(false);
+  for (int i = 0; i < 60 * 15 && !g.heli().hasCrashed; ++i) g.sim.Frames(1);
+  ASSERT_TRUE(g.heli().hasCrashed);
+  g.sim.GameSeconds(0.5);
+  ASSERT_TRUE(g.heli().fire->ActiveInHierarchy());
+  g.heli().GetTransform().SetPosition(Vec3(offshore.x, waterLevel + 3, offshore.z));
+  g.heli().Body()->SetVelocity(Vec3(0));
+  g.sim.GameSeconds(3);
+  EXPECT_FALSE(g.heli().fire->ActiveInHierarchy()) << "put out by the sea";
+  EXPECT_NEAR(g.At().y, waterLevel, 1.3f) << "afloat";
+  EXPECT_EQ(g.gm().GetOutcome(), GameManager::Outcome::Failed);
+}
+
 TEST(CrashInPlay, HoveringAFewMetresOverTheSeaDoesNotDitch) {
   GameplayFlight g;
   g.Start(0, 0);
