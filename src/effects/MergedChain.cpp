@@ -123,8 +123,12 @@ void MergedChain::Render(render::PostEffect& first, std::span<render::PostEffect
   std::vector<BloomEffect::Size> levels;
   if (run.bloom)
     levels = BloomEffect::ChainSizes(width, height, std::min(run.bloom->iterations, context.BloomLevelLimit()));
+  // A world drawn smaller than the output (the lowest quality levels) is already coarse: at half of its size the
+  // merged picture would show blurrier than the effects drawn one by one, so those keep their own passes (at
+  // that size they cost a quarter as much anyway).
+  const bool scaledUp = destination.Width() > width || destination.Height() > height;
   if (run.length != merged.size() + 1 || width < 4 || height < 4 || (run.bloom && levels.empty()) ||
-      levels.size() > size_t(kMaxBloomLevels))
+      levels.size() > size_t(kMaxBloomLevels) || scaledUp)
     return RenderSeparately(first, merged, context, source, destination);
 
   render::EffectMaterial m("image_chain");

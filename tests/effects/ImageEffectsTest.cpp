@@ -497,6 +497,34 @@ TEST_F(MergedChainDrawTest, MergedEffectsDrawThePictureOfTheirOwnPassesWritingFe
   }
 }
 
+// An effect the chain cannot merge with others: it draws only on its own.
+class Alone final : public render::PostEffect {
+ public:
+  explicit Alone(render::PostEffect& effect) : effect_(effect) {}
+  bool Active() const override { return effect_.Active(); }
+  void Render(render::PostContext& c, const render::RenderTarget& s, render::RenderTarget& d) override {
+    effect_.Render(c, s, d);
+  }
+
+ private:
+  render::PostEffect& effect_;
+};
+
+TEST_F(MergedChainDrawTest, AWorldDrawnSmallerThanTheOutputKeepsEachEffectsOwnPasses) {
+  // On the lowest quality levels half of the world's size would be coarser than the effects' own pictures.
+  CameraEffects e;
+  Alone blur(e.blur), bloom(e.bloom), chain(e.chain);
+  renderer->SetQuality(0);
+  render::DrawList merged = list, alone = list;
+  merged.effects = {&e.blur, &e.bloom, &e.chain};
+  alone.effects = {&blur, &bloom, &chain};
+  const render::RenderStats a = renderer->Render(merged, *output);
+  const render::Image picture = output->ReadPixels();
+  const render::RenderStats b = renderer->Render(alone, *output);
+  EXPECT_EQ(a.effectPasses, b.effectPasses);
+  EXPECT_EQ(Delta(output->ReadPixels(), picture), 0);
+}
+
 TEST_F(MergedChainDrawTest, EffectsOutOfTheMergedOrderDrawOneByOne) {
   // The chain before the grey-out blur: grey over the glitch's colour split, not the other way round.
   CameraEffects e;
