@@ -1,6 +1,7 @@
 // The gameplay camera's image effects at 1280x720 on the software renderer: a frame of sky alone, the same
-// frame with the whole chain (radial blur with grey, bloom, blur-dirt-glitch, look-up table, distortion), and
-// each effect on its own. The chain's cost is the difference of the first two; its budget is 4 ms of wall time.
+// frame with the whole chain (radial blur with grey, bloom, blur-dirt-glitch, distortion), the
+// same chain with each effect drawn on its own instead of merged, and each effect alone. The chain's cost is the
+// difference of the first two; its budget is 4 ms of wall time.
 // The rasteriser works on its own threads, so every timing waits for the GPU (glFinish) and is wall time.
 #include <benchmark/benchmark.h>
 
@@ -84,17 +85,34 @@ void TimeWall(benchmark::State& state, const std::function<void()>& work) {
     state.counters["process_cpu_ms"] = (ProcessCpuSeconds() - cpuStart) * 1000.0 / double(state.iterations());
 }
 
-// A frame of sky with the effects `state.range(0)` picks (bit 0 blur, 1 bloom, 2 blur-dirt-glitch, 3 distortion).
-void Frame(benchmark::State& state, int which) {
+// An effect that draws only on its own: the chain cannot merge it with the ones after it (folds still ride).
+class Alone final : public render::PostEffect {
+ public:
+  explicit Alone(render::PostEffect& effect) : effect_(effect) {}
+  bool Active() const override { return effect_.Active(); }
+  void Render(render::PostContext& c, const render::RenderTarget& s, render::RenderTarget& d) override {
+    effect_.Render(c, s, d);
+  }
+  const render::EffectMaterial* Fold(render::FoldedEffect::Kind& kind) override { return effect_.Fold(kind); }
+
+ private:
+  render::PostEffect& effect_;
+};
+
+// A frame of sky with the effects `state.range(0)` picks (bit 0 blur, 1 bloom, 2 blur-dirt-glitch, 3 distortion),
+// merged where they can be or, with `alone`, each drawn on its own (as before they could merge).
+void Frame(benchmark::State& state, int which, bool alone = false) {
   Setup s;
   if (!s.Make(state)) return;
   auto target = render::RenderTarget::Create(kWidth, kHeight, render::RenderTarget::Kind::Colour);
   Effects e;
+  Alone blur(e.blur), bloom(e.bloom), chain(e.chain), distortion(e.distortion);
   render::DrawList list;
   list.environment.fog = false;
   render::PostEffect* all[] = {&e.blur, &e.bloom, &e.chain, &e.distortion};
+  render::PostEffect* alones[] = {&blur, &bloom, &chain, &distortion};
   for (int i = 0; i < 4; ++i)
-    if (which & (1 << i)) list.effects.push_back(all[i]);
+    if (which & (1 << i)) list.effects.push_back(alone ? alones[i] : all[i]);
   TimeWall(state, [&] { s.renderer->Render(list, *target); });
 }
 
@@ -120,6 +138,7 @@ void Pass(benchmark::State& state, const std::function<render::PostEffect&(Effec
 
 void BM_SkyOnly(benchmark::State& state) { Frame(state, 0); }
 void BM_SkyWithEffectChain(benchmark::State& state) { Frame(state, int(state.range(0))); }
+void BM_SkyWithEffectChainOneByOne(benchmark::State& state) { Frame(state, int(state.range(0)), true); }
 void BM_RadialBlurGrey(benchmark::State& state) {
   Pass(state, [](Effects& e) -> render::PostEffect& { return e.blur; });
 }
@@ -146,6 +165,7 @@ void BM_Copy(benchmark::State& state) {  // the floor: one full-screen pass that
 
 BENCHMARK(BM_SkyOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SkyWithEffectChain)->Arg(15)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkyWithEffectChainOneByOne)->Arg(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Copy)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RadialBlurGrey)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RadialBlurOff)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -10,9 +10,11 @@
 //           glitch will read it, so the last pass needs one read: +1 channel split, +2 the blurred picture under
 //           the bloom, +4 lens dirt texture, +8 the chain's darkened corners, +16 x glow: 0 level 0 alone,
 //           1 level 1 at _BloomRect in _BloomTex, 2 the summed levels in _BloomTex;
-//   200-215 (output) the glitch's bands, the dirt's darkened corners and the picture: +1 glitch, +2 dirt,
+//   200-231 (output) the glitch's bands, the dirt's darkened corners and the picture: +1 glitch, +2 dirt,
 //           +4 x mode: 0 the prepared picture, 1 the blurred half-size picture per channel, 2 the sharp source
-//           per channel with the grey-out, 3 as 2 plus the prepared bloom (_BloomTex).
+//           per channel with the grey-out, 3 as 2 plus the prepared bloom (_BloomTex); +16 (modes 0 and 1, drawn
+//           again around the centre only) the sharp source (_SourceTex) mixed back where the blurs spread less
+//           than the half-size picture's texels: _SharpReach is their spread per pixel from the centre.
 #define EFFECT_PIECES 1
 #include "radial_blur.glsl"
 #include "bloom.glsl"
@@ -27,6 +29,8 @@ uniform sampler2D _HalfTex;   // the half-size picture (pass 40-55: also _MainTe
 uniform sampler2D _BloomTex;  // the coarser bloom levels (or the prepared bloom, pass 60-75)
 uniform vec4 _BloomRect;      // where in _BloomTex: offset and size, as shares of its size
 uniform vec4 _LevelRect;      // pass 30-31: where level 2 is in _MainTex
+uniform float _SharpReach;   // with _SourceTex (bloom.glsl): the sharp source, passes 216-223
+uniform vec4 _OutputSize;     // width, height of the output in pixels
 
 float TapWeight(int k) {
   vec4 w = k < 4 ? _W0 : (k < 8 ? _W1 : (k < 12 ? _W2 : _W3));
@@ -113,10 +117,11 @@ void main() {
   c = vec3(LensEdge(c, pr).r, LensEdge(c, v_uv).g, LensEdge(c, pb).b);
 #endif
   fragColour = vec4(c, 1.0);
-#elif PASS >= 200 && PASS < 216
+#elif PASS >= 200 && PASS < 232
 #define GLITCH ((PASS - 200) - ((PASS - 200) / 2) * 2 == 1)
 #define EDGE ((PASS - 200) / 2 - ((PASS - 200) / 4) * 2 == 1)
-#define MODE ((PASS - 200) / 4)
+#define MODE ((PASS - 200) / 4 - ((PASS - 200) / 16) * 4)
+#define SHARP ((PASS - 200) / 16 == 1)
 #if GLITCH
   vec2 uv = GlitchUv(v_uv);
   vec2 s = GlitchSplit();
@@ -139,6 +144,23 @@ void main() {
 #endif
 #if MODE == 3
   c += textureLod(_BloomTex, uv, 0.0).rgb;
+#endif
+#if SHARP
+  // Where the pixel is from the centre (before any warp after this pass moved its read).
+  float sharp = 1.0 - smoothstep(1.0, 3.0, _SharpReach * length(gl_FragCoord.xy - 0.5 * _OutputSize.xy));
+  vec3 fine = vec3(Colour(textureLod(_SourceTex, uv + s, 0.0), uv).r, Colour(textureLod(_SourceTex, uv, 0.0), uv).g,
+                   Colour(textureLod(_SourceTex, uv - s, 0.0), uv).b);
+#if MODE == 1
+  c = mix(c, fine, sharp);
+#else
+  // The prepared picture holds the half-size picture under the bloom, darkened at the corners: swap it.
+  vec3 coarse = vec3(textureLod(_HalfTex, uv + s, 0.0).r, textureLod(_HalfTex, uv, 0.0).g,
+                     textureLod(_HalfTex, uv - s, 0.0).b);
+  vec3 gain = vec3(LensEdge(vec3(1.0), uv + s).r - LensEdge(vec3(0.0), uv + s).r,
+                   LensEdge(vec3(1.0), uv).g - LensEdge(vec3(0.0), uv).g,
+                   LensEdge(vec3(1.0), uv - s).b - LensEdge(vec3(0.0), uv - s).b);
+  c += sharp * gain * (fine - coarse);
+#endif
 #endif
 #if EDGE
   c = vec3(LensEdge(c, uv + s).r, LensEdge(c, uv).g, LensEdge(c, uv - s).b);

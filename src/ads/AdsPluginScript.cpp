@@ -426,8 +426,7 @@ void AdsPluginScript::DoubleLevelCash() {
   }
   doubledFor_ = Ref<GameManager>(gm);
   gm->lvlRewardCash = gm->lvlRewardCash > INT_MAX / 2 ? INT_MAX : gm->lvlRewardCash * 2;
-  if (hud)
-    if (Text* t = hud->cashEarnedText.Get()) t->SetText(fmt::format("{}", gm->lvlRewardCash));
+  if (hud) hud->OnCashDoubled(gm->lvlRewardCash);
 }
 
 std::vector<std::string> AdsPluginScript::CheckFreeBundles(const RuntimeResources& catalogue) {

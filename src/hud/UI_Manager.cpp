@@ -199,6 +199,11 @@ void UI_Manager::OnDoubleCashButton() {
   if (GameManager* gm = GameManager::instance.Get()) gm->ShowRewardedCashX2();
 }
 
+void UI_Manager::OnCashDoubled(int cash) {
+  SetText(cashEarnedText, std::to_string(cash));
+  Show(doubleCashButton, false);
+}
+
 void UI_Manager::PlayStarSound() { PlaySound("addreward"); }
 
 void UI_Manager::RotateKnob() {
@@ -269,6 +274,8 @@ void UI_Manager::LevelFailedUI() {
   ShowChild(gameOver_UI, 1, false);
   ShowChild(gameOver_UI, 0, true);
 }
+
+void UI_Manager::SetFailureText(const std::string& text) { SetText(failedText, text); }
 
 void UI_Manager::OnContinueButton() { StartExit(Exit::Continue); }
 void UI_Manager::RestartMission() { StartExit(Exit::Restart); }

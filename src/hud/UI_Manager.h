@@ -41,8 +41,10 @@ class UI_Manager final : public Component, public LevelHud {
   Ref<Node> tutorial_UI;
   Ref<Text> brefingText;
   Ref<Text> cashEarnedText;
+  Ref<Node> doubleCashButton;  // hidden once this completion's cash is doubled (a second video would pay nothing)
   Ref<Text> coinEarnedText;
   Ref<Text> timerText;
+  Ref<Text> failedText;  // the failure panel's line saying why
   Ref<Node> timer_UI;
   std::vector<Ref<Node>> stars;  // revealed in index order
   Ref<Node> fireFightUI;
@@ -67,8 +69,10 @@ class UI_Manager final : public Component, public LevelHud {
     r.Field("tutorial_UI", &UI_Manager::tutorial_UI);
     r.Field("brefingText", &UI_Manager::brefingText);
     r.Field("cashEarnedText", &UI_Manager::cashEarnedText);
+    r.Field("doubleCashButton", &UI_Manager::doubleCashButton);
     r.Field("coinEarnedText", &UI_Manager::coinEarnedText);
     r.Field("timerText", &UI_Manager::timerText);
+    r.Field("failedText", &UI_Manager::failedText);
     r.Field("timer_UI", &UI_Manager::timer_UI);
     r.Field("stars", &UI_Manager::stars);
     r.Field("fireFightUI", &UI_Manager::fireFightUI);
@@ -129,10 +133,13 @@ class UI_Manager final : public Component, public LevelHud {
   // The pause screen's settings button: the settings panel opens over the pause screen.
   void OnSettingsButton();
   void OnDoubleCashButton();
+  // The double-cash video paid: the completion panel shows the doubled cash and offers no second video.
+  void OnCashDoubled(int cash);
 
   // LevelHud
   void LevelCompleteUI() override;
   void LevelFailedUI() override;
+  void SetFailureText(const std::string& text) override;
   void RotateKnob() override;
   void ShowEarnedRewards(int cash, int coins) override;
   void ShowBriefing(const std::string& text) override;

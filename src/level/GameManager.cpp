@@ -184,11 +184,21 @@ void GameManager::LevelFailedSequence() {
   StartSequence(FailureSequence());
 }
 
+const char* GameManager::FailureText() const {
+  const HeliMainEngine* heli = PlayerEngine();
+  if (heli && heli->Ditched()) return kDitchedText;
+  if (heli && heli->hasCrashed) return kCrashedText;
+  return kTimeUpText;  // the countdowns are the other way a level fails
+}
+
 Sequence GameManager::FailureSequence() {
   if (auto* grey = FindInterface<GrayScreen>(radialBlur.Get())) grey->SetGrayAmount(1);
   GetEngine().GetTime().SetTimeScale(kFailedTimeScale);
   co_await Seconds(kFailedScreenDelay);
-  if (LevelHud* hud = ServiceSlot<LevelHud>::Get()) hud->LevelFailedUI();
+  if (LevelHud* hud = ServiceSlot<LevelHud>::Get()) {
+    hud->SetFailureText(FailureText());
+    hud->LevelFailedUI();
+  }
 }
 
 void GameManager::SwitchCamera() {

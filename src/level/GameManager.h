@@ -28,6 +28,10 @@ class GameManager final : public Component, public ILevelEvents {
   static constexpr float kCompletedTimeScale = 0.2f;  // slow motion behind the completion screen
   static constexpr float kFailedTimeScale = 0.5f;     // the grey failure shot
   static constexpr float kFailedScreenDelay = 1.5f;   // seconds of game time before the failure screen
+  // The failure panel's line, by what ended the level.
+  static constexpr const char* kCrashedText = "The helicopter crashed. Try again?";
+  static constexpr const char* kDitchedText = "The helicopter went into the water. Try again?";
+  static constexpr const char* kTimeUpText = "Time is up. Try again?";
 
   static inline Ref<GameManager> instance;
 
@@ -70,6 +74,8 @@ class GameManager final : public Component, public ILevelEvents {
   Outcome GetOutcome() const { return outcome_; }
   bool LevelEnded() const { return outcome_ != Outcome::Playing; }
   Mission* TheMission() const;
+  // Why the level failed, for the failure panel: a crash, a ditching, else the countdown.
+  const char* FailureText() const;
   // What the level reads of playerHeli (grounded, rope points, engine switch), or null.
   LevelHelicopter* PlayerHeli() const;
   // The flight model itself on playerHeli, or null.

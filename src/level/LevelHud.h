@@ -16,6 +16,8 @@ class LevelHud {
   // The completion screen (reveals the stored stars after its first wait) and the failure screen.
   virtual void LevelCompleteUI() = 0;
   virtual void LevelFailedUI() = 0;
+  // The failure panel's line saying why the level failed (set before the panel is shown).
+  virtual void SetFailureText(const std::string& /*text*/) {}
   // The camera knob follows GameManager::currentCamIndex.
   virtual void RotateKnob() = 0;
   // Level rewards as decimal text on the completion panel.

@@ -6,9 +6,32 @@
 #include "menu/JetSelection.h"
 #include "menu/MenuPannel.h"
 #include "menu/MenueManager.h"
+#include "panels/PersistenceCanvas.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 
 namespace sky {
+namespace {
+
+// The reward or unlock panel shown over every screen (the last one opened is on top), or null.
+Node* RewardInFront() {
+  PersistenceCanvas* canvas = PersistenceCanvas::Instance.Get();
+  if (!canvas) return nullptr;
+  const Node& host = canvas->GetNode();
+  for (int i = host.ChildCount() - 1; i >= 0; --i)
+    if (Node* panel = host.Child(i); panel && panel->ActiveInHierarchy()) return panel;
+  return nullptr;
+}
+
+// A finger at the widget's centre would meet it (not a panel drawn over it).
+bool Uncovered(UiSystem& ui, const Selectable& widget) {
+  const UiRect* rect = widget.GetNode().Get<UiRect>();
+  const Node* hit = rect ? ui.NodeAt(rect->ScreenCenter()) : nullptr;
+  return hit && (hit == &widget.GetNode() || hit->IsChildOf(widget.GetNode()));
+}
+
+}  // namespace
 
 Node* MenuFocus::Scope() const {
   for (const Ref<Node>& p : prompts)
@@ -25,9 +48,15 @@ std::vector<Selectable*> MenuFocus::Candidates() const {
   bool prompt = false;
   for (const Ref<Node>& p : prompts)
     if (Node* n = p.Get(); n && n == scope) prompt = true;
-  if (!prompt)
+  if (!prompt) {
+    // The bar's widgets only where the top panel leaves them uncovered (the lucky wheel is drawn over it).
+    std::vector<Selectable*> bar;
     for (const Ref<Node>& b : bars)
-      if (Node* n = b.Get(); n && n->ActiveInHierarchy()) KeyFocus::Collect(*n, out);
+      if (Node* n = b.Get(); n && n->ActiveInHierarchy()) KeyFocus::Collect(*n, bar);
+    UiSystem& ui = GetEngine().System<UiSystem>();
+    for (Selectable* s : bar)
+      if (Uncovered(ui, *s)) out.push_back(s);
+  }
   return out;
 }
 
@@ -58,6 +87,19 @@ void MenuFocus::OnLateFrame() {
   if (GetEngine().System<UiRequests>().KeysHeld(GetEngine().GetTime().FrameCount())) return;
   const Vec2 dir = focus_.ReadStep();
   if (KeyFocus::PointerUsed()) visible_ = false;
+  if (Node* reward = RewardInFront()) {
+    // A reward or unlock panel over the menu answers Enter / A and Escape / B with its one button (continue,
+    // ok); the menu beneath takes no keys until the panel is gone.
+    std::vector<Selectable*> buttons;
+    KeyFocus::Collect(*reward, buttons);
+    if (!buttons.empty() && (Input::GetButtonDown("Submit") || Input::GetButtonDown("Cancel"))) {
+      focus_.Focus(buttons.front());
+      focus_.Press();
+    }
+    visible_ = false;
+    PlaceFrame();
+    return;
+  }
 
   MenuPannel* nav = MenuPannel::instance.Get();
   JetSelection* hangar = JetSelection::instance.Get();

@@ -45,6 +45,8 @@ void WaterDitch::OnPhysicsStep() {
   const std::optional<float> level = GetEngine().System<WaterLookup>().LevelAt(at);
   if (!level || at.y >= *level) return;
   afloat_ = true;
+  // A wreck that burnt on land and slid or fell into the water burns no more.
+  if (Node* fire = heli->fire.Get(); fire && fire->ActiveSelf()) fire->SetActive(false);
   const float under = std::min(*level - at.y, floatDraft + kMaxDepth);
   body->AddForce(Vec3(0.0f, kStandardGravity * under / floatDraft, 0.0f) - body->Velocity() * kWaterDrag,
                  ForceMode::Acceleration);

@@ -6,7 +6,7 @@
 // WaterSplash has just played one, and `splash` (a burst of spray) is spawned on the surface there.
 // A wreck in the water (ditched, or crashed elsewhere and come into it) floats low: lifted by how deep its
 // lowest point lies, `floatDraft` deep at rest, and slowed by the water, so it stays in sight where it went in
-// until the level ends. On the player helicopters, next to HeliMainEngine.
+// until the level ends, its fire (from a crash ashore) put out. On the player helicopters, next to HeliMainEngine.
 #pragma once
 
 #include "platform/content/Template.h"

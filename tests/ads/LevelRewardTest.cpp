@@ -37,9 +37,12 @@ TEST(LevelReward, DoubleCashDoublesOnceAndContinueCreditsIt) {
   EXPECT_EQ(GameManager::instance->lvlRewardCash, 2 * levelCash);
   EXPECT_EQ(shown.text, std::to_string(2 * levelCash));
 
-  // a second video for the same completion pays nothing more
+  // no second video is offered for the same completion (it would pay nothing more)
   g.sim.GameSeconds(1);
-  g.Click("HUD/GameOver/Completed/Panel/DoubleCash");
+  EXPECT_FALSE(g.sim.Find("HUD/GameOver/Completed/Panel/DoubleCash")->ActiveInHierarchy());
+  EXPECT_TRUE(g.sim.Find("HUD/GameOver/Completed/Panel/Continue")->ActiveInHierarchy());
+  // a second double-cash video all the same (asked for by the level) pays nothing more
+  GameManager::instance->ShowRewardedCashX2();
   ASSERT_TRUE(g.ads().Presenting());
   g.WatchToTheEnd();
   EXPECT_EQ(GameManager::instance->lvlRewardCash, 2 * levelCash);

@@ -450,7 +450,7 @@ class MergedChainDrawTest : public ImageEffectsDrawTest {
   std::shared_ptr<render::Mesh> box;
 };
 
-TEST_F(MergedChainDrawTest, MergedEffectsDrawThePictureOfTheirOwnPassesInFewerPasses) {
+TEST_F(MergedChainDrawTest, MergedEffectsDrawThePictureOfTheirOwnPassesWritingFewerPixels) {
   CameraEffects e;
   RadialBlur greyOnly;
   greyOnly.blurMaterial = "radial_blur";
@@ -481,12 +481,13 @@ TEST_F(MergedChainDrawTest, MergedEffectsDrawThePictureOfTheirOwnPassesInFewerPa
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const render::Image separate = Separately(c.effects);
-    const int separatePasses = renderer->Effects().TakeWork().passes;
+    const render::PostContext::Work separateWork = renderer->Effects().TakeWork();
     render::DrawList withEffects = list;
     withEffects.effects = c.effects;
     const render::RenderStats stats = renderer->Render(withEffects, *output);
     const render::Image merged = output->ReadPixels();
-    EXPECT_LT(stats.effectPasses, separatePasses);
+    EXPECT_LE(stats.effectPasses, separateWork.passes);
+    EXPECT_LT(stats.effectPixels, separateWork.pixels * 3 / 4);
     EXPECT_EQ(renderer->Effects().TemporariesInUse(), 0);
     // Blurs worked out at half size differ a little at edges; the effects themselves show in full.
     const render::ImageComparison d = render::CompareImages(separate, merged, 24);
@@ -494,6 +495,59 @@ TEST_F(MergedChainDrawTest, MergedEffectsDrawThePictureOfTheirOwnPassesInFewerPa
     EXPECT_LT(d.differentFraction, 0.01);
     EXPECT_GT(render::CompareImages(before, merged, 0).meanChannelDelta, 8.0) << "the effects show";
   }
+}
+
+// An effect the chain cannot merge with others: it draws only on its own.
+class Alone final : public render::PostEffect {
+ public:
+  explicit Alone(render::PostEffect& effect) : effect_(effect) {}
+  bool Active() const override { return effect_.Active(); }
+  void Render(render::PostContext& c, const render::RenderTarget& s, render::RenderTarget& d) override {
+    effect_.Render(c, s, d);
+  }
+
+ private:
+  render::PostEffect& effect_;
+};
+
+TEST_F(MergedChainDrawTest, AWorldDrawnSmallerThanTheOutputKeepsEachEffectsOwnPasses) {
+  // On the lowest quality levels half of the world's size would be coarser than the effects' own pictures.
+  CameraEffects e;
+  Alone blur(e.blur), bloom(e.bloom), chain(e.chain);
+  renderer->SetQuality(0);
+  render::DrawList merged = list, alone = list;
+  merged.effects = {&e.blur, &e.bloom, &e.chain};
+  alone.effects = {&blur, &bloom, &chain};
+  const render::RenderStats a = renderer->Render(merged, *output);
+  const render::Image picture = output->ReadPixels();
+  const render::RenderStats b = renderer->Render(alone, *output);
+  EXPECT_EQ(a.effectPasses, b.effectPasses);
+  EXPECT_EQ(Delta(output->ReadPixels(), picture), 0);
+}
+
+TEST_F(MergedChainDrawTest, WithoutTheMergedShaderEachEffectDrawsItselfWithOneErrorLine) {
+  // A shader folder from before the merged passes: everything but image_chain.glsl.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("skyhook-shaders-merged-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy(std::filesystem::path(SKYHOOK_CONTENT_DIR) / "shaders", folder,
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::remove(folder / "image_chain.glsl");
+  std::vector<std::string> faults;
+  render::Renderer old(folder, [&](const std::string& e) { faults.push_back(e); });
+  old.SetQuality(5);
+  CameraEffects e;
+  Alone blur(e.blur), bloom(e.bloom), chain(e.chain);
+  render::DrawList merged = list, alone = list;
+  merged.effects = {&e.blur, &e.bloom, &e.chain};
+  alone.effects = {&blur, &bloom, &chain};
+  for (int frame = 0; frame < 3; ++frame) old.Render(merged, *output);
+  const render::Image picture = output->ReadPixels();
+  old.Render(alone, *output);
+  EXPECT_EQ(Delta(output->ReadPixels(), picture), 0);
+  ASSERT_EQ(faults.size(), 1u) << "one error line, not one a frame";
+  EXPECT_NE(faults[0].find("image_chain"), std::string::npos);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(MergedChainDrawTest, EffectsOutOfTheMergedOrderDrawOneByOne) {

@@ -11,6 +11,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/WaterSurface.h"
+#include "platform/services/RegeneratingValues.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace sky::test {
 namespace {
@@ -185,11 +188,42 @@ TEST_P(CrashOntoThePad, TheWreckOnTheLandingPadFailsTheLevel) {
   ASSERT_TRUE(gameOver && gameOver->ChildCount() >= 2);
   EXPECT_TRUE(gameOver->Child(0)->ActiveInHierarchy()) << "the failure screen";
   EXPECT_FALSE(gameOver->Child(1)->ActiveInHierarchy()) << "not the completion screen";
+  EXPECT_EQ(g.sim.Get<Text>("HUD/GameOver/Failed/Panel/Text")->text, GameManager::kCrashedText);
 }
 
 INSTANTIATE_TEST_SUITE_P(Level1_3, CrashOntoThePad,
                          ::testing::Values(PadCrash{"OnItsCentre", 0}, PadCrash{"OnItsEdge", 5.5f}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// From the failure screen after a crash, a restart is one more flight: one unit of fuel however often the
+// button is tapped, and the level comes back fresh (a whole helicopter, playing again).
+TEST(CrashInPlay, RestartAfterACrashSpendsOneUnitOfFuelAndFliesAgain) {
+  GameplayFlight g;
+  g.Start(0, 0);
+  g.pilot->TakeOff(g.Surface(g.At()) + 60);
+  ASSERT_TRUE(g.Fly(60));
+  g.hud().SetEngineToggle(false);
+  for (int i = 0; i < 60 * 15 && !g.heli().hasCrashed; ++i) g.sim.Frames(1);
+  ASSERT_TRUE(g.heli().hasCrashed);
+  ASSERT_TRUE(g.UntilEnded(5));
+  g.sim.GameSeconds(GameManager::kFailedScreenDelay + 0.2);
+  auto& fuel = g.sim.engine().System<RegeneratingValues>();
+  const int before = fuel.GetAmount(RegeneratingValues::kFuel);
+  ASSERT_GT(before, 1);
+  Button* restart = g.sim.Get<Button>("HUD/GameOver/Failed/Panel/Restart");
+  ASSERT_TRUE(restart && restart->GetNode().ActiveInHierarchy());
+  restart->onClick.Invoke();
+  restart->onClick.Invoke();  // a double tap
+  g.sim.GameSeconds(1);
+  g.UntilLoaded();
+  g.sim.Frames(3);
+  EXPECT_EQ(fuel.GetAmount(RegeneratingValues::kFuel), before - 1);
+  ASSERT_NE(GameManager::instance.Get(), nullptr);
+  EXPECT_TRUE(g.Playing());
+  EXPECT_FALSE(g.heli().hasCrashed);
+  EXPECT_TRUE(g.heli().MainBlade->GetNode().Parent() == &g.heli().GetNode()) << "a whole helicopter again";
+  EXPECT_FALSE(g.heli().fire->ActiveInHierarchy());
+}
 
 // Out over open sea, 25 m above the water, with the engine running; the sea's height.
 float OutOverTheSea(GameplayFlight& g) {
@@ -225,6 +259,10 @@ int LiveSplashBursts(GameplayFlight& g) {
 void ExpectASplashNotAFire(GameplayFlight& g) {
   EXPECT_EQ(LiveExplosions(g), 0) << "no fireball in the sea";
   EXPECT_GE(LiveSplashBursts(g), 4) << "a column and sheets of spray";
+  int whumps = 0;
+  for (AudioSource* sound : g.sim.engine().FindObjectsOfType<AudioSource>())
+    whumps += sound->clip.name == "ditch" && sound->clip && sound->IsPlaying();
+  EXPECT_EQ(whumps, 1) << "the sea taking the helicopter, heard once";
   g.sim.Frames(1);
   EXPECT_LT(FarthestParticle(g, "CrashSplash"), 30.0f);
   ASSERT_NE(g.heli().fire.Get(), nullptr);
@@ -312,6 +350,7 @@ TEST_P(WreckInTheSea, FloatsLowInSightThroughTheFailure) {
   SCOPED_TRACE("went in at " + std::to_string(speedIn) + " m/s");
   EXPECT_EQ(g.gm().GetOutcome(), GameManager::Outcome::Failed);
   EXPECT_TRUE(g.hud().gameOver_UI->Child(0)->ActiveInHierarchy()) << "the failure screen";
+  EXPECT_EQ(g.sim.Get<Text>("HUD/GameOver/Failed/Panel/Text")->text, GameManager::kDitchedText);
   EXPECT_GT(lowestTop, waterLevel + 0.3f) << "the cabin's roof stays out of the water";
   EXPECT_GT(lowest, waterLevel - 1.3f) << "low in the water, not sunk";
   EXPECT_LT(highest, waterLevel + 0.5f) << "not bobbing high";
@@ -323,6 +362,30 @@ TEST_P(WreckInTheSea, FloatsLowInSightThroughTheFailure) {
 INSTANTIATE_TEST_SUITE_P(Ditchings, WreckInTheSea,
                          ::testing::Values(Ditching{"LetDownSlowly", false}, Ditching{"EngineOffAbove", true}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// A wreck burning ashore that ends up in the sea (here lifted there, as a slide off a quay would bring it) floats
+// like a ditched one, and its fire goes out.
+TEST(CrashInPlay, ABurningWreckThatReachesTheSeaFloatsAndStopsBurning) {
+  GameplayFlight g;
+  g.Start(0, 0);
+  auto* sea = g.sim.engine().FindObjectOfType<WaterSurface>();
+  ASSERT_NE(sea, nullptr);
+  const float waterLevel = sea->GetTransform().Position().y;
+  const Vec3 offshore = g.NearestSea(g.At(), waterLevel, 8);
+  g.pilot->TakeOff(g.Surface(g.At()) + 60);
+  ASSERT_TRUE(g.Fly(60));
+  g.hud().SetEngineToggle(false);
+  for (int i = 0; i < 60 * 15 && !g.heli().hasCrashed; ++i) g.sim.Frames(1);
+  ASSERT_TRUE(g.heli().hasCrashed);
+  g.sim.GameSeconds(0.5);
+  ASSERT_TRUE(g.heli().fire->ActiveInHierarchy());
+  g.heli().GetTransform().SetPosition(Vec3(offshore.x, waterLevel + 3, offshore.z));
+  g.heli().Body()->SetVelocity(Vec3(0));
+  g.sim.GameSeconds(3);
+  EXPECT_FALSE(g.heli().fire->ActiveInHierarchy()) << "put out by the sea";
+  EXPECT_NEAR(g.At().y, waterLevel, 1.3f) << "afloat";
+  EXPECT_EQ(g.gm().GetOutcome(), GameManager::Outcome::Failed);
+}
 
 TEST(CrashInPlay, HoveringAFewMetresOverTheSeaDoesNotDitch) {
   GameplayFlight g;

@@ -239,6 +239,7 @@ TEST(LevelFailure, NothingCompletesTheLevelBetweenTheCrashAndItsFailure) {
     s.sim.GameSeconds(1.6);
     EXPECT_TRUE(s.Active("HUD/GameOver/Failed"));
     EXPECT_FALSE(s.Active("HUD/GameOver/Completed"));
+    EXPECT_EQ(s.hud().failureText, GameManager::kCrashedText);
     EXPECT_FALSE(s.saved(0, 0).l_cleared);
     EXPECT_EQ(s.Played("complete"), 0);
     EXPECT_EQ(s.Cash(), 4000);
@@ -269,6 +270,7 @@ TEST(LevelFailure, TimeOutShowsEachSecondThenFailsAtTheFineStep) {
   EXPECT_FALSE(s.Active("HUD/GameOver"));
   s.sim.GameSeconds(0.15);
   EXPECT_TRUE(s.Active("HUD/GameOver/Failed"));
+  EXPECT_EQ(s.hud().failureText, GameManager::kTimeUpText);
 }
 
 TEST(Countdown, FollowsGameTimeAndPauses) {

@@ -45,6 +45,8 @@ class LevelHudStandIn final : public Component, public LevelHud {
   // LevelHud
   void LevelCompleteUI() override;
   void LevelFailedUI() override;
+  void SetFailureText(const std::string& text) override { failureText = text; }
+  std::string failureText;  // the failure panel's line, as last set
   void RotateKnob() override {}
   void ShowEarnedRewards(int cash, int coins) override;
   void ShowBriefing(const std::string& text) override;

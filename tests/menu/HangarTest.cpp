@@ -11,6 +11,8 @@
 #include "platform/base/Prefs.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/ScrollBar.h"
+#include "platform/ui/UiFonts.h"
+#include "platform/ui/UiRect.h"
 
 namespace sky::menutest {
 namespace {
@@ -105,7 +107,7 @@ TEST(Hangar, FreeBrowsingShowsEveryCardAndTheArrowsTurnTheCarouselToTheNextCard)
   EXPECT_EQ(g.handler().data.selectedHeliIndex, 0);
 }
 
-TEST(Hangar, EachCardIsTitledWithItsHelicoptersDisplayName) {
+TEST(Hangar, EachCardIsTitledWithItsHelicoptersWholeDisplayNameClearOfItsLock) {
   DataFolder folder;
   MenuGame g(folder.path);
   OpenFromMenu(g);
@@ -116,6 +118,16 @@ TEST(Hangar, EachCardIsTitledWithItsHelicoptersDisplayName) {
     SCOPED_TRACE(jet.jetName);
     EXPECT_FALSE(jet.displayName.empty());
     EXPECT_EQ(g.TextAt(std::string(kCards) + jet.jetName + "/Title"), jet.displayName);
+    // the whole name, and clear of the lock in the card's corner
+    const std::string card = std::string(kCards) + jet.jetName;
+    Text* title = g.sim->Get<Text>(card + "/Title");
+    if (UiFonts& fonts = g.sim->engine().System<UiSystem>().Fonts(); fonts.Face(true)) {
+      EXPECT_TRUE(title->Layout(fonts).fits);
+    }
+    const auto a = g.sim->Get<UiRect>(card + "/Title")->ScreenCorners();
+    const auto b = g.sim->Get<UiRect>(card + "/Lock")->ScreenCorners();
+    const Vec2 aLo = glm::min(a[0], a[2]), aHi = glm::max(a[0], a[2]), bLo = glm::min(b[0], b[2]), bHi = glm::max(b[0], b[2]);
+    EXPECT_FALSE(aLo.x < bHi.x && bLo.x < aHi.x && aLo.y < bHi.y && bLo.y < aHi.y) << "the title runs under the lock";
   }
 }
 

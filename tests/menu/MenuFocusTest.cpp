@@ -1,6 +1,9 @@
 // Keyboard and gamepad in the menu: the focus frame moves between the widgets of the top panel, Enter / A
-// presses, Escape / B goes back, and left / right turn the hangar's carousel.
+// presses, Escape / B goes back, left / right turn the hangar's carousel, the lucky wheel keeps the keys on its
+// own buttons and a reward panel over the menu answers Enter and Escape itself.
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "MenuGame.h"
 #include "menu/MenuFocus.h"
@@ -105,6 +108,61 @@ TEST(MenuFocus, TheGamepadDrivesTheMenuAndTurnsTheCarousel) {
   ASSERT_EQ(k.Focused(), "Yes");
   k.Pad(PadButton::A);
   EXPECT_TRUE(g.sim->engine().QuitRequested());
+}
+
+TEST(MenuFocus, TheLuckyWheelKeepsTheKeysOnItsOwnButtons) {
+  DataFolder folder;
+  MenuGame g(folder.path);
+  Keys k{g};
+  g.Tap("Menu/Main/LuckyWheelButton");
+  g.Settle();
+  // the wheel is drawn over the top bar: the arrows visit the wheel's buttons, never the covered bar's
+  const Node& wheel = *g.sim->Find("Menu/LuckyWheel");
+  std::set<std::string> visited;
+  for (Key key : {Key::Down, Key::Right, Key::Up, Key::Up, Key::Left, Key::Right, Key::Down}) {
+    k.Press(key);
+    Selectable* s = g.sim->Get<MenuFocus>("Menu")->Focused();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->GetNode().IsChildOf(wheel)) << s->GetNode().Path();
+    visited.insert(s->GetNode().Name());
+  }
+  EXPECT_TRUE(visited.count("Back")) << "the close button is out of the keys' reach";
+  g.sim->Get<MenuFocus>("Menu")->Focus(g.sim->Get<Selectable>("Menu/LuckyWheel/Back"));
+  k.Press(Key::Return);
+  g.Settle();
+  EXPECT_EQ(g.nav().Top(), g.sim->Get<BasePanel>("Menu/Main"));
+}
+
+TEST(MenuFocus, ARewardPanelAnswersEnterAndTheMenuBeneathTakesNoKeys) {
+  DataFolder folder;
+  MenuGame g(folder.path);
+  Keys k{g};
+  const int cash = g.handler().GetData("cash");
+  g.Tap("Menu/Main/Rewards/FreeCash");
+  for (int i = 0; i < 60 * 20 && !g.Shown("PersistenceCanvas/RewardPanel/Continue"); ++i) g.sim->Frames(1);
+  ASSERT_TRUE(g.Shown("PersistenceCanvas/RewardPanel/Continue"));
+  const int credited = g.handler().GetData("cash");
+  EXPECT_GT(credited, cash);
+  // arrows and Escape do not reach the main screen under the panel (no focus there, no exit prompt)
+  k.Press(Key::Down);
+  EXPECT_EQ(g.sim->Get<MenuFocus>("Menu")->Focused(), nullptr);
+  // Enter continues: the panel goes, nothing under it was pressed (no second video, nothing more credited)
+  k.Press(Key::Return);
+  g.Settle();
+  EXPECT_FALSE(g.Shown("PersistenceCanvas/RewardPanel/Continue"));
+  EXPECT_FALSE(g.adLayer().Presenting());
+  EXPECT_FALSE(g.Shown("Menu/Exit"));
+  g.sim->GameSeconds(8);
+  EXPECT_EQ(g.handler().GetData("cash"), credited);
+  // the same with Escape / B on the next reward
+  g.Tap("Menu/Main/Rewards/FreeGold");
+  for (int i = 0; i < 60 * 20 && !g.Shown("PersistenceCanvas/RewardPanel/Continue"); ++i) g.sim->Frames(1);
+  ASSERT_TRUE(g.Shown("PersistenceCanvas/RewardPanel/Continue"));
+  k.Pad(PadButton::B);
+  g.Settle();
+  EXPECT_FALSE(g.Shown("PersistenceCanvas/RewardPanel/Continue"));
+  EXPECT_FALSE(g.Shown("Menu/Exit"));
+  EXPECT_EQ(g.nav().Top(), g.sim->Get<BasePanel>("Menu/Main"));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Every text a player can see in the menu stays inside its frame, at the screen shapes the game meets and with
-// the widest values a save can hold: the top bar with ten-digit cash and gold, each hangar card, each chapter
+// the widest values a save can hold: the top bar with ten-digit cash, gold and fuel, each hangar card, each chapter
 // page, the lucky wheel with a helicopter and a currency prize waiting, the unlock and reward panels, the
 // pop-ups and the house ad of a rewarded video. Laid out with the game's own font in the real widgets, reached
 // through the menu's buttons.
@@ -61,6 +61,7 @@ TEST_P(MenuTextFit, EveryShownTextStaysInsideItsFrame) {
   constexpr int kMost = std::numeric_limits<int>::max();
   g.handler().IncreamentData("cash", kMost);
   g.handler().IncreamentData("gold", kMost);
+  g.fuel().Add(RegeneratingValues::kFuel, kMost);  // as much as the fuel service keeps
   g.sim->GameSeconds(1.1);  // the top bar's refresh
   ASSERT_EQ(g.TextAt("Menu/TopBar/Cash/Value"), std::to_string(kMost));
   c.Check("main");

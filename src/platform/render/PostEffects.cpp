@@ -77,9 +77,23 @@ bool PostContext::CanFold(const EffectMaterial& material) {
   return !material.Shader().empty() && shaders_.Foldable(material.Shader());
 }
 
+bool PostContext::Builds(const EffectMaterial& material, int pass) {
+  return !material.Shader().empty() && shaders_.GetEffect(material.Shader(), pass) != nullptr;
+}
+
 void PostContext::BlitArea(const RenderTarget& source, RenderTarget& destination, const EffectMaterial& material,
                            int pass, Area area) {
   Draw(source, destination, &material, pass, area);
+}
+
+void PostContext::BlitClipped(const RenderTarget& source, RenderTarget& destination, const EffectMaterial& material,
+                              int pass, Area clip) {
+  clip.x = std::clamp(clip.x, 0, destination.Width());
+  clip.y = std::clamp(clip.y, 0, destination.Height());
+  clip.width = std::clamp(clip.width, 0, destination.Width() - clip.x);
+  clip.height = std::clamp(clip.height, 0, destination.Height() - clip.y);
+  if (clip.width == 0 || clip.height == 0) return;
+  Draw(source, destination, &material, pass, {0, 0, destination.Width(), destination.Height()}, &clip);
 }
 
 void PostContext::Blit(const RenderTarget& source, RenderTarget& destination, const EffectMaterial* material,
@@ -88,7 +102,7 @@ void PostContext::Blit(const RenderTarget& source, RenderTarget& destination, co
 }
 
 void PostContext::Draw(const RenderTarget& source, RenderTarget& destination, const EffectMaterial* material,
-                       int pass, const Area& area) {
+                       int pass, const Area& area, const Area* clip) {
   const bool whole = area.x == 0 && area.y == 0 && area.width == destination.Width() &&
                      area.height == destination.Height();
   const bool replacing = !material || material->blend == EffectMaterial::Blend::Replace;
@@ -173,10 +187,15 @@ void PostContext::Draw(const RenderTarget& source, RenderTarget& destination, co
   };
   if (material) setProperties(*material, "");
   for (size_t k = 0; k < folds.size(); ++k) setProperties(*folds_[k].material, ShaderLibrary::FoldSuffix(k));
+  if (clip) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(clip->x, clip->y, clip->width, clip->height);
+  }
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  if (clip) glDisable(GL_SCISSOR_TEST);
   ++work_.passes;
-  work_.pixels += long(area.width) * area.height;
+  work_.pixels += clip ? long(clip->width) * clip->height : long(area.width) * area.height;
   glDisable(GL_BLEND);
   glActiveTexture(GL_TEXTURE0);
 }

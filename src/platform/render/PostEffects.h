@@ -83,12 +83,18 @@ class PostContext {
   };
   void BlitArea(const RenderTarget& source, RenderTarget& destination, const EffectMaterial& material, int pass,
                 Area area);
+  // A pass over all of `destination` (with its folds) that only writes inside `clip`: a second, costlier pass for
+  // a small part of a picture another pass drew whole.
+  void BlitClipped(const RenderTarget& source, RenderTarget& destination, const EffectMaterial& material, int pass,
+                   Area clip);
 
   // The effects that follow one in the chain and ride on the pass that draws into `destination` (the chain
   // sets them around that effect's Render; empty clears them).
   void SetFolds(const RenderTarget* destination, std::vector<FoldedEffect> folds);
   // Whether `material`'s shader can be folded (its file offers its work as a function).
   bool CanFold(const EffectMaterial& material);
+  // Whether `material`'s shader builds for `pass` (a missing or broken file is reported once, when first asked).
+  bool Builds(const EffectMaterial& material, int pass);
 
   // The scene's depth, for effects that need it (null when the camera drew none). Shaders read it as
   // `_CameraDepthTexture` (0..1, not linear) with `_CameraClipPlanes` = (near, far, 0, 0) in metres.
@@ -126,7 +132,7 @@ class PostContext {
   const RenderTarget* foldTarget_ = nullptr;
   std::vector<FoldedEffect> folds_;
   void Draw(const RenderTarget& source, RenderTarget& destination, const EffectMaterial* material, int pass,
-            const Area& area);
+            const Area& area, const Area* clip = nullptr);
 };
 
 class PostEffect {

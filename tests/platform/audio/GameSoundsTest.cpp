@@ -27,6 +27,7 @@ const GameSound kSounds[] = {
     {"card", 0.02f, 1, false},      {"lvlselect", 0.02f, 1, false}, {"engine", 0.5f, 4, true},
     {"engine_light", 0.5f, 4, true}, {"engine_heavy", 0.5f, 4, true}, {"engine_start", 1, 5, false},  {"rotor", 0.5f, 4, true},       {"wash", 0.5f, 4, true},
     {"wind", 0.5f, 4, true},        {"crash", 0.5f, 4, false},      {"splash", 0.2f, 2, false},
+    {"ditch", 1.0f, 4, false},
     {"water", 0.5f, 4, true},       {"winch", 0.5f, 4, true},       {"countdown", 0.02f, 1, false},
     {"tick", 0.02f, 0.5f, false},   {"wheeltick", 0.01f, 0.5f, false}, {"spin", 1, 6, false},
 };
