@@ -147,13 +147,30 @@ void MergedChain::Render(render::PostEffect& first, std::span<render::PostEffect
     const float* w = &taps.weights[size_t(v * 4)];
     m.SetVector("_W" + std::to_string(v), {w[0], w[1], w[2], w[3]});
   }
-  const bool glitch = run.chain && run.chain->glitch != 0;
-  const bool edge = run.chain && run.chain->dirtAmount != 0;
   if (run.chain) {
     m.SetFloat("_GlitchEffect", run.chain->glitch);
     m.SetFloat("_RadialAmount", run.chain->dirtAmount);
   }
   if (run.bloom) run.bloom->SetValues(m);
+
+  // Without the merged shader (a content folder from before it, or a broken file) each effect draws itself.
+  const bool glitch = run.chain && run.chain->glitch != 0;
+  const bool edge = run.chain && run.chain->dirtAmount != 0;
+  const int glowKind = levels.size() < 2 ? 0 : levels.size() == 2 ? 1 : 2;
+  const int preparePass = kPreparePass + (glitch ? 1 : 0) + (blurred ? 2 : 0) +
+                          (run.bloom && run.bloom->HasDirt() ? 4 : 0) + (blurred && edge ? 8 : 0) + 16 * glowKind;
+  const int mode = run.bloom ? (blurred ? 0 : 3) : (blurred ? 1 : 2);
+  // With the bloom over the blurred picture, the darkened corners were laid on in the half-size pass.
+  const bool edgeHere = edge && mode != 0;
+  const int finalPass = kFinalPass + (glitch ? 1 : 0) + (edgeHere ? 2 : 0) + 4 * mode;
+  std::vector<int> passes = {finalPass};
+  if (blurred) passes.push_back(finalPass + 16);
+  if (blurred || run.bloom) passes.push_back(taps.count);
+  if (run.bloom) passes.push_back(preparePass);
+  if (levels.size() >= 2) passes.push_back(kLevel1Pass);
+  if (levels.size() >= 3) passes.insert(passes.end(), {kLevel2Pass, levels.size() >= 4 ? kSumWithLevel3Pass : kSumPass});
+  for (int pass : passes)
+    if (!context.Builds(m, pass)) return RenderSeparately(first, merged, context, source, destination);
 
   std::vector<render::RenderTarget*> held;
   auto temporary = [&](int w, int h) {
@@ -198,19 +215,12 @@ void MergedChain::Render(render::PostEffect& first, std::span<render::PostEffect
     }
     prepared = temporary(half->Width(), half->Height());
     if (!prepared) return releaseAll(), RenderSeparately(first, merged, context, source, destination);
-    const int glowKind = !glow ? 0 : levels.size() == 2 ? 1 : 2;
-    const int pass = kPreparePass + (glitch ? 1 : 0) + (blurred ? 2 : 0) + (run.bloom->HasDirt() ? 4 : 0) +
-                     (blurred && edge ? 8 : 0) + 16 * glowKind;
-    context.Blit(*half, *prepared, &m, pass);
+    context.Blit(*half, *prepared, &m, preparePass);
   }
 
   // The one pass at the output's size.
-  const int mode = run.bloom ? (blurred ? 0 : 3) : (blurred ? 1 : 2);
   const render::RenderTarget* read = mode == 0 ? prepared : mode == 1 ? half : &source;
   if (mode == 3) m.SetImage("_BloomTex", prepared);
-  // With the bloom over the blurred picture, the darkened corners were laid on in the half-size pass.
-  const bool edgeHere = edge && mode != 0;
-  const int finalPass = kFinalPass + (glitch ? 1 : 0) + (edgeHere ? 2 : 0) + 4 * mode;
   context.Blit(*read, destination, &m, finalPass);
   if (blurred) {
     // Near the centre the blurs spread less than the half-size texels: drawn again there with the sharp source

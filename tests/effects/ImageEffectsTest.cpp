@@ -525,6 +525,31 @@ TEST_F(MergedChainDrawTest, AWorldDrawnSmallerThanTheOutputKeepsEachEffectsOwnPa
   EXPECT_EQ(Delta(output->ReadPixels(), picture), 0);
 }
 
+TEST_F(MergedChainDrawTest, WithoutTheMergedShaderEachEffectDrawsItselfWithOneErrorLine) {
+  // A shader folder from before the merged passes: everything but image_chain.glsl.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("skyhook-shaders-merged-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy(std::filesystem::path(SKYHOOK_CONTENT_DIR) / "shaders", folder,
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::remove(folder / "image_chain.glsl");
+  std::vector<std::string> faults;
+  render::Renderer old(folder, [&](const std::string& e) { faults.push_back(e); });
+  old.SetQuality(5);
+  CameraEffects e;
+  Alone blur(e.blur), bloom(e.bloom), chain(e.chain);
+  render::DrawList merged = list, alone = list;
+  merged.effects = {&e.blur, &e.bloom, &e.chain};
+  alone.effects = {&blur, &bloom, &chain};
+  for (int frame = 0; frame < 3; ++frame) old.Render(merged, *output);
+  const render::Image picture = output->ReadPixels();
+  old.Render(alone, *output);
+  EXPECT_EQ(Delta(output->ReadPixels(), picture), 0);
+  ASSERT_EQ(faults.size(), 1u) << "one error line, not one a frame";
+  EXPECT_NE(faults[0].find("image_chain"), std::string::npos);
+  std::filesystem::remove_all(folder);
+}
+
 TEST_F(MergedChainDrawTest, EffectsOutOfTheMergedOrderDrawOneByOne) {
   // The chain before the grey-out blur: grey over the glitch's colour split, not the other way round.
   CameraEffects e;

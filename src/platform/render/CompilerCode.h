@@ -6,7 +6,8 @@
 // that for file pages only in a process that may write the file (as a rule not a player's, whose libraries
 // the system owns), so the pages are then also unmapped from the process (MADV_DONTNEED: they stay in the
 // system's file cache, out of the game's resident memory, and map again on the next touch). The renderer asks
-// for this after a stretch of drawn frames that built no program, and again after each later compile.
+// for this (on a thread of its own: the kernel takes tens of milliseconds) after a stretch of drawn frames
+// that built no program, and again after each later compile.
 // Where it cannot be done nothing changes (other systems, kernels without the advice).
 #pragma once
 

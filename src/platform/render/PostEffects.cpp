@@ -77,6 +77,10 @@ bool PostContext::CanFold(const EffectMaterial& material) {
   return !material.Shader().empty() && shaders_.Foldable(material.Shader());
 }
 
+bool PostContext::Builds(const EffectMaterial& material, int pass) {
+  return !material.Shader().empty() && shaders_.GetEffect(material.Shader(), pass) != nullptr;
+}
+
 void PostContext::BlitArea(const RenderTarget& source, RenderTarget& destination, const EffectMaterial& material,
                            int pass, Area area) {
   Draw(source, destination, &material, pass, area);

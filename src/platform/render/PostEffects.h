@@ -93,6 +93,8 @@ class PostContext {
   void SetFolds(const RenderTarget* destination, std::vector<FoldedEffect> folds);
   // Whether `material`'s shader can be folded (its file offers its work as a function).
   bool CanFold(const EffectMaterial& material);
+  // Whether `material`'s shader builds for `pass` (a missing or broken file is reported once, when first asked).
+  bool Builds(const EffectMaterial& material, int pass);
 
   // The scene's depth, for effects that need it (null when the camera drew none). Shaders read it as
   // `_CameraDepthTexture` (0..1, not linear) with `_CameraClipPlanes` = (near, far, 0, 0) in metres.

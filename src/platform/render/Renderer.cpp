@@ -22,6 +22,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <thread>
 
 namespace sky::render {
 namespace {
@@ -155,6 +156,7 @@ struct Renderer::Impl {
         hud(shaders) {}
 
   ~Impl() {
+    if (compilerRelease.joinable()) compilerRelease.join();
     GLuint arrays[] = {emptyVao, dynamicVao};
     glDeleteVertexArrays(2, arrays);
     if (dynamicVbo) glDeleteBuffers(1, &dynamicVbo);
@@ -226,6 +228,7 @@ struct Renderer::Impl {
   PostContext effects;
   HudLayer hud;
   CompilerCodeReleaser compilerCode;
+  std::thread compilerRelease;
   std::unique_ptr<RenderTarget> scene, shadow, output;
   std::vector<InstanceData> scratch;
   std::vector<Vertex> vertices;
@@ -896,7 +899,11 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
   glBindVertexArray(0);
   glUseProgram(0);
   glDepthMask(GL_TRUE);
-  if (im.compilerCode.FrameDrawn(im.shaders.ProgramCount())) ReleaseCompilerCode();
+  if (im.compilerCode.FrameDrawn(im.shaders.ProgramCount())) {
+    // Off the drawing thread: the kernel takes tens of milliseconds to take the pages back.
+    if (im.compilerRelease.joinable()) im.compilerRelease.join();
+    im.compilerRelease = std::thread([] { ReleaseCompilerCode(); });
+  }
   return stats;
 }
 
