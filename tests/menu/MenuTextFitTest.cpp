@@ -1,8 +1,8 @@
-// Every text a player can see in the menu stays inside its frame, at the screen shapes the game meets and with
-// the widest values a save can hold: the top bar with ten-digit cash, gold and fuel, each hangar card, each chapter
-// page, the lucky wheel with a helicopter and a currency prize waiting, the unlock and reward panels, the
-// pop-ups and the house ad of a rewarded video. Laid out with the game's own font in the real widgets, reached
-// through the menu's buttons.
+// Every text a player can see in the menu stays inside its frame, a button's label clear of the button's ends,
+// at the screen shapes the game meets and with the widest values a save can hold: the top bar with ten-digit
+// cash, gold and fuel, each hangar card, each chapter page, the lucky wheel with a helicopter and a currency
+// prize waiting, the unlock and reward panels, the pop-ups and the house ad of a rewarded video. Laid out with
+// the game's own font in the real widgets, reached through the menu's buttons.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -10,6 +10,7 @@
 
 #include "MenuGame.h"
 #include "panels/SpinWheel.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/OpacityGroup.h"
 #include "platform/ui/UiFonts.h"
 #include "platform/ui/UiRect.h"
@@ -32,6 +33,8 @@ bool Drawn(const Node& node) {
   return true;
 }
 
+constexpr float kLabelMargin = 16.0f;  // design units between a label and each end of its button
+
 struct Checker {
   MenuGame& g;
   std::set<std::string> seen;  // each overflowing text once, named with the screen it was first seen on
@@ -48,11 +51,17 @@ struct Checker {
           if (!laid.fits && seen.insert(path).second)
             ADD_FAILURE() << screen << ": " << path << " \"" << t->text << "\" runs out of its frame (" << laid.lineCount
                           << " lines at size " << laid.fontSize << ")";
+          // a button's label (a word, not a single glyph) keeps clear of the button's rounded ends
+          const Node* parent = t->GetNode().Parent();
+          const UiRect* button = parent && parent->Get<Button>() && t->text.size() > 1 ? parent->Get<UiRect>() : nullptr;
+          if (button && laid.extent.x > button->Size().x - 2 * kLabelMargin && seen.insert(path).second)
+            ADD_FAILURE() << screen << ": " << path << " \"" << t->text << "\" nearly fills its button (" << laid.extent.x
+                          << " of " << button->Size().x << " wide)";
         }
   }
 };
 
-TEST_P(MenuTextFit, EveryShownTextStaysInsideItsFrame) {
+TEST_P(MenuTextFit, EveryShownTextFitsItsFrameAndButton) {
   const Screen& screen = GetParam();
   DataFolder folder;
   MenuGame g(folder.path, screen.width, screen.height);
