@@ -10,10 +10,9 @@
 
 #include "MenuGame.h"
 #include "panels/SpinWheel.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/OpacityGroup.h"
 #include "platform/ui/UiFonts.h"
 #include "platform/ui/UiRect.h"
+#include "support/TextFit.h"
 
 namespace sky::menutest {
 namespace {
@@ -25,39 +24,13 @@ struct Screen {
 
 class MenuTextFit : public ::testing::TestWithParam<Screen> {};
 
-// Drawn: active, and no opacity group above it faded out.
-bool Drawn(const Node& node) {
-  if (!node.ActiveInHierarchy()) return false;
-  for (const Node* n = &node; n; n = n->Parent())
-    if (const OpacityGroup* g = n->Get<OpacityGroup>(); g && g->alpha <= 0.0f) return false;
-  return true;
-}
-
-constexpr float kLabelMargin = 16.0f;  // design units between a label and each end of its button
-
 struct Checker {
   MenuGame& g;
-  std::set<std::string> seen;  // each overflowing text once, named with the screen it was first seen on
+  std::set<std::string> seen;  // each misfit once, named with the screen it was first seen on
 
   void Check(const std::string& screen) {
-    UiSystem& ui = g.sim->engine().System<UiSystem>();
-    ui.LayOut();
-    for (Scene* scene : g.sim->engine().Scenes())
-      for (Node* root : scene->Roots())
-        for (Text* t : root->GetAllInChildren<Text>(false)) {
-          if (t->text.empty() || !Drawn(t->GetNode())) continue;
-          const TextLayoutResult& laid = t->Layout(ui.Fonts());
-          const std::string path = t->GetNode().Path();
-          if (!laid.fits && seen.insert(path).second)
-            ADD_FAILURE() << screen << ": " << path << " \"" << t->text << "\" runs out of its frame (" << laid.lineCount
-                          << " lines at size " << laid.fontSize << ")";
-          // a button's label (a word, not a single glyph) keeps clear of the button's rounded ends
-          const Node* parent = t->GetNode().Parent();
-          const UiRect* button = parent && parent->Get<Button>() && t->text.size() > 1 ? parent->Get<UiRect>() : nullptr;
-          if (button && laid.extent.x > button->Size().x - 2 * kLabelMargin && seen.insert(path).second)
-            ADD_FAILURE() << screen << ": " << path << " \"" << t->text << "\" nearly fills its button (" << laid.extent.x
-                          << " of " << button->Size().x << " wide)";
-        }
+    for (const test::TextMisfit& m : test::TextsThatDoNotFit(g.sim->engine()))
+      if (seen.insert(m.path).second) ADD_FAILURE() << screen << ": " << m.path << " " << m.what;
   }
 };
 

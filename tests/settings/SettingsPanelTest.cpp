@@ -11,6 +11,7 @@
 #include "platform/base/Log.h"
 #include "platform/ui/OpacityGroup.h"
 #include "settings/SettingsPanel.h"
+#include "support/TextFit.h"
 
 namespace sky::test {
 namespace {
@@ -258,6 +259,39 @@ TEST(SettingsPanel, TheMenusSettingsButtonOpensItThroughThePanelStackAndCloseGoe
   EXPECT_FALSE(g.sim.Get<OpacityGroup>("SettingsCanvas")->blocksRaycasts);
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
+
+struct Shape {
+  const char* name;
+  float width, height;
+};
+
+class SettingsPanelShapes : public ::testing::TestWithParam<Shape> {};
+
+// Both pages as the player reads them at the screen shapes the game meets: every text inside its frame, every
+// button's label clear of the button's ends (a gamepad connected, so its names fill the pad columns).
+TEST_P(SettingsPanelShapes, EveryTextOfBothPagesFitsItsFrameAndButton) {
+  const Shape& shape = GetParam();
+  Game g(FreshFolder("fit"));
+  g.sim.engine().System<UiSystem>().SetScreenSize({shape.width, shape.height});
+  g.sim.engine().System<InputSystem>().State().SetScreenSize({shape.width, shape.height});
+  if (!g.sim.engine().System<UiSystem>().Fonts().Face(false)) GTEST_SKIP() << "the DejaVu font files are not installed";
+  g.BootToMenu();
+  g.sim.engine().System<InputSystem>().State().PadAdded(0);
+  g.sim.Get<Button>("Menu/TopBar/Settings")->Click();
+  g.sim.GameSeconds(0.5);
+  ASSERT_TRUE(g.Live("SettingsCanvas/Frame/GamePage"));
+  for (const TextMisfit& m : TextsThatDoNotFit(g.sim.engine()))
+    if (m.path.starts_with("SettingsCanvas")) ADD_FAILURE() << "game page: " << m.path << " " << m.what;
+  g.sim.Get<Button>("SettingsCanvas/Frame/ControlsTab")->Click();
+  g.sim.GameSeconds(0.5);
+  ASSERT_TRUE(g.Live("SettingsCanvas/Frame/ControlsPage"));
+  for (const TextMisfit& m : TextsThatDoNotFit(g.sim.engine()))
+    if (m.path.starts_with("SettingsCanvas")) ADD_FAILURE() << "controls page: " << m.path << " " << m.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SettingsPanelShapes,
+                         ::testing::Values(Shape{"16x9", 1280, 720}, Shape{"20x9", 2400, 1080}, Shape{"4x3", 1024, 768}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace sky::test
