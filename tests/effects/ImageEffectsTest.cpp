@@ -361,6 +361,24 @@ TEST_F(ImageEffectsDrawTest, EffectsSetToChangeNothingCostNoPass) {
   EXPECT_GT(Delta(before, output->ReadPixels()), 0);
 }
 
+TEST_F(ImageEffectsDrawTest, TheGlitchSlidesSomeBandsOfRowsAndLeavesTheOthers) {
+  // Green is not split: a row's green differs from the source only where its band slides. A band that slides
+  // must be seen sliding (its values are set once a frame, not worked out per pixel).
+  GlitchEffect glitch;
+  glitch.glitchMat = "glitch";
+  glitch.glitch = 1;
+  const render::Image slid = Draw(glitch);
+  int still = 0, moved = 0;
+  for (int y = 0; y < slid.Height(); ++y) {
+    int rowDelta = 0;
+    for (int x = 4; x < slid.Width() - 4; ++x)
+      rowDelta = std::max(rowDelta, std::abs(int(slid.Pixel(x, y)[1]) - int(before.Pixel(x, y)[1])));
+    (rowDelta == 0 ? still : moved) += 1;
+  }
+  EXPECT_GT(still, 0) << "some bands stay";
+  EXPECT_GT(moved, 0) << "some bands slide";
+}
+
 TEST_F(ImageEffectsDrawTest, ThePostEffectsChainShowsEveryPass) {
   // The chain's result differs from the glitch alone: the blur and the darkened corners show through.
   PostEffects chain;
