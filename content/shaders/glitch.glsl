@@ -5,12 +5,13 @@
 uniform float _GlitchEffect;
 #include "lens_edge.glsl"
 
-uniform vec4 _GlitchBands[6];  // each of the 24 bands' sideways slide, four bands a vector (set by the effect)
+float Hash(float n) { return fract(sin(n * 91.3458) * 47453.5453); }
 
 // Where the pixel at uv reads: its band of rows slid sideways.
 vec2 GlitchUv(vec2 uv) {
-  int band = clamp(int(floor(uv.y * 24.0)), 0, 23);
-  return vec2(uv.x + _GlitchBands[band / 4][band - (band / 4) * 4], uv.y);
+  float band = floor(uv.y * 24.0);
+  float shift = (Hash(band) - 0.5) * step(0.6, Hash(band + 7.0)) * 0.08 * _GlitchEffect;
+  return vec2(uv.x + shift, uv.y);
 }
 
 // Red reads this far to the right of that place, blue as far to the left.

@@ -8,10 +8,6 @@
 
 namespace sky {
 
-// How far each of the glitch's 24 bands of rows slides (as a share of the width), four bands a vector, set on `m`
-// as "_GlitchBands[0]".."_GlitchBands[5]": one value per band, worked out once a frame rather than per pixel.
-void SetGlitchBands(render::EffectMaterial& m, float glitch);
-
 class GlitchEffect final : public ImageEffect {
  public:
   float glitch = 0.3f;

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "effects/BloomEffect.h"
-#include "effects/GlitchEffect.h"
 #include "effects/PostEffects.h"
 #include "effects/RadialBlur.h"
 #include "platform/render/RenderTarget.h"
@@ -150,7 +149,6 @@ void MergedChain::Render(render::PostEffect& first, std::span<render::PostEffect
   }
   if (run.chain) {
     m.SetFloat("_GlitchEffect", run.chain->glitch);
-    SetGlitchBands(m, run.chain->glitch);
     m.SetFloat("_RadialAmount", run.chain->dirtAmount);
   }
   if (run.bloom) run.bloom->SetValues(m);

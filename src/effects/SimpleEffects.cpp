@@ -1,9 +1,6 @@
 // The single-material effects: glitch, lens dirt, distortion, look-up table, and the three-pass chain.
 #include <glm/glm.hpp>
 
-#include <cmath>
-#include <string>
-
 #include "effects/Distortion.h"
 #include "effects/GlitchEffect.h"
 #include "effects/LenseDirt.h"
@@ -32,24 +29,6 @@ void DisableWithout(ImageEffect& effect, const std::string& shader, const char* 
 
 }  // namespace
 
-void SetGlitchBands(render::EffectMaterial& m, float glitch) {
-  // A fixed pseudo-random pattern: about two bands in five slide, each by up to 4% of the width either way.
-  auto hash = [](double n) {
-    const double v = std::sin(n * 91.3458) * 47453.5453;
-    return v - std::floor(v);
-  };
-  static const std::string names[6] = {"_GlitchBands[0]", "_GlitchBands[1]", "_GlitchBands[2]",
-                                       "_GlitchBands[3]", "_GlitchBands[4]", "_GlitchBands[5]"};
-  for (int v = 0; v < 6; ++v) {
-    glm::vec4 shifts;
-    for (int i = 0; i < 4; ++i) {
-      const double band = double(v * 4 + i);
-      shifts[i] = float((hash(band) - 0.5) * (hash(band + 7.0) >= 0.6 ? 1.0 : 0.0) * 0.08 * double(glitch));
-    }
-    m.SetVector(names[v], shifts);
-  }
-}
-
 void GlitchEffect::OnWake() { DisableWithout(*this, glitchMat, "glitchMat"); }
 
 void GlitchEffect::Render(render::PostContext& context, const render::RenderTarget& source,
@@ -57,7 +36,6 @@ void GlitchEffect::Render(render::PostContext& context, const render::RenderTarg
   if (glitchMat.empty()) return PassThrough(context, source, destination);
   render::EffectMaterial& m = Using(material_, glitchMat);
   m.SetFloat("_GlitchEffect", glitch);
-  SetGlitchBands(m, glitch);
   context.Blit(source, destination, &m);
 }
 
@@ -172,7 +150,6 @@ void PostEffects::Render(render::PostContext& context, const render::RenderTarge
   if (!glitchMat.empty()) {
     render::EffectMaterial& m = Using(glitch_, glitchMat);
     m.SetFloat("_GlitchEffect", glitch);
-    SetGlitchBands(m, glitch);
     m.SetFloat("_RadialAmount", dirtAmount);
     passes.push_back({&m, foldDirt ? 1 : 0});
   }
