@@ -76,6 +76,9 @@ class BloomEffect final : public ImageEffect {
   size_t Merges(std::span<render::PostEffect* const> next) override;
   void RenderMerged(render::PostContext& context, std::span<render::PostEffect* const> merged,
                     const render::RenderTarget& source, render::RenderTarget& destination) override;
+  // Alone too: with the stock shader its merged passes (levels from one half-size picture) cost less than its
+  // own chain of down and up passes.
+  bool MergesAlone() const override { return bloomShader == "bloom" && !debug; }
 
  protected:
   Camera::DepthTextureMode WantedDepth() const override { return depth; }

@@ -487,6 +487,7 @@ TEST_F(MergedChainDrawTest, MergedEffectsDrawThePictureOfTheirOwnPassesWritingFe
   const struct {
     const char* name;
     std::vector<render::PostEffect*> effects;
+    double pixelShare = 0.75;  // of the pixels the effects write one by one, at most
   } cases[] = {
       {"blur, bloom, chain, distortion", {&e.blur, &e.bloom, &e.chain, &e.wave}},
       {"strong glitch and fringe", {&strong.blur, &strong.bloom, &strong.chain}},
@@ -495,6 +496,8 @@ TEST_F(MergedChainDrawTest, MergedEffectsDrawThePictureOfTheirOwnPassesWritingFe
       {"blur and bloom", {&e.blur, &e.bloom}},
       {"grey-out and bloom", {&greyOnly, &e.bloom}},
       {"grey-out and the chain without blur", {&greyOnly, &sharpChain}},
+      // Its levels come from one half-size picture: fewer passes, about as many pixels.
+      {"bloom alone", {&e.bloom}, 1.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -505,7 +508,7 @@ TEST_F(MergedChainDrawTest, MergedEffectsDrawThePictureOfTheirOwnPassesWritingFe
     const render::RenderStats stats = renderer->Render(withEffects, *output);
     const render::Image merged = output->ReadPixels();
     EXPECT_LE(stats.effectPasses, separateWork.passes);
-    EXPECT_LT(stats.effectPixels, separateWork.pixels * 3 / 4);
+    EXPECT_LT(double(stats.effectPixels), double(separateWork.pixels) * c.pixelShare);
     EXPECT_EQ(renderer->Effects().TemporariesInUse(), 0);
     // Blurs worked out at half size differ a little at edges; the effects themselves show in full.
     const render::ImageComparison d = render::CompareImages(separate, merged, 24);

@@ -154,6 +154,9 @@ class PostEffect {
     (void)next;
     return 0;
   }
+  // Whether it draws through RenderMerged (with none taken along) also on its own: its merged passes are
+  // cheaper than its own.
+  virtual bool MergesAlone() const { return false; }
   virtual void RenderMerged(PostContext& context, std::span<PostEffect* const> merged, const RenderTarget& source,
                             RenderTarget& destination) {
     (void)merged;

@@ -853,7 +853,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
     RenderTarget* next = last ? &output : fx.Temporary(sw, sh);
     if (!next) break;
     fx.SetFolds(next, std::move(folds));
-    if (merged > 0) active[i]->RenderMerged(fx, after.first(merged), *current, *next);
+    if (merged > 0 || active[i]->MergesAlone()) active[i]->RenderMerged(fx, after.first(merged), *current, *next);
     else active[i]->Render(fx, *current, *next);
     fx.SetFolds(nullptr, {});
     if (owned) fx.Release(owned);
