@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace sky::meshes {
@@ -104,6 +105,26 @@ Model RoundTree(bool low) {
     b.Sphere({0.9f, 3.2f, 0.6f}, {1.3f, 1.2f, 1.3f}, 3, 5, colour::leaf);
   }
   return Single(low ? "RoundTreeLow" : "RoundTree", b);
+}
+
+// Distant meshes, for trees a few pixels tall: the crown's outline and colour, widened a little where fewer sides
+// would show less leaf than the far mesh does; the pine's cone hides its trunk anyway.
+Model PineTreeDistant() {
+  MeshBuilder b;
+  // The sides of a cone by hand: the builder's cones give each side twice.
+  const vec3 top{0, 8.0f, 0};
+  for (int i = 0; i < 3; ++i) {
+    const float a0 = glm::two_pi<float>() * float(i) / 3, a1 = glm::two_pi<float>() * float(i + 1) / 3;
+    b.Triangle(vec3(std::sin(a0) * 2.8f, 0.9f, std::cos(a0) * 2.8f), vec3(std::sin(a1) * 2.8f, 0.9f, std::cos(a1) * 2.8f),
+               top, colour::pine);
+  }
+  return Single("PineTreeDistant", b);
+}
+
+Model RoundTreeDistant() {
+  MeshBuilder b;
+  DistantCrown(b, 4.0f, 3.2f, 2.4f, 1.9f, colour::leaf, colour::trunk);
+  return Single("RoundTreeDistant", b);
 }
 
 Model Rock() {
@@ -230,10 +251,28 @@ Model Hangar() {
 
 }  // namespace
 
+void DistantCrown(MeshBuilder& b, float y, float radius, float up, float down, glm::vec4 leaf, glm::vec4 bark) {
+  b.Sphere({0, y, 0}, {radius, up, radius}, 2, 3, leaf);
+  auto& v = b.Vertices();
+  for (auto& vertex : v)  // the lower point up, for a squat underside
+    if (vertex.position.y < y - 0.01f) vertex.position.y = y - down;
+  const auto& index = b.Indices();
+  for (size_t i = 0; i + 2 < index.size(); i += 3) {  // flat shading: the moved faces' normals again
+    const vec3 n = glm::normalize(glm::cross(v[index[i + 1]].position - v[index[i]].position,
+                                             v[index[i + 2]].position - v[index[i]].position));
+    for (size_t k = 0; k < 3; ++k) v[index[i + k]].normal = n;
+  }
+  // The trunk as one blade, a face each way.
+  const vec3 left{-0.3f, 0, 0}, right{0.3f, 0, 0}, top{0, y - down + 0.3f, 0};
+  b.Triangle(left, top, right, bark);
+  b.Triangle(right, top, left, bark);
+}
+
 std::vector<NamedModel> BuildAllModels() {
   std::vector<NamedModel> all = {{"helicopter.glb", Helicopter()},      {"tree_pine.glb", PineTree(false)},
           {"tree_pine_low.glb", PineTree(true)}, {"tree_round.glb", RoundTree(false)},
-          {"tree_round_low.glb", RoundTree(true)}, {"rock.glb", Rock()},
+          {"tree_round_low.glb", RoundTree(true)}, {"tree_pine_distant.glb", PineTreeDistant()},
+          {"tree_round_distant.glb", RoundTreeDistant()}, {"rock.glb", Rock()},
           {"landing_pad.glb", LandingPad()},     {"flag.glb", Flag()},
           {"ring.glb", Ring()},                  {"balloon.glb", Balloon()},
           {"civilian.glb", Civilian()},          {"cargo_crate.glb", CargoCrate()},

@@ -2,6 +2,7 @@
 // +Z forward and +Y up. Used by the mesh tool and by the renderer's tests (which build the same models in memory).
 #pragma once
 
+#include "platform/render/Mesh.h"
 #include "platform/render/ModelFile.h"
 
 #include <string>
@@ -15,5 +16,9 @@ struct NamedModel {
 };
 
 std::vector<NamedModel> BuildAllModels();
+
+// A distant tree's crown of 6 triangles about a centre `y` up (a squat double pyramid: `up` above, `down` below)
+// on a trunk of 2: at a few pixels tall this reads as the far mesh's round crown on its trunk.
+void DistantCrown(render::MeshBuilder& b, float y, float radius, float up, float down, glm::vec4 leaf, glm::vec4 bark);
 
 }  // namespace sky::meshes

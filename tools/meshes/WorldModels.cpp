@@ -24,6 +24,7 @@ const vec4 wood{0.62f, 0.45f, 0.28f, 1}, red{0.8f, 0.22f, 0.18f, 1}, white{0.96f
 const vec4 yellow{0.98f, 0.78f, 0.22f, 1}, asphalt{0.3f, 0.31f, 0.33f, 1}, green{0.3f, 0.55f, 0.28f, 1};
 const vec4 blue{0.24f, 0.45f, 0.75f, 1}, metal{0.64f, 0.66f, 0.7f, 1}, rock{0.58f, 0.56f, 0.53f, 1};
 const vec4 bark{0.52f, 0.35f, 0.21f, 1}, birchBark{0.9f, 0.88f, 0.82f, 1}, birchLeaf{0.55f, 0.72f, 0.3f, 1};
+const vec4 oakLeaf{0.3f, 0.58f, 0.27f, 1};
 const vec4 palmLeaf{0.32f, 0.62f, 0.28f, 1}, palmTrunk{0.66f, 0.52f, 0.34f, 1}, cloud{0.97f, 0.98f, 1.0f, 1};
 const vec4 awning{0.2f, 0.6f, 0.55f, 1}, barnRed{0.66f, 0.2f, 0.16f, 1}, soil{0.78f, 0.66f, 0.5f, 1};
 }  // namespace colour
@@ -364,13 +365,12 @@ Model Birch(bool low) {
 Model Oak(bool low) {
   MeshBuilder b;
   b.Cylinder({0, 0, 0}, 2.6f, 0.34f, 0.24f, low ? 3 : 5, colour::bark, false);
-  const vec4 leaf{0.3f, 0.58f, 0.27f, 1};
   if (low) {
-    b.Sphere({0, 4.0f, 0}, {2.5f, 2.1f, 2.5f}, 3, 5, leaf);
+    b.Sphere({0, 4.0f, 0}, {2.5f, 2.1f, 2.5f}, 3, 5, colour::oakLeaf);
   } else {
-    b.Sphere({0, 4.1f, 0}, {2.6f, 2.2f, 2.6f}, 4, 7, leaf);
-    b.Sphere({1.0f, 3.3f, 0.7f}, {1.4f, 1.2f, 1.4f}, 3, 5, leaf);
-    b.Sphere({-0.9f, 3.5f, -0.6f}, {1.3f, 1.1f, 1.3f}, 3, 5, leaf);
+    b.Sphere({0, 4.1f, 0}, {2.6f, 2.2f, 2.6f}, 4, 7, colour::oakLeaf);
+    b.Sphere({1.0f, 3.3f, 0.7f}, {1.4f, 1.2f, 1.4f}, 3, 5, colour::oakLeaf);
+    b.Sphere({-0.9f, 3.5f, -0.6f}, {1.3f, 1.1f, 1.3f}, 3, 5, colour::oakLeaf);
   }
   return Single(low ? "OakTreeLow" : "OakTree", b);
 }
@@ -397,6 +397,33 @@ Model Palm(bool low) {
     b.Triangle(mid - side, at + out, mid + side, colour::palmLeaf);
   }
   return Single(low ? "PalmTreeLow" : "PalmTree", b);
+}
+
+// Distant meshes: a squat crown on a trunk, a little larger than the far mesh's (fewer sides cover less), and for
+// the palm a thin trunk under its flat crown, which is what shows of a palm from afar.
+Model BirchDistant() {
+  MeshBuilder b;
+  DistantCrown(b, 5.5f, 2.2f, 3.0f, 2.4f, colour::birchLeaf, colour::birchBark);
+  return Single("BirchTreeDistant", b);
+}
+
+Model OakDistant() {
+  MeshBuilder b;
+  DistantCrown(b, 4.1f, 3.5f, 2.3f, 1.8f, colour::oakLeaf, colour::bark);
+  return Single("OakTreeDistant", b);
+}
+
+Model PalmDistant() {
+  MeshBuilder b;
+  // The trunk's sides by hand: the builder's cones give each side twice.
+  const vec3 top{0.5f, 7.3f, 0};
+  for (int i = 0; i < 3; ++i) {
+    const float a0 = glm::two_pi<float>() * float(i) / 3, a1 = glm::two_pi<float>() * float(i + 1) / 3;
+    b.Triangle(vec3(std::sin(a0) * 0.35f, 0, std::cos(a0) * 0.35f), vec3(std::sin(a1) * 0.35f, 0, std::cos(a1) * 0.35f),
+               top, colour::palmTrunk);
+  }
+  b.Sphere({0.5f, 7.0f, 0}, {3.0f, 0.8f, 3.0f}, 2, 3, colour::palmLeaf);
+  return Single("PalmTreeDistant", b);
 }
 
 }  // namespace
@@ -435,7 +462,10 @@ std::vector<NamedModel> BuildWorldModels() {
           {"tree_oak.glb", Oak(false)},
           {"tree_oak_low.glb", Oak(true)},
           {"tree_palm.glb", Palm(false)},
-          {"tree_palm_low.glb", Palm(true)}};
+          {"tree_palm_low.glb", Palm(true)},
+          {"tree_birch_distant.glb", BirchDistant()},
+          {"tree_oak_distant.glb", OakDistant()},
+          {"tree_palm_distant.glb", PalmDistant()}};
 }
 
 }  // namespace sky::meshes

@@ -450,6 +450,7 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
       candidates.push_back({distance, model, &proto, tree.colour, visible, caster});
     }
     const float nearDistance = ts.treeBillboardDistance * q.lodBias;
+    const float distantDistance = std::max(kTreeDistantMeshDistance, nearDistance);
     std::vector<size_t>& nearest = im.treeOrder;
     nearest.clear();
     for (size_t i = 0; i < candidates.size(); ++i)
@@ -466,8 +467,10 @@ RenderStats Renderer::Draw(const DrawList& list, std::uint32_t framebuffer, int 
       const TreeCandidate& c = candidates[i];
       // Prototypes without a far mesh use the near mesh; a tree's shadow is always its far mesh's (the shadow
       // map is too coarse to show the difference, and the near mesh costs several times as much to fill).
-      const bool near = useNear[i] || !c.proto->lowMesh;
-      const Mesh* drawn = near ? c.proto->mesh.get() : c.proto->lowMesh.get();
+      // Distant trees take their distant mesh: thousands of them, and the driver keeps every triangle a frame.
+      const Mesh* drawn = c.proto->mesh.get();
+      if (c.proto->distantMesh && c.distance >= distantDistance) drawn = c.proto->distantMesh.get();
+      else if (!useNear[i] && c.proto->lowMesh) drawn = c.proto->lowMesh.get();
       const Mesh* shadow = c.proto->lowMesh ? c.proto->lowMesh.get() : c.proto->mesh.get();
       const InstanceData data{c.model, c.colour};
       if (c.visible) place(drawn, c.proto->material, data, c.distance, true, false);

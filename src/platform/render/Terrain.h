@@ -33,10 +33,15 @@ struct TerrainLayer {
   float detailStrength = 0.25f;  // how much the detail texture varies the colour, 0..1
 };
 
+// Beyond this a tree is a few pixels tall at any quality level (and in the fog): its distant mesh, when it has
+// one, is drawn instead of the far mesh.
+inline constexpr float kTreeDistantMeshDistance = 600;  // metres
+
 struct TreePrototype {
   std::shared_ptr<const Mesh> mesh;     // near
   std::shared_ptr<const Mesh> lowMesh;  // far (may be null: the near mesh is used)
   Material material;
+  std::shared_ptr<const Mesh> distantMesh = nullptr;  // beyond kTreeDistantMeshDistance (may be null: as without it)
 };
 
 struct TreeInstance {

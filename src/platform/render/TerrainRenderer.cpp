@@ -61,6 +61,7 @@ void TerrainRenderer::OnWake() {
     const std::string stem = name.substr(0, name.rfind('.'));
     std::string ignored;
     p.lowMesh = assets.Mesh(stem + "_low.glb", &ignored);  // optional
+    p.distantMesh = assets.Mesh(stem + "_distant.glb", &ignored);  // optional
     terrain_->treePrototypes.push_back(p);
   }
   if (!splatmap.empty() && !LoadSplat(&error)) Log::Error("{}: TerrainRenderer.splatmap: {}", GetNode().Path(), error);

@@ -24,7 +24,7 @@ class TerrainRenderer : public Component {
   Vec3 size{512, 60, 512};             // metres: width (x), height range (y), depth (z)
   Color sandColor{0.86f, 0.80f, 0.56f, 1}, grassColor{0.42f, 0.68f, 0.29f, 1};
   Color rockColor{0.55f, 0.52f, 0.48f, 1}, snowColor{0.95f, 0.96f, 0.98f, 1};
-  std::vector<std::string> treePrototypes{"tree_pine.glb", "tree_round.glb"};  // far meshes: "<name>_low.glb"
+  std::vector<std::string> treePrototypes{"tree_pine.glb", "tree_round.glb"};  // far: "<name>_low.glb", distant: "<name>_distant.glb"
   int scatterTrees = 0;                // = 0, trees placed at wake on gentle slopes (or by the spawn map)
   // Optional maps under content/terrain, one pixel per height sample (top row = far edge, +Z):
   std::string splatmap;                // RGBA weights of the sand, grass, rock and snow layers; empty: from height and slope

@@ -276,6 +276,41 @@ TEST_F(RendererTest, OnlyTheNearestTreesGetTheFullMesh) {
   EXPECT_EQ(s.triangles - s.terrainTriangles, 10);
 }
 
+// Far trees switch to their distant mesh only beyond its distance, never before the near mesh's distance, and a
+// prototype without one keeps its far mesh.
+TEST_F(RendererTest, DistantTreesGetTheDistantMeshBeyondItsDistance) {
+  auto terrain = Terrain::Create(33, 33, {2000, 1, 2000}, std::vector<float>(33 * 33, 0.0f), nullptr);
+  ASSERT_TRUE(terrain);
+  MeshBuilder quad;  // two triangles, to tell it from the near box (12) and the far triangle (1)
+  quad.Quad({-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {1, 1, 1, 1});
+  auto distant = std::make_shared<Mesh>("distant", std::move(quad.Vertices()), std::move(quad.Indices()));
+  terrain->treePrototypes.push_back({near, far, {}, distant});
+  // Trees straight ahead of the camera at these distances (metres).
+  for (float d : {30.0f, 300.0f, kTreeDistantMeshDistance - 10, kTreeDistantMeshDistance + 10, 900.0f})
+    terrain->trees.push_back({{0.5f, 0, d / 2000}});
+  list.terrains.push_back({terrain.get(), {-1000, -1, 0}});
+  list.camera.position = {0, 1, 0};
+  list.camera.farPlane = 2000;
+  renderer->SetQuality(5);
+  const struct {
+    const char* what;
+    float billboardDistance;
+    bool hasDistantMesh;
+    long trees;  // triangles of the trees drawn
+  } cases[] = {
+      {"near, far, far, distant, distant", 50, true, 12 + 1 + 1 + 2 + 2},
+      {"without a distant mesh the far mesh stays", 50, false, 12 + 1 + 1 + 1 + 1},
+      // The quality's level-of-detail bias doubles the near distance to 800 m: only the last tree is distant.
+      {"never before the near mesh's distance", 400, true, 12 + 12 + 12 + 12 + 2},
+  };
+  for (const auto& c : cases) {
+    terrain->settings.treeBillboardDistance = c.billboardDistance;
+    terrain->treePrototypes[0].distantMesh = c.hasDistantMesh ? distant : nullptr;
+    const RenderStats s = renderer->Render(list, *target);
+    EXPECT_EQ(s.triangles - s.terrainTriangles, c.trees) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace sky::render
 
