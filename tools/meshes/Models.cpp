@@ -111,13 +111,7 @@ Model RoundTree(bool low) {
 // would show less leaf than the far mesh does; the pine's cone hides its trunk anyway.
 Model PineTreeDistant() {
   MeshBuilder b;
-  // The sides of a cone by hand: the builder's cones give each side twice.
-  const vec3 top{0, 8.0f, 0};
-  for (int i = 0; i < 3; ++i) {
-    const float a0 = glm::two_pi<float>() * float(i) / 3, a1 = glm::two_pi<float>() * float(i + 1) / 3;
-    b.Triangle(vec3(std::sin(a0) * 2.8f, 0.9f, std::cos(a0) * 2.8f), vec3(std::sin(a1) * 2.8f, 0.9f, std::cos(a1) * 2.8f),
-               top, colour::pine);
-  }
+  ThreeSidedCone(b, 0.9f, 2.8f, {0, 8.0f, 0}, colour::pine);
   return Single("PineTreeDistant", b);
 }
 
@@ -266,6 +260,14 @@ void DistantCrown(MeshBuilder& b, float y, float radius, float up, float down, g
   const vec3 left{-0.3f, 0, 0}, right{0.3f, 0, 0}, top{0, y - down + 0.3f, 0};
   b.Triangle(left, top, right, bark);
   b.Triangle(right, top, left, bark);
+}
+
+void ThreeSidedCone(MeshBuilder& b, float y, float radius, vec3 apex, glm::vec4 colour) {
+  for (int i = 0; i < 3; ++i) {
+    const float a0 = glm::two_pi<float>() * float(i) / 3, a1 = glm::two_pi<float>() * float(i + 1) / 3;
+    b.Triangle(vec3(std::sin(a0) * radius, y, std::cos(a0) * radius), vec3(std::sin(a1) * radius, y, std::cos(a1) * radius),
+               apex, colour);
+  }
 }
 
 std::vector<NamedModel> BuildAllModels() {

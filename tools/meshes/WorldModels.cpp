@@ -415,13 +415,7 @@ Model OakDistant() {
 
 Model PalmDistant() {
   MeshBuilder b;
-  // The trunk's sides by hand: the builder's cones give each side twice.
-  const vec3 top{0.5f, 7.3f, 0};
-  for (int i = 0; i < 3; ++i) {
-    const float a0 = glm::two_pi<float>() * float(i) / 3, a1 = glm::two_pi<float>() * float(i + 1) / 3;
-    b.Triangle(vec3(std::sin(a0) * 0.35f, 0, std::cos(a0) * 0.35f), vec3(std::sin(a1) * 0.35f, 0, std::cos(a1) * 0.35f),
-               top, colour::palmTrunk);
-  }
+  ThreeSidedCone(b, 0, 0.35f, {0.5f, 7.3f, 0}, colour::palmTrunk);  // the trunk
   b.Sphere({0.5f, 7.0f, 0}, {3.0f, 0.8f, 3.0f}, 2, 3, colour::palmLeaf);
   return Single("PalmTreeDistant", b);
 }
