@@ -19,6 +19,7 @@
 #include "objectives/TakeOffTutorial.h"
 #include "objectives/TreeExplosion.h"
 #include "objectives/TutorialManager.h"
+#include "objectives/TutorialStep.h"
 #include "objectives/WaterDitch.h"
 #include "objectives/WaterSplash.h"
 #include "platform/scene/TypeRegistry.h"
@@ -46,6 +47,7 @@ void RegisterObjectiveTypes(TypeRegistry& registry) {
   registry.Register<SpeedTutorial>("SpeedTutorial");
   registry.Register<LandingGearTutorial>("LandingGearTutorial");
   registry.Register<FireFightTutorial>("FireFightTutorial");
+  registry.Register<TutorialStep>("TutorialStep");
 }
 
 }  // namespace sky

@@ -58,11 +58,11 @@ TEST(Briefings, EveryLessonsHintFitsItsFrame) {
     if (chapter != 0 || level != 0) g.Start(chapter, level);
     Mission* mission = g.gm().TheMission();
     ASSERT_NE(mission, nullptr);
-    // Hints shown later in the level are switched on here, so their canvases are laid out as they will be.
-    for (Canvas* canvas : mission->GetNode().GetAllInChildren<Canvas>(true))
-      for (Node* n = &canvas->GetNode(); n && n != &mission->GetNode(); n = n->Parent()) n->SetActive(true);
-    ui.LayOut();
+    // Hints shown later in the level are switched on here one at a time, so each canvas is laid out as it will
+    // be (showing a hint may hide the one before it).
     for (Canvas* canvas : mission->GetNode().GetAllInChildren<Canvas>(true)) {
+      for (Node* n = &canvas->GetNode(); n && n != &mission->GetNode(); n = n->Parent()) n->SetActive(true);
+      ui.LayOut();
       Node* frame = canvas->GetNode().FindChild("Frame");
       for (Text* text : frame ? frame->GetAllInChildren<Text>(true) : std::vector<Text*>{}) {
         ++hints;

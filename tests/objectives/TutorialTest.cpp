@@ -5,6 +5,8 @@
 
 #include "objectives/RegisterObjectiveTypes.h"
 #include "objectives/TutorialManager.h"
+#include "platform/ui/RegisterUiTypes.h"
+#include "platform/ui/Toggle.h"
 #include "support/Sim.h"
 
 namespace sky {
@@ -110,6 +112,55 @@ TEST(TutorialManager, ASecondManagerRemovesItself) {
   sim.Frames(1);
   EXPECT_EQ(TutorialManager::instance.Get(), first);
   EXPECT_EQ(sim.Find("Tutorials2"), nullptr);
+}
+
+// A switch and two panels: the first moves on to the second once the switch is on, the second goes back once it
+// is off; a third moves on to nothing.
+constexpr const char* kSteps = R"({"nodes": [
+  {"id": 1, "name": "Switch", "components": [{"type": "Toggle", "isOn": false}]},
+  {"id": 10, "name": "First", "active": false, "components": [
+    {"type": "TakeOffTutorial"}, {"type": "TutorialStep", "toggle": {"ref": 1}, "next": {"ref": 11}}]},
+  {"id": 11, "name": "Second", "active": false, "components": [
+    {"type": "TakeOffTutorial", "toTurnoff_Enable": [{"ref": 10}]},
+    {"type": "TutorialStep", "toggle": {"ref": 1}, "whenOn": false, "next": {"ref": 10}}]},
+  {"id": 12, "name": "Last", "active": false, "components": [{"type": "TutorialStep", "toggle": {"ref": 1}}]}
+]})";
+
+std::string Shown(Sim& sim) {
+  std::string s;
+  for (const char* n : {"First", "Second", "Last"}) s += sim.Find(n)->ActiveSelf() ? '1' : '0';
+  return s;
+}
+
+TEST(TutorialStep, APanelMovesOnWhenItsSwitchStandsAtItsStateWhetherSwitchedBeforeOrWhileShown) {
+  Sim sim([](TypeRegistry& r) {
+    RegisterUiTypes(r);
+    RegisterObjectiveTypes(r);
+  });
+  sim.LoadJson(kSteps);
+  Toggle* engine = sim.Get<Toggle>("Switch");
+  sim.Find("First")->SetActive(true);
+  sim.Frames(3);
+  EXPECT_EQ(Shown(sim), "100");  // waits for the switch
+  engine->SetIsOn(true);
+  sim.Frames(1);
+  EXPECT_EQ(Shown(sim), "010");
+  sim.Frames(3);
+  EXPECT_EQ(Shown(sim), "010");  // and stays there while it is on
+  engine->SetIsOn(false);
+  sim.Frames(1);
+  EXPECT_EQ(Shown(sim), "100");  // switched off again: back
+  sim.Frames(3);
+  EXPECT_EQ(Shown(sim), "100");
+  // a panel shown after the switch was made moves on at once; one with nothing next just goes
+  sim.Find("First")->SetActive(false);
+  engine->SetIsOnWithoutNotify(true);
+  sim.Find("Last")->SetActive(true);
+  sim.Frames(1);
+  EXPECT_EQ(Shown(sim), "000");
+  sim.Find("First")->SetActive(true);
+  sim.Frames(1);
+  EXPECT_EQ(Shown(sim), "010");
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+#include "objectives/TutorialStep.h"
+
+namespace sky {
+
+void TutorialStep::OnFrame() {
+  Toggle* t = toggle.Get();
+  if (!t || t->IsOn() != whenOn) return;
+  // The next panel first: its show pass may hide this one (and run this panel's hide pass) itself.
+  if (Node* n = next.Get(); n && n != &GetNode()) n->SetActive(true);
+  if (GetNode().ActiveSelf()) GetNode().SetActive(false);
+}
+
+}  // namespace sky
