@@ -13,6 +13,8 @@
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/UiFonts.h"
 #include "platform/ui/UiRect.h"
+#include "platform/input/PointerRouter.h"
+#include <span>
 
 namespace sky::menutest {
 namespace {
@@ -128,6 +130,93 @@ TEST(Hangar, EachCardIsTitledWithItsHelicoptersWholeDisplayNameClearOfItsLock) {
     const auto b = g.sim->Get<UiRect>(card + "/Lock")->ScreenCorners();
     const Vec2 aLo = glm::min(a[0], a[2]), aHi = glm::max(a[0], a[2]), bLo = glm::min(b[0], b[2]), bHi = glm::max(b[0], b[2]);
     EXPECT_FALSE(aLo.x < bHi.x && bLo.x < aHi.x && aLo.y < bHi.y && bLo.y < aHi.y) << "the title runs under the lock";
+  }
+}
+
+// A box on the screen, in pixels.
+struct Box {
+  Vec2 lo, hi;
+  bool Empty() const { return hi.x <= lo.x || hi.y <= lo.y; }
+  Vec2 Centre() const { return (lo + hi) * 0.5f; }
+};
+
+Box ScreenBox(const Node& node) {
+  const auto c = node.Get<UiRect>()->ScreenCorners();
+  Box b{c[0], c[0]};
+  for (const Vec2& p : c) b = {glm::min(b.lo, p), glm::max(b.hi, p)};
+  return b;
+}
+
+Box Cut(const Box& a, const Box& b) { return {glm::max(a.lo, b.lo), glm::min(a.hi, b.hi)}; }
+
+// A finger's tap at a point of the screen, through the pointer routing.
+void TapAt(MenuGame& g, Vec2 at) {
+  Touch t;
+  t.fingerId = 7;
+  t.position = t.pressPosition = at;
+  t.phase = TouchPhase::Began;
+  PointerRouter& router = g.sim->engine().System<InputSystem>().Router();
+  router.Route(std::span<const Touch>(&t, 1));
+  t.phase = TouchPhase::Ended;
+  router.Route(std::span<const Touch>(&t, 1));
+}
+
+bool Under(const Node* hit, const Node& card) {
+  for (; hit; hit = hit->Parent())
+    if (hit == &card) return true;
+  return false;
+}
+
+// On a 4:3 tablet, a 16:9 phone and a 20:9 one, with the carousel at rest on each card in turn: the arrows
+// (at the size they pulse to when pressed) cover no part of a card the player can see, the centred card is seen
+// whole, and every card seen in part takes a tap on what is seen of it, which turns the carousel to it.
+TEST(Hangar, TheArrowsCoverNoCardAndEveryCardSeenTakesATapAtEveryScreenShape) {
+  const struct {
+    const char* name;
+    int width, height;
+  } screens[] = {{"16:9", 1280, 720}, {"20:9", 2400, 1080}, {"4:3", 1024, 768}};
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(screen.name);
+    DataFolder folder;
+    MenuGame g(folder.path, screen.width, screen.height);
+    OpenFromMenu(g);
+    UiSystem& ui = g.sim->engine().System<UiSystem>();
+    SwipeJets& carousel = *g.hangar().carousel.Get();
+    const std::vector<Node*> cards = carousel.ShownCards();
+    ASSERT_EQ(cards.size(), 6u);
+    const Box shown = Cut(ScreenBox(carousel.GetNode()),
+                          Box{{0, 0}, {static_cast<float>(screen.width), static_cast<float>(screen.height)}});
+    std::vector<Box> arrows;
+    for (const char* arrow : {"Menu/Hangar/Previous", "Menu/Hangar/Next"}) {
+      const Box b = ScreenBox(*g.sim->Find(arrow));
+      const Vec2 half = (b.hi - b.lo) * 0.5f * 1.1f;  // ButtonAnimation's pulse
+      arrows.push_back({b.Centre() - half, b.Centre() + half});
+    }
+    for (int at = 0; at < static_cast<int>(cards.size()); ++at) {
+      SCOPED_TRACE(cards[static_cast<size_t>(at)]->Name() + " centred");
+      if (at > 0) g.Tap("Menu/Hangar/Next");
+      g.sim->GameSeconds(1.5);
+      ASSERT_EQ(g.hangar().currentSelected, at);
+      ui.LayOut();
+      for (size_t i = 0; i < cards.size(); ++i) {
+        const Box frame = ScreenBox(*cards[i]);
+        const Box seen = Cut(frame, shown);
+        if (static_cast<int>(i) == at) {
+          EXPECT_TRUE(seen.lo == frame.lo && seen.hi == frame.hi) << "the centred card is cut off";
+        }
+        if (seen.Empty()) continue;
+        for (const Box& arrow : arrows) EXPECT_TRUE(Cut(seen, arrow).Empty()) << "an arrow covers " << cards[i]->Name();
+        EXPECT_TRUE(Under(ui.NodeAt(seen.Centre()), *cards[i])) << cards[i]->Name() << " takes no tap where it is seen";
+      }
+    }
+    // at rest on the last card, a finger's tap on what is seen of the farthest card it shows turns it there
+    ui.LayOut();
+    size_t farthest = 0;
+    while (Cut(ScreenBox(*cards[farthest]), shown).Empty()) ++farthest;
+    ASSERT_LT(farthest, cards.size() - 2);  // more than the next card is seen
+    TapAt(g, Cut(ScreenBox(*cards[farthest]), shown).Centre());
+    g.sim->GameSeconds(1.5);
+    EXPECT_EQ(g.hangar().currentSelected, static_cast<int>(farthest));
   }
 }
 
