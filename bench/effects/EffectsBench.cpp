@@ -163,10 +163,26 @@ void BM_Copy(benchmark::State& state) {  // the floor: one full-screen pass that
   TimeWall(state, [&] { s.renderer->Effects().Blit(*scene, *out, nullptr); });
 }
 
+// The floor under any chain of passes: 8 passes in a row (the time is for all 8), each drawing a small picture
+// from the last one, so almost no pixels are shaded. What is left is what the software rasteriser spends on
+// every pass whatever its size (waking its threads and waiting for all of them); it grows with the threads.
+void BM_PassFixedCost(benchmark::State& state) {
+  Setup s;
+  if (!s.Make(state)) return;
+  auto a = render::RenderTarget::Create(80, 45, render::RenderTarget::Kind::Colour);
+  auto b = render::RenderTarget::Create(80, 45, render::RenderTarget::Kind::Colour);
+  render::EffectMaterial copy("copy");
+  constexpr int kPasses = 8;
+  TimeWall(state, [&] {
+    for (int i = 0; i < kPasses; ++i) s.renderer->Effects().Blit(i % 2 ? *b : *a, i % 2 ? *a : *b, &copy);
+  });
+}
+
 BENCHMARK(BM_SkyOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SkyWithEffectChain)->Arg(15)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SkyWithEffectChainOneByOne)->Arg(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Copy)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassFixedCost)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RadialBlurGrey)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RadialBlurOff)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bloom)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -5,7 +5,15 @@
 uniform float _GlitchEffect;
 #include "lens_edge.glsl"
 
-float Hash(float n) { return fract(sin(n * 91.3458) * 47453.5453); }
+// A fixed value in 0..1 for a whole number n. Integer mixing picks the same bands on every GPU (a sine hash
+// depends on how precisely sin is worked out) and costs the software rasteriser less than a sine per pixel.
+float Hash(float n) {
+  uint h = uint(int(n)) * 0x9E3779B1u;
+  h ^= h >> 15;
+  h *= 0x85EBCA77u;
+  h ^= h >> 13;
+  return float(h & 0xFFFFu) / 65535.0;
+}
 
 // Where the pixel at uv reads: its band of rows slid sideways.
 vec2 GlitchUv(vec2 uv) {

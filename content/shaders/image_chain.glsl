@@ -146,8 +146,8 @@ void main() {
   c += textureLod(_BloomTex, uv, 0.0).rgb;
 #endif
 #if SHARP
-  // Where the pixel is from the centre (before any warp after this pass moved its read).
-  float sharp = 1.0 - smoothstep(1.0, 3.0, _SharpReach * length(gl_FragCoord.xy - 0.5 * _OutputSize.xy));
+  // How far the blurs spread where the pixel reads (a band the glitch slid reads along the row).
+  float sharp = 1.0 - smoothstep(1.0, 3.0, _SharpReach * length((uv - 0.5) * _OutputSize.xy));
   vec3 fine = vec3(Colour(textureLod(_SourceTex, uv + s, 0.0), uv).r, Colour(textureLod(_SourceTex, uv, 0.0), uv).g,
                    Colour(textureLod(_SourceTex, uv - s, 0.0), uv).b);
 #if MODE == 1

@@ -232,8 +232,13 @@ void MergedChain::Render(render::PostEffect& first, std::span<render::PostEffect
     m.SetImage("_HalfTex", half);
     m.SetFloat("_SharpReach", reach / scale);
     m.SetVector("_OutputSize", {float(destination.Width()), float(destination.Height()), 0, 0});
+    // The pixels that read near the centre: bands the glitch slides read it from up to 0.04 x glitch of the
+    // width along the row (glitch.glsl), and a distortion riding on the pass moves reads by up to 0.003.
+    const int slide = glitch ? int(std::ceil(0.04f * std::abs(run.chain->glitch) * float(destination.Width()))) : 0;
+    const int wave = int(std::ceil(0.003f * float(std::max(destination.Width(), destination.Height()))));
+    const int rx = radius + slide + wave, ry = radius + wave;
     const int cx = destination.Width() / 2, cy = destination.Height() / 2;
-    context.BlitClipped(*read, destination, m, finalPass + 16, {cx - radius, cy - radius, 2 * radius, 2 * radius});
+    context.BlitClipped(*read, destination, m, finalPass + 16, {cx - rx, cy - ry, 2 * rx, 2 * ry});
   }
   releaseAll();
 }

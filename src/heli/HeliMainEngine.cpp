@@ -272,10 +272,17 @@ Sequence HeliMainEngine::Crash() {
   BladeController* rotors[2] = {MainBlade.Get(), SubBlade.Get()};
   // In the sea nothing burns or blows up: the water makes its own splash where the helicopter went in.
   if (explosion && !ditched_) {
+    // One crash is one bang: the explosions at both rotors go off a few metres apart, and the same sound twice
+    // at once is heard as a doubled, louder one. The first explosion carries it; the others are seen only.
+    bool heard = false;
     for (BladeController* rotor : rotors) {
       if (!rotor) continue;
       Transform& rt = rotor->GetTransform();
-      SpawnOneShotEffect(engine, *explosion, rt.Position(), rt.Rotation(), kExplosionSeconds);
+      Node* boom = SpawnOneShotEffect(engine, *explosion, rt.Position(), rt.Rotation(), kExplosionSeconds);
+      if (!boom) continue;
+      if (heard)
+        for (AudioSource* sound : boom->GetAllInChildren<AudioSource>(true)) sound->Stop();
+      heard = true;
     }
   }
   if (Node* f = fire.Get(); f && !ditched_) f->SetActive(true);

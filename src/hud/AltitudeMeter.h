@@ -1,6 +1,6 @@
-// The altimeter on the gameplay screen: the player helicopter's height above ground as a read-out, and a
-// needle that turns with the change of height (it rests while the height is steady). Runs each frame; frames
-// without a player helicopter leave it as it is.
+// The altimeter on the gameplay screen: the player helicopter's height above ground (above the water's surface
+// where there is water under it) as a read-out, and a needle that turns with the change of height (it rests
+// while the height is steady). Runs each frame; frames without a player helicopter leave it as it is.
 #pragma once
 
 #include "platform/scene/Component.h"

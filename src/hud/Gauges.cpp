@@ -1,9 +1,14 @@
 // The altimeter, the speedometer and the dashboard slide.
 #include "hud/AltitudeMeter.h"
+
+#include <algorithm>
+#include <optional>
+
 #include "hud/DashMachanics.h"
 #include "hud/GaugeMath.h"
 #include "hud/SpeedoMeter.h"
 #include "level/GameManager.h"
+#include "objectives/WaterLookup.h"
 #include "platform/engine/Engine.h"
 #include "platform/time/Tweens.h"
 
@@ -15,6 +20,15 @@ HeliMainEngine* PlayerEngine() {
   return gm ? gm->PlayerEngine() : nullptr;
 }
 
+// The height over what lies below: the ground the helicopter's height ray finds, or the water's surface where
+// there is water over that ground (a wreck afloat reads 0, not the depth of the sea under it).
+float HeightOverSurface(const HeliMainEngine& heli, Engine& engine) {
+  const Vec3 at = heli.GetTransform().Position();
+  const std::optional<float> water = engine.System<WaterLookup>().LevelAt(at);
+  if (!water) return heli.distanceToGround;
+  return std::min(heli.distanceToGround, std::max(0.0f, at.y - *water));
+}
+
 void SetNeedle(const Ref<UiRect>& arrow, float degrees) {
   if (UiRect* rect = arrow.Get()) rect->GetTransform().SetLocalEulerAngles({0, 0, degrees});
 }
@@ -24,7 +38,7 @@ void SetNeedle(const Ref<UiRect>& arrow, float degrees) {
 void AltitudeMeter::OnFrame() {
   const HeliMainEngine* heli = PlayerEngine();
   if (!heli) return;
-  currentAltitude = heli->distanceToGround;
+  currentAltitude = HeightOverSurface(*heli, GetEngine());
   if (Text* text = altitudeTxt.Get()) text->SetText(gauge::WholeNumber(currentAltitude));
   rotationAngle = gauge::AltimeterAngle(rotationAngle, currentAltitude, previousAltitude, rotationSpeed,
                                         GetEngine().GetTime().DeltaTime());

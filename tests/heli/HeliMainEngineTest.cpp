@@ -44,6 +44,15 @@ class HeliTest : public ::testing::Test {
   void Teleport(float height) { heli->GetTransform().SetPosition({0, height, 0}); }
   BladeController& Main() { return *heli->MainBlade.Get(); }
   BladeController& Tail() { return *heli->SubBlade.Get(); }
+  // Weightless 8 m over the slab, thrown down at 40 m/s: it hits hard and crashes.
+  void FallHardFrom8m() {
+    ASSERT_NO_FATAL_FAILURE(Load(At(8)));
+    body->SetUseGravity(false);
+    sim.Frames(1);
+    body->SetVelocity({0, -40, 0});
+    sim.GameSeconds(0.5);
+    ASSERT_TRUE(heli->hasCrashed);
+  }
 };
 
 TEST_F(HeliTest, EnginePowerSetsPitchAndBladeSpeedsThenThePowerUnclamped) {
@@ -315,12 +324,7 @@ TEST_F(HeliTest, CrashNeedsMoreThanTwentyAndHappensOnce) {
 }
 
 TEST_F(HeliTest, HardCollisionStartsTheCrashSequenceOnce) {
-  Load(At(8));
-  body->SetUseGravity(false);
-  sim.Frames(1);
-  body->SetVelocity({0, -40, 0});
-  sim.GameSeconds(0.5);
-  ASSERT_TRUE(heli->hasCrashed);
+  ASSERT_NO_FATAL_FAILURE(FallHardFrom8m());
   Node* mainRotor = &Main().GetNode();
   EXPECT_EQ(mainRotor->Parent(), nullptr);                 // detached
   EXPECT_EQ(Tail().GetNode().Parent(), &heli->GetNode());  // the tail rotor stays
@@ -364,12 +368,7 @@ TEST_F(HeliTest, DitchingCrashesAtAnySpeedWithoutFireAndOnce) {
 }
 
 TEST_F(HeliTest, AWreckSlidingIntoTheWaterIsNotASecondCrash) {
-  Load(At(8));
-  body->SetUseGravity(false);
-  sim.Frames(1);
-  body->SetVelocity({0, -40, 0});
-  sim.GameSeconds(0.5);
-  ASSERT_TRUE(heli->hasCrashed);
+  ASSERT_NO_FATAL_FAILURE(FallHardFrom8m());
   heli->Ditch();
   EXPECT_FALSE(heli->Ditched());
   EXPECT_TRUE(heli->fire.Get()->ActiveSelf());

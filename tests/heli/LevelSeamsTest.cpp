@@ -67,7 +67,7 @@ TEST(LevelSeams, EngineToggleSwitchesTheRampAndTheSoundWhosePitchFollowsThePower
   EXPECT_FALSE(sound->IsPlaying());
 }
 
-TEST(LevelSeams, CrashSpawnsTheControllersExplosionAtBothRotorsAndFailsTheLevelAfterThreeSeconds) {
+TEST(LevelSeams, CrashSpawnsTheControllersExplosionAtBothRotorsHeardOnceAndFailsTheLevelAfterThreeSeconds) {
   Sim sim(RegisterAll);
   sim.LoadJson(kScene);
   auto* heli = sim.Get<HeliMainEngine>("Heli");
@@ -76,19 +76,26 @@ TEST(LevelSeams, CrashSpawnsTheControllersExplosionAtBothRotorsAndFailsTheLevelA
   Vec3 mainRotor = heli->MainBlade.Get()->GetTransform().Position();
   heli->currentSpeed = 25;
   heli->OnContact(Contact{});
-  int explosions = 0;
-  bool atMain = false;
+  int explosions = 0, heard = 0;
+  bool atMain = false, heardAtMain = false;
   sim.engine().ForEachNode(
       [&](Node& n) {
         if (n.Name() == "CrashExplosion") {
           ++explosions;
-          atMain = atMain || glm::length(n.GetTransform().Position() - mainRotor) < 1e-3f;
+          const bool here = glm::length(n.GetTransform().Position() - mainRotor) < 1e-3f;
+          const auto* sound = n.Get<AudioSource>();
+          const bool playing = sound && sound->IsPlaying();
+          atMain = atMain || here;
+          heard += playing;
+          heardAtMain = heardAtMain || (here && playing);
         }
         return true;
       },
       false);
   EXPECT_EQ(explosions, 2);
   EXPECT_TRUE(atMain);
+  EXPECT_EQ(heard, 1) << "one crash, one bang";
+  EXPECT_TRUE(heardAtMain);
   sim.GameSeconds(2.9);
   EXPECT_EQ(level->failures, 0);
   sim.GameSeconds(0.2);

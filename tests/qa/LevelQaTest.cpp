@@ -2,12 +2,15 @@
 // level flown by the objective pilot, the level's end answered through the HUD, the menu reached again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "app/RegisterAllTypes.h"
 #include "core/BaseScene.h"
@@ -30,10 +33,12 @@ using Folder = menutest::DataFolder;
 
 // One boot of the game on `folder`, up to its main menu.
 struct Game {
-  explicit Game(const std::filesystem::path& folder) {
+  // On the game's own content, or on `content` when given.
+  explicit Game(const std::filesystem::path& folder, const std::filesystem::path& content = {}) {
     SimOptions o;
     o.registerTypes = RegisterAllTypes;
     o.dataDir = folder;
+    o.contentDir = content;
     sim = std::make_unique<Sim>(o);
     BaseScene::Load(sim->engine());
     for (int i = 0; i < 3000 && !MenueManager::instance.Get(); ++i) sim->Frames(1);
@@ -60,6 +65,42 @@ struct Game {
 
 bool HasLine(const std::string& text, const std::string& pattern) {
   return std::regex_search(text, std::regex("(^|\n)" + pattern + "(\n|$)"));
+}
+
+// A copy of the game's content in `folder` whose gameplay scene lacks the last level of its first chapter (the
+// mission's object and its entry in the chapter's list), while the catalogue still offers that level. Returns
+// the copy's folder and the missing level's index; an empty path when the scene is not laid out as expected.
+std::pair<std::filesystem::path, int> ContentLackingALevel(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  using nlohmann::json;
+  const fs::path content = folder / "content";
+  fs::copy(SKYHOOK_CONTENT_DIR, content, fs::copy_options::recursive);
+  const fs::path scenePath = content / "scenes" / "Envoirnment_b.json";
+  json scene = json::parse(std::ifstream(scenePath));
+  auto named = [](json& nodes, std::string_view name) -> json* {
+    for (json& n : nodes)
+      if (n.value("name", "") == name) return &n;
+    return nullptr;
+  };
+  auto component = [](json& node, std::string_view type) -> json* {
+    for (json& c : node["components"])
+      if (c.value("type", "") == type) return &c;
+    return nullptr;
+  };
+  json* missions = named(scene["nodes"], "Missions");
+  json* chapter = missions ? named((*missions)["children"], "Chapter0") : nullptr;
+  json* list = chapter ? component(*chapter, "Chapter") : nullptr;
+  if (!list || (*list)["missions"].empty()) return {};
+  json& refs = (*list)["missions"];
+  const int missing = static_cast<int>(refs.size()) - 1;
+  const int id = refs.back()["ref"].get<int>();
+  refs.erase(refs.end() - 1);
+  json& levels = (*chapter)["children"];
+  const auto level = std::find_if(levels.begin(), levels.end(), [&](const json& n) { return n.value("id", -1) == id; });
+  if (level == levels.end()) return {};
+  levels.erase(level);
+  std::ofstream(scenePath) << scene.dump(1);
+  return {content, missing};
 }
 
 TEST(LevelQa, ARingsLevelIsFlownGateByGateFromAFreshSaveAndCreditedThroughTheMenu) {
@@ -157,14 +198,19 @@ TEST(LevelQa, AnEngineCutHighUpCrashesTheHelicopterAndTheLevelFails) {
 
 TEST(LevelQa, ALevelTheGameplaySceneLacksIsAContentErrorNotAFlightOfAnotherLevel) {
   Folder folder;
-  Game g(folder.path);
-  if (RuntimeResources::Instance()->chapters.size() < 3) GTEST_SKIP() << "the catalogue has no third chapter";
-  const std::string out = g.Play(2, 0);
-  if (g.exitCode == LevelQa::kCompleted) GTEST_SKIP() << "the gameplay scene holds level 3.1 now";
+  const auto [content, missing] = ContentLackingALevel(folder.path);
+  ASSERT_FALSE(content.empty()) << "the gameplay scene has no first chapter with a list of missions";
+  Game g(folder.path, content);
+  ASSERT_NE(RuntimeResources::Instance()->LevelAt(0, missing), nullptr) << "the catalogue offers the level";
+  const std::string level = fmt::format("1\\.{}", missing + 1);
+  const int cash = g.handler().GetData("cash");
+  const std::string out = g.Play(0, missing);
   EXPECT_EQ(g.exitCode, LevelQa::kContentError) << out;
-  EXPECT_TRUE(HasLine(out, R"(level 3\.1: cannot be played: the gameplay scene has no level 3\.1 \(it started 1\.1 instead\))"))
+  EXPECT_TRUE(HasLine(out, fmt::format(R"(level {0}: cannot be played: the gameplay scene has no level {0} \(it started 1\.1 instead\))", level)))
       << out;
-  EXPECT_FALSE(HasLine(out, R"(level 3\.1: completed.*)")) << out;
+  EXPECT_FALSE(HasLine(out, fmt::format("level {}: (flying|completed).*", level))) << out;
+  EXPECT_EQ(g.handler().GetData("cash"), cash);
+  EXPECT_FALSE((*(*g.handler().data.chapters)[0]->c_levels)[0]->l_cleared) << "level 1.1 was not flown for it";
 }
 
 }  // namespace

@@ -78,10 +78,10 @@ void MeshBuilder::Cylinder(glm::vec3 base, float height, float radiusBottom, flo
   for (int i = 0; i < sides; ++i) {
     glm::vec3 b0 = ring(i, radiusBottom, 0), b1 = ring(i + 1, radiusBottom, 0);
     glm::vec3 t0 = ring(i, radiusTop, height), t1 = ring(i + 1, radiusTop, height);
-    // Angles grow from +Z towards +X; the orders below keep cross(b - a, c - a) pointing outwards.
+    // Angles grow from +Z towards +X; the orders below keep cross(b - a, c - a) pointing outwards. An end of zero
+    // radius is a point (its ring corners are all there): each side is then the one triangle left, with no cap.
     if (radiusTop > 0) Triangle(b0, t1, t0, colour);
     if (radiusBottom > 0) Triangle(b0, b1, t1, colour);
-    if (radiusTop <= 0) Triangle(b0, b1, top, colour);
     if (capped && radiusTop > 0) Triangle(top, t0, t1, colour);
     if (capped && radiusBottom > 0) Triangle(base, b1, b0, colour);
   }

@@ -71,7 +71,7 @@ class MeshBuilder {
   void Triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec4 colour);
   void Quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec4 colour);  // a b c d clockwise
   void Box(glm::vec3 centre, glm::vec3 size, glm::vec4 colour);
-  // A closed cylinder or cone along Y from `base`; radii may be zero for a point.
+  // A closed cylinder or cone along Y from `base`; a radius of zero makes that end a point (no cap there).
   void Cylinder(glm::vec3 base, float height, float radiusBottom, float radiusTop, int sides, glm::vec4 colour,
                 bool capped = true);
   void Sphere(glm::vec3 centre, glm::vec3 radii, int rings, int sides, glm::vec4 colour);
