@@ -1,8 +1,8 @@
-// The flight school's first lesson on the real game, pressed through the widgets and keys as a player would, flown by the four axes:
-// its hints follow what the player has done. The engine hint is up until the engine runs (a tap on the HUD's
-// engine button or the R key), then the climb hint takes over, the engine hint comes back if the engine is
-// switched off on the pad, and the ring over the heliport hands over to the stick's hint up to the finish flag.
-// And every lesson's hint keeps clear of the HUD's controls on the screens the game meets.
+// The flight school's first lesson on the real game, pressed through the widgets and keys as a player would and
+// flown by the four axes: its hints follow what the player has done. The engine hint is up until the engine runs
+// (a tap on the HUD's engine button or the R key), then the climb hint takes over, the engine hint comes back if
+// the engine is switched off on the pad, and the ring over the heliport hands over to the stick's hint up to the
+// finish flag. And every lesson's hint keeps clear of the HUD's controls on the screens the game meets.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,13 +12,13 @@
 #include "heli/Autopilot.h"
 #include "heli/HeliMainEngine.h"
 #include "level/GameManager.h"
-#include "menu/MenuGame.h"
 #include "level/Mission.h"
+#include "menu/MenuGame.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/ui/Text.h"
 #include "settings/SettingsSystem.h"
 
 namespace sky::menutest {
@@ -123,8 +123,8 @@ TEST(LessonHints, EveryLessonsHintKeepsClearOfTheHudsControlsAtEveryScreenShape)
   const struct {
     const char* name;
     float width, height;
-  } screens[] = {{"16:9", 1920, 1080}, {"20:9", 2400, 1080}, {"21:9", 2520, 1080}, {"4:3", 1440, 1080},
-                 {"4:3 small", 1024, 768}, {"16:10", 1280, 800}};
+  } screens[] = {{"16:9", 1920, 1080}, {"20:9", 2400, 1080},     {"21:9", 2520, 1080},
+                 {"4:3", 1440, 1080},  {"4:3 small", 1024, 768}, {"16:10", 1280, 800}};
   // The controls beside a flight (the first flight's key hint is gone long before a lesson that could meet it;
   // the progress bar and the fire hint belong to levels without lesson hints).
   const char* const controls[] = {"Pause", "Sound", "Camera", "Altimeter", "Speedo", "Engine", "Cargo", "Spray"};
@@ -142,7 +142,8 @@ TEST(LessonHints, EveryLessonsHintKeepsClearOfTheHudsControlsAtEveryScreenShape)
   for (int c = 0; Node* chapter = g.sim->Find("Missions/Chapter" + std::to_string(c)); ++c) {
     const std::vector<Mission*> missions = chapter->GetAllInChildren<Mission>(true);
     for (int l = 0; l < static_cast<int>(missions.size()); ++l)
-      if (!missions[static_cast<size_t>(l)]->GetNode().GetAllInChildren<Canvas>(true).empty()) withHints.push_back({c, l});
+      if (!missions[static_cast<size_t>(l)]->GetNode().GetAllInChildren<Canvas>(true).empty())
+        withHints.push_back({c, l});
   }
   for (const auto& [c, l] : withHints) {
     SCOPED_TRACE("level " + std::to_string(c + 1) + "." + std::to_string(l + 1));
@@ -171,7 +172,8 @@ TEST(LessonHints, EveryLessonsHintKeepsClearOfTheHudsControlsAtEveryScreenShape)
           Node* n = g.sim->Find("HUD/GamePlay/" + control);
           ASSERT_NE(n, nullptr) << control;
           ASSERT_TRUE(n->ActiveInHierarchy()) << control;
-          EXPECT_FALSE(Overlap(hint, ScreenBox(*n))) << screen.name << ": " << canvas->GetNode().Path() << " covers " << control;
+          EXPECT_FALSE(Overlap(hint, ScreenBox(*n)))
+              << screen.name << ": " << canvas->GetNode().Path() << " covers " << control;
         }
       }
     }
