@@ -52,6 +52,7 @@ bool HangarModel::Build() {
   for (Node* child : GetNode().Children())
     if (child->Name() == "Model") engine.Destroy(*child);
   parts_ = 0;
+  ++builds_;
   const Template* tmpl = nullptr;
   try {
     tmpl = &engine.GetTemplate(templateFolder + jetName);

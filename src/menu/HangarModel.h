@@ -24,9 +24,12 @@ class HangarModel final : public Component {
   // Replaces the shown parts with those of `jetName`'s template. False (logged) when there is none.
   bool Build();
   int PartCount() const { return parts_; }
+  // How many times the parts were built: tells a new set of parts from the last one.
+  int Builds() const { return builds_; }
 
  private:
   int parts_ = 0;
+  int builds_ = 0;
 };
 
 }  // namespace sky

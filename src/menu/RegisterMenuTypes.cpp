@@ -1,6 +1,7 @@
 #include "menu/RegisterMenuTypes.h"
 
 #include "menu/ChapterButton.h"
+#include "menu/HangarFraming.h"
 #include "menu/HangarModel.h"
 #include "menu/JetSelection.h"
 #include "menu/JetSelectionButton.h"
@@ -30,6 +31,7 @@ void RegisterMenuTypes(TypeRegistry& registry) {
   registry.Register<JetSelectionButton>("JetSelectionButton");
   registry.Register<SwipeJets>("SwipeJets");
   registry.Register<HangarModel>("HangarModel");
+  registry.Register<HangarFraming>("HangarFraming");
   registry.Register<Turntable>("Turntable");
   registry.Register<MenuFocus>("MenuFocus");
   registry.Register<MenuPopup>("MenuPopup");

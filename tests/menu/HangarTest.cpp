@@ -1,5 +1,6 @@
 // The hangar on the real menu scene: the catalogue's models, filtering by the level's type, the snapping
-// carousel, buying with cash and the video counter; the carousel clear of its arrows on every screen shape.
+// carousel, buying with cash and the video counter; the carousel clear of its arrows and every helicopter
+// framed whole between the widgets on every screen shape.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +9,10 @@
 #include <fmt/format.h>
 
 #include "MenuGame.h"
+#include "menu/HangarFraming.h"
 #include "menu/HangarModel.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
 #include "platform/base/Prefs.h"
 #include "platform/input/PointerRouter.h"
 #include "platform/render/MeshRenderer.h"
@@ -217,6 +221,94 @@ TEST(Hangar, TheArrowsCoverNoCardAndEveryCardSeenTakesATapAtEveryScreenShape) {
     TapAt(g, Cut(ScreenBox(*cards[farthest]), shown).Centre());
     g.sim->GameSeconds(1.5);
     EXPECT_EQ(g.hangar().currentSelected, static_cast<int>(farthest));
+  }
+}
+
+// The box on the screen (pixels, origin bottom-left) of the corners of every drawn part's bounds, over a whole
+// turn of the platform.
+Box SweptBox(Node& platform, const Node& model, const Camera& camera, Vec2 screen) {
+  Box seen{Vec2(1e30f), Vec2(-1e30f)};
+  const Quat rest = platform.GetTransform().Rotation();
+  for (int step = 0; step < 45; ++step) {
+    platform.GetTransform().SetEulerAngles({0, 8.0f * static_cast<float>(step) + 3.0f, 0});
+    for (const MeshRenderer* r : model.GetAllInChildren<MeshRenderer>()) {
+      for (const MeshRenderer::Part& part : r->Parts()) {
+        const render::Bounds& b = part.mesh->LocalBounds();
+        for (int c = 0; c < 8; ++c) {
+          const Vec3 corner((c & 1) ? b.max.x : b.min.x, (c & 2) ? b.max.y : b.min.y, (c & 4) ? b.max.z : b.min.z);
+          const Vec3 world = Vec3(r->GetTransform().LocalToWorld() * part.pose * glm::vec4(corner, 1.0f));
+          const Vec3 p = camera.WorldToScreenPoint(world, screen.x, screen.y);
+          EXPECT_GT(p.z, camera.nearClipPlane);
+          const Vec2 at(p.x, screen.y - p.y);
+          seen = {glm::min(seen.lo, at), glm::max(seen.hi, at)};
+        }
+      }
+    }
+  }
+  platform.GetTransform().SetRotation(rest);
+  return seen;
+}
+
+// On a 4:3 tablet, a 16:9 phone and a 20:9 one, each catalogue helicopter reached through the arrows is seen
+// whole over a whole turn of the platform in the room the widgets leave (under the top bar, the title and the
+// level line, above the card strip and its arrows, left of the buttons), fills a fair share of it, and the
+// camera stays inside the building; closing the hangar gives the main screen its own view back.
+TEST(Hangar, EveryHelicopterIsFramedWholeBetweenTheWidgetsAtEveryScreenShape) {
+  const struct {
+    const char* name;
+    int width, height;
+  } screens[] = {{"16:9", 1280, 720}, {"20:9", 2400, 1080}, {"4:3", 1024, 768}};
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(screen.name);
+    DataFolder folder;
+    MenuGame g(folder.path, screen.width, screen.height);
+    const Vec2 size(static_cast<float>(screen.width), static_cast<float>(screen.height));
+    Node& platform = *g.sim->Find("Hangar3D/Platform");
+    Node& eye = *g.sim->Find("Hangar3D/MenuCamera");
+    const Camera& camera = *eye.Get<Camera>();
+    const Vec3 menuView = eye.GetTransform().Position();
+    Box building{Vec2(1e30f), Vec2(-1e30f)};  // the floor plan, inside the walls' thickness
+    for (const MeshRenderer::Part& part : g.sim->Find("Hangar3D/Building")->Get<MeshRenderer>()->Parts()) {
+      const render::Bounds& b = part.mesh->LocalBounds();
+      for (const Vec3& c : {b.min, b.max}) {
+        const Vec3 w = g.sim->Find("Hangar3D/Building")->GetTransform().TransformPoint(Vec3(part.pose * glm::vec4(c, 1.0f)));
+        building = {glm::min(building.lo, Vec2(w.x, w.z)), glm::max(building.hi, Vec2(w.x, w.z))};
+      }
+    }
+    building = {building.lo + 2.0f, building.hi - 2.0f};
+    OpenFromMenu(g);
+    g.sim->engine().System<UiSystem>().LayOut();
+    Box room{{0, 0}, size};
+    for (const char* above : {"Menu/TopBar", "Menu/Hangar/Title", "Menu/Hangar/ForLevel", "Menu/Hangar/Back"})
+      room.hi.y = std::min(room.hi.y, ScreenBox(*g.sim->Find(above)).lo.y);
+    for (const char* below : {"Menu/Hangar/Carousel", "Menu/Hangar/Previous", "Menu/Hangar/Next"})
+      room.lo.y = std::max(room.lo.y, ScreenBox(*g.sim->Find(below)).hi.y);
+    for (const char* beside : {"PlayButton", "SelectButton", "BuyButton", "VideoButton"})
+      room.hi.x = std::min(room.hi.x, ScreenBox(*g.sim->Find(std::string("Menu/Hangar/Actions/") + beside)).lo.x);
+    ASSERT_FALSE(room.Empty());
+    const auto catalogue = RuntimeResources::Instance();
+    for (size_t i = 0; i < catalogue->jets.size(); ++i) {
+      const std::string& name = catalogue->jets[i].jetName;
+      SCOPED_TRACE(name);
+      if (i > 0) g.Tap("Menu/Hangar/Next");
+      g.sim->GameSeconds(1.5);
+      ASSERT_EQ(g.hangar().currentSelected, static_cast<int>(i));
+      const Node& model = *g.sim->Find("Hangar3D/Platform/" + name);
+      ASSERT_TRUE(model.ActiveInHierarchy());
+      const Box seen = SweptBox(platform, model, camera, size);
+      EXPECT_GE(seen.lo.x, room.lo.x - 1) << "runs off the left";
+      EXPECT_LE(seen.hi.x, room.hi.x + 1) << "runs behind the buttons";
+      EXPECT_GE(seen.lo.y, room.lo.y - 1) << "runs behind the card strip";
+      EXPECT_LE(seen.hi.y, room.hi.y + 1) << "runs behind the title";
+      const Vec2 share = (seen.hi - seen.lo) / (room.hi - room.lo);
+      EXPECT_GE(std::max(share.x, share.y), 0.6f) << "looks tiny: " << share.x << " across, " << share.y << " up";
+      const Vec3 at = eye.GetTransform().Position();
+      EXPECT_TRUE(at.x > building.lo.x && at.x < building.hi.x && at.z > building.lo.y && at.z < building.hi.y)
+          << "the camera left the building";
+    }
+    g.Tap("Menu/Hangar/Back");
+    g.sim->GameSeconds(1.5);
+    EXPECT_LT(glm::distance(eye.GetTransform().Position(), menuView), 0.01f);
   }
 }
 
