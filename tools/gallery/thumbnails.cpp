@@ -4,6 +4,7 @@
 #include "common/FolderArgument.h"
 #include "HeliPortrait.h"
 #include "app/RegisterAllTypes.h"
+#include "heli/HeliMainEngine.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessRunner.h"
@@ -105,6 +106,9 @@ int main(int argc, char** argv) {
     std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     Node* heli = portrait::Pose(engine, name, 1.0f, 1.6f, &error);
     if (heli && error.empty()) {
+      // No rescue line is drawn here, so its hook would float under the helicopter.
+      if (auto* main = heli->Get<HeliMainEngine>())
+        if (Node* hook = main->attachmentPoint.Get()) hook->SetActive(false);
       runner.Frame();
       runner.Frame();
       const auto path = out / (file + ".png");
