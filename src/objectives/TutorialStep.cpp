@@ -1,6 +1,13 @@
 #include "objectives/TutorialStep.h"
 
+#include "platform/base/Log.h"
+
 namespace sky {
+
+void TutorialStep::OnFirstActivated() {
+  if (!toggle.Get())
+    Log::Warn("TutorialStep on '{}' has no toggle: the panel stays until something else hides it", GetNode().Path());
+}
 
 void TutorialStep::OnFrame() {
   Toggle* t = toggle.Get();

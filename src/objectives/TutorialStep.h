@@ -12,9 +12,9 @@ namespace sky {
 
 class TutorialStep final : public Component {
  public:
-  Ref<Toggle> toggle;
-  bool whenOn = true;  // the toggle's state that moves the lesson on
-  Ref<Node> next;      // the panel shown then; empty: the panel just goes
+  Ref<Toggle> toggle;  // = none: the switch watched, e.g. {"path": "HUD/GamePlay/Engine"}
+  bool whenOn = true;  // = true: the switch's state that moves the lesson on
+  Ref<Node> next;      // = none: the panel shown then; none: the panel just goes
 
   static void Reflect(auto& r) {
     r.Field("toggle", &TutorialStep::toggle);
@@ -22,6 +22,7 @@ class TutorialStep final : public Component {
     r.Field("next", &TutorialStep::next);
   }
 
+  void OnFirstActivated();  // warns of a step with no switch, which would never move on
   void OnFrame();
 };
 

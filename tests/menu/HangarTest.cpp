@@ -1,20 +1,20 @@
 // The hangar on the real menu scene: the catalogue's models, filtering by the level's type, the snapping
-// carousel, buying with cash and the video counter.
+// carousel, buying with cash and the video counter; the carousel clear of its arrows on every screen shape.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 
 #include <fmt/format.h>
 
 #include "MenuGame.h"
 #include "menu/HangarModel.h"
 #include "platform/base/Prefs.h"
+#include "platform/input/PointerRouter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/UiFonts.h"
 #include "platform/ui/UiRect.h"
-#include "platform/input/PointerRouter.h"
-#include <span>
 
 namespace sky::menutest {
 namespace {

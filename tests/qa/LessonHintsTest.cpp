@@ -1,18 +1,24 @@
-// The flight school's first lesson on the real game, pressed through the widgets and keys as a player would, flown by the four axes:
-// its hints follow what the player has done. The engine hint is up until the engine runs (a tap on the HUD's
-// engine button or the R key), then the climb hint takes over, the engine hint comes back if the engine is
-// switched off on the pad, and the ring over the heliport hands over to the stick's hint up to the finish flag.
+// The flight school's first lesson on the real game, pressed through the widgets and keys as a player would and
+// flown by the four axes: its hints follow what the player has done. The engine hint is up until the engine runs
+// (a tap on the HUD's engine button or the R key), then the climb hint takes over, the engine hint comes back if
+// the engine is switched off on the pad, and the ring over the heliport hands over to the stick's hint up to the
+// finish flag. And every lesson's hint keeps clear of the HUD's controls on the screens the game meets.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/CustomSceneManager.h"
 #include "heli/Autopilot.h"
 #include "heli/HeliMainEngine.h"
 #include "level/GameManager.h"
+#include "level/Mission.h"
 #include "menu/MenuGame.h"
 #include "platform/input/InputSystem.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 #include "settings/SettingsSystem.h"
 
 namespace sky::menutest {
@@ -96,6 +102,84 @@ TEST(LessonHints, TheEngineHintGivesWayOnceTheEngineRunsAndTheLessonFlowsToItsFi
   }
   EXPECT_EQ(Gm().GetOutcome(), GameManager::Outcome::Completed) << "autopilot at " << pilot->Current();
   EXPECT_EQ(seen, (std::vector<std::string>{"ClimbTutorial", "SpeedTutorial"}));
+}
+
+struct Box {
+  Vec2 lo, hi;
+};
+
+Box ScreenBox(const Node& node) {
+  const auto c = node.Get<UiRect>()->ScreenCorners();
+  Box b{c[0], c[0]};
+  for (const Vec2& p : c) b = {glm::min(b.lo, p), glm::max(b.hi, p)};
+  return b;
+}
+
+bool Overlap(const Box& a, const Box& b) {
+  return a.lo.x < b.hi.x && b.lo.x < a.hi.x && a.lo.y < b.hi.y && b.lo.y < a.hi.y;
+}
+
+TEST(LessonHints, EveryLessonsHintKeepsClearOfTheHudsControlsAtEveryScreenShape) {
+  const struct {
+    const char* name;
+    float width, height;
+  } screens[] = {{"16:9", 1920, 1080}, {"20:9", 2400, 1080},     {"21:9", 2520, 1080},
+                 {"4:3", 1440, 1080},  {"4:3 small", 1024, 768}, {"16:10", 1280, 800}};
+  // The controls beside a flight (the first flight's key hint is gone long before a lesson that could meet it;
+  // the progress bar and the fire hint belong to levels without lesson hints).
+  const char* const controls[] = {"Pause", "Sound", "Camera", "Altimeter", "Speedo", "Engine", "Cargo", "Spray"};
+  DataFolder folder;
+  MenuGame g(folder.path);
+  UiSystem& ui = g.sim->engine().System<UiSystem>();
+  int hints = 0;
+  // The levels whose mission holds a hint canvas, found in the gameplay scene (every level's mission is in it).
+  GameData& d = g.handler().data;
+  d.selectedChapterIndex = 0;
+  d.selectedLevelIndex = 0;
+  g.scenes().LoadSceneAsync("Envoirnment_b", GameSession::Story);
+  g.UntilLoaded();
+  std::vector<std::pair<int, int>> withHints;
+  for (int c = 0; Node* chapter = g.sim->Find("Missions/Chapter" + std::to_string(c)); ++c) {
+    const std::vector<Mission*> missions = chapter->GetAllInChildren<Mission>(true);
+    for (int l = 0; l < static_cast<int>(missions.size()); ++l)
+      if (!missions[static_cast<size_t>(l)]->GetNode().GetAllInChildren<Canvas>(true).empty())
+        withHints.push_back({c, l});
+  }
+  for (const auto& [c, l] : withHints) {
+    SCOPED_TRACE("level " + std::to_string(c + 1) + "." + std::to_string(l + 1));
+    d.selectedChapterIndex = c;
+    d.selectedLevelIndex = l;
+    g.scenes().LoadSceneAsync("Envoirnment_b", GameSession::Story);
+    g.UntilLoaded();
+    Mission* mission = Gm().TheMission();
+    ASSERT_NE(mission, nullptr);
+    const std::vector<Canvas*> canvases = mission->GetNode().GetAllInChildren<Canvas>(true);
+    EXPECT_FALSE(canvases.empty());
+    g.Tap("HUD/Briefing/Panel/Go");
+    std::vector<std::string> shown(std::begin(controls), std::end(controls));
+    if (mission->hasATimer) shown.push_back("Timer");
+    // each hint as it will be shown (showing one may hide the one before)
+    for (Canvas* canvas : canvases) {
+      for (Node* n = &canvas->GetNode(); n && n != &mission->GetNode(); n = n->Parent()) n->SetActive(true);
+      Node* frame = canvas->GetNode().FindChild("Frame");
+      ASSERT_NE(frame, nullptr) << canvas->GetNode().Path();
+      ++hints;
+      for (const auto& screen : screens) {
+        ui.SetScreenSize({screen.width, screen.height});
+        ui.LayOut();
+        const Box hint = ScreenBox(*frame);
+        for (const std::string& control : shown) {
+          Node* n = g.sim->Find("HUD/GamePlay/" + control);
+          ASSERT_NE(n, nullptr) << control;
+          ASSERT_TRUE(n->ActiveInHierarchy()) << control;
+          EXPECT_FALSE(Overlap(hint, ScreenBox(*n)))
+              << screen.name << ": " << canvas->GetNode().Path() << " covers " << control;
+        }
+      }
+    }
+    ui.SetScreenSize({MenuGame::kWidth, MenuGame::kHeight});
+  }
+  EXPECT_GE(hints, 7);
 }
 
 }  // namespace
