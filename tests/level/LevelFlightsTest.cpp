@@ -11,6 +11,7 @@
 #include "objectives/CheckPoints.h"
 #include "objectives/Civillian.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace sky::test {
@@ -29,6 +30,7 @@ struct Visit {
   std::vector<std::string> passed;  // checkpoint kinds in the order flown
   int rescued = 0;
   float hookOffRest = 0;  // furthest the hook was from its rest point after a pull
+  int hungOnHook = 0;     // people seen hanging at the drawn hook, under the helicopter, during their pull
   bool sprayed = false;   // the water spray ran over the fire
 };
 
@@ -50,9 +52,22 @@ Visit FlyTheLevel(GameplayFlight& g, double seconds) {
       }
     if (stranded) {
       done.insert(&stranded->GetNode());
+      Node* person = stranded->person.Get();  // outlives the civilian: it stays, hidden, on the hook
       Vec3 over = stranded->GetNode().GetTransform().Position();
       g.pilot->HoverOver(over, over.y + 14, 14);  // 5 s in the column, then the pull
-      g.Fly(90);
+      bool hung = false;
+      const double until = g.sim.time().GameTime() + 90;
+      while (!g.pilot->Idle() && g.sim.time().GameTime() < until && g.Playing()) {
+        g.sim.Frames(1);
+        const Node* hook = g.heli().attachmentPoint.Get();
+        const auto* drawn = hook ? hook->Get<MeshRenderer>() : nullptr;
+        if (hook && drawn && drawn->mesh == "rescue_hook.glb" && person && person->Parent() == hook &&
+            person->ActiveInHierarchy() &&
+            glm::length(person->GetTransform().Position() - hook->GetTransform().Position()) < 0.05f &&
+            hook->GetTransform().Position().y < g.At().y - 2)
+          hung = true;
+      }
+      visit.hungOnHook += hung ? 1 : 0;
       ++visit.rescued;
       if (Node* hook = g.heli().attachmentPoint.Get())
         visit.hookOffRest = std::max(visit.hookOffRest, glm::length(hook->GetTransform().LocalPosition()));
@@ -119,6 +134,7 @@ TEST_P(LevelFlights, TheCatalogueHelicopterFliesTheLevelToCompletion) {
   EXPECT_EQ(visit.passed, c.kinds);
   EXPECT_LE(g.pilot->EngineSwitches(), 1);  // the take-off's only
   EXPECT_EQ(visit.rescued, c.rescues);
+  EXPECT_EQ(visit.hungOnHook, c.rescues);
   EXPECT_EQ(g.hud().PickUpCount(), c.rescues);
   EXPECT_LT(visit.hookOffRest, 0.05f);  // back at its rest point between pulls
   EXPECT_EQ(visit.sprayed, c.fire);

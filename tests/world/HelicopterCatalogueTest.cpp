@@ -17,6 +17,7 @@
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelFile.h"
 #include "platform/scene/Node.h"
@@ -101,6 +102,48 @@ TEST(HelicopterCatalogue, SixDistinctModelsEachWithTheWholeNodeLayout) {
   }
   std::sort(files.begin(), files.end());
   EXPECT_EQ(std::unique(files.begin(), files.end()), files.end()) << "two helicopters share a model";
+}
+
+// The rescue line is drawn from the helicopter to its hook; the hook shows a winch hook hung from that end. It is
+// only drawn: a collider there would be ground to the height ray, a pad's landing check or a civilian's volume.
+TEST(HelicopterCatalogue, EachHelicopterHangsAWinchHookAtTheLineEndThatTouchesNothing) {
+  render::Model hookModel;
+  std::string error;
+  ASSERT_TRUE(render::LoadModel(kContent / "models" / "rescue_hook.glb", hookModel, &error)) << error;
+  ASSERT_EQ(hookModel.meshes.size(), 1u);
+  const auto& mesh = *hookModel.meshes[0];
+  EXPECT_GE(mesh.TriangleCount(), 24u);
+  EXPECT_LE(mesh.TriangleCount(), 100u);  // a few dozen: it hangs under every helicopter
+  const auto bounds = mesh.LocalBounds();
+  EXPECT_NEAR(bounds.max.y, 0.0f, 0.001f);  // hung from its origin, the line's end
+  EXPECT_GT(bounds.min.y, -1.0f);
+  EXPECT_LT(glm::length(glm::vec2(bounds.max.x - bounds.min.x, bounds.max.z - bounds.min.z)), 0.7f);
+
+  SimOptions o;
+  o.registerTypes = RegisterFlowTypes;
+  Sim sim(o);
+  for (const std::string& name : CatalogueHelicopters()) {
+    SCOPED_TRACE(name);
+    const Node& root = sim.engine().GetTemplate("heli/" + name).Root();
+    const auto* heli = root.Get<HeliMainEngine>();
+    ASSERT_NE(heli, nullptr);
+    const Node* hook = heli->attachmentPoint.Get();
+    ASSERT_NE(hook, nullptr);
+    EXPECT_EQ(MeshOf(*hook), std::make_pair(std::string("rescue_hook.glb"), std::string()));
+    EXPECT_EQ(hook->GetTransform().LocalPosition(), Vec3(0));  // at rest, the line's end is the hook's origin
+    EXPECT_TRUE(hook->ActiveSelf());
+    EXPECT_EQ(hook->Get<Collider>(), nullptr);
+    EXPECT_TRUE(hook->GetAllInChildren<Collider>(true).empty());
+    // It hangs clear under the helicopter: below the lowest of its colliders.
+    float lowest = 0;
+    for (const Collider* c : root.GetAllInChildren<Collider>(true))
+      if (const auto* box = dynamic_cast<const BoxCollider*>(c)) {
+        const float bottom = (&c->GetNode() == &root ? 0.0f : c->GetNode().GetTransform().LocalPosition().y) +
+                             box->center.y - box->size.y * 0.5f;
+        lowest = std::min(lowest, bottom);
+      }
+    EXPECT_LT(hook->Parent()->GetTransform().LocalPosition().y, lowest - 2);
+  }
 }
 
 TEST(HelicopterCatalogue, EachHelicopterTakesOffAndHoversUnderTheAutopilot) {

@@ -189,6 +189,18 @@ Model Civilian() {
   return Single("Civilian", b);
 }
 
+// The winch hook at the rescue line's end, hung from its origin (where the line ends): a swivel, a bright weight
+// that keeps the line taut and shows where it ends from the cockpit's height, and an open steel hook under it.
+Model RescueHook() {
+  MeshBuilder b;
+  b.Cylinder({0, -0.1f, 0}, 0.1f, 0.045f, 0.045f, 4, colour::darkGrey, false);  // swivel
+  b.Sphere({0, -0.32f, 0}, {0.22f, 0.23f, 0.22f}, 3, 6, colour::yellow);       // weight
+  b.Box({0, -0.62f, 0}, {0.06f, 0.18f, 0.06f}, colour::darkGrey);              // shank
+  b.Box({0.07f, -0.74f, 0}, {0.2f, 0.06f, 0.06f}, colour::darkGrey);           // bend
+  b.Box({0.14f, -0.67f, 0}, {0.06f, 0.14f, 0.06f}, colour::darkGrey);          // point, turned up
+  return Single("RescueHook", b);
+}
+
 Model CargoCrate() {
   MeshBuilder b;
   b.Box({0, 0.75f, 0}, {1.5f, 1.5f, 1.5f}, colour::wood);
@@ -278,6 +290,7 @@ std::vector<NamedModel> BuildAllModels() {
           {"landing_pad.glb", LandingPad()},     {"flag.glb", Flag()},
           {"ring.glb", Ring()},                  {"balloon.glb", Balloon()},
           {"civilian.glb", Civilian()},          {"cargo_crate.glb", CargoCrate()},
+          {"rescue_hook.glb", RescueHook()},
           {"house.glb", House()},                {"tower.glb", Tower()},
           {"hangar.glb", Hangar()}};
   for (auto& heli : BuildHelicopters()) all.push_back(std::move(heli));

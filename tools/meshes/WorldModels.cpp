@@ -130,7 +130,12 @@ Model Church() {
                           glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), vec3(0, 1, 0)));
   }
   Block(b, {5, 14, 5}, colour::wall, 0, {0, 0, 6.5f});  // the tower at the front
-  b.Cylinder({0, 14, 6.5f}, 10, 3.4f, 0, 4, colour::slate);
+  {  // the spire: four sides turned 45 degrees from the builder's, so its base is square on the tower top
+    const size_t from = b.VertexCount();
+    b.Cylinder({0, 0, 0}, 10, 3.4f, 0, 4, colour::slate);
+    b.Transform(from, glm::translate(glm::mat4(1.0f), vec3(0, 14, 6.5f)) *
+                          glm::rotate(glm::mat4(1.0f), glm::radians(45.0f), vec3(0, 1, 0)));
+  }
   b.Box({0, 25, 6.5f}, {0.2f, 1.6f, 0.2f}, colour::yellow);
   Windows(b, {10, 7, 14}, 1, 3, 2.5f, 3.5f, {1.0f, 3.0f}, colour::glass);
   Door(b, 0, 9.04f, 1.8f, 3.2f, colour::wood);
