@@ -12,8 +12,9 @@
 namespace sky {
 namespace {
 
-// Copies the drawn nodes of `from` (and the posed nodes leading to them) under `to`.
-int CopyDrawn(Engine& engine, const Node& from, Node& to) {
+// Copies the drawn nodes of `from` (and the posed nodes leading to them) under `to`, leaving out the nodes
+// named `leaveOut` and everything under them.
+int CopyDrawn(Engine& engine, const Node& from, Node& to, const std::string& leaveOut) {
   int count = 0;
   if (const MeshRenderer* src = from.Get<MeshRenderer>()) {
     MeshRenderer* dst = to.Add<MeshRenderer>();
@@ -30,11 +31,11 @@ int CopyDrawn(Engine& engine, const Node& from, Node& to) {
     ++count;
   }
   for (Node* child : from.Children()) {
-    if (!child->ActiveSelf()) continue;
+    if (!child->ActiveSelf() || (!leaveOut.empty() && child->Name() == leaveOut)) continue;
     Node& copy = engine.CreateNode(child->Name(), &to);
     const Transform& t = child->GetTransform();
     copy.GetTransform().SetLocal(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
-    const int inside = CopyDrawn(engine, *child, copy);
+    const int inside = CopyDrawn(engine, *child, copy, leaveOut);
     if (inside == 0) engine.Destroy(copy);
     count += inside;
   }
@@ -61,7 +62,7 @@ bool HangarModel::Build() {
     return false;
   }
   Node& model = engine.CreateNode("Model", &GetNode());
-  parts_ = CopyDrawn(engine, tmpl->Root(), model);
+  parts_ = CopyDrawn(engine, tmpl->Root(), model, leaveOut);
   if (parts_ == 0) Log::Warn("HangarModel on {}: template '{}{}' draws nothing", GetNode().Path(), templateFolder, jetName);
   return parts_ > 0;
 }

@@ -1,7 +1,7 @@
 // A helicopter on show in the hangar: the drawn parts of its flight template ("heli/<jetName>"), copied
-// without the flight model, colliders or sounds, so every helicopter the catalogue names shows its own model
-// and a new model in the template shows up here unchanged. Built when it wakes (or when jetName changes
-// through Build).
+// without the flight model, colliders, sounds or the rescue hook, so every helicopter the catalogue names
+// shows its own model and a new model in the template shows up here unchanged. Built when it wakes (or when
+// jetName changes through Build).
 #pragma once
 
 #include <string>
@@ -14,10 +14,14 @@ class HangarModel final : public Component {
  public:
   std::string jetName;                   // the catalogue's helicopter id
   std::string templateFolder = "heli/";  // = "heli/", where the flight templates live
+  // = "HookRest": a template node not shown, with all under it: the rescue hook hangs there, metres under the
+  // skids, on a line the hangar does not draw. Empty: everything drawn is shown.
+  std::string leaveOut = "HookRest";
 
   static void Reflect(auto& r) {
     r.Field("jetName", &HangarModel::jetName);
     r.Field("templateFolder", &HangarModel::templateFolder);
+    r.Field("leaveOut", &HangarModel::leaveOut);
   }
 
   void OnWake();

@@ -50,9 +50,17 @@ TEST(Hangar, ShowsEachCatalogueHelicopterAsItsOwnModelFromItsTemplate) {
     ASSERT_NE(hm, nullptr);
     EXPECT_EQ(hm->jetName, catalogue->jets[i].jetName);
     EXPECT_GE(hm->PartCount(), 3) << hm->jetName;  // body and two rotors at least
-    // the drawn parts are the template's own meshes, with no flight model or collider copied along
+    // the drawn parts are the template's own meshes, with no flight model or collider copied along, and
+    // without the rescue hook, which hangs metres under the skids on a line drawn only in flight
     const Template& tmpl = g.sim->engine().GetTemplate("heli/" + hm->jetName);
-    const auto want = tmpl.Root().GetAllInChildren<MeshRenderer>(true);
+    const Node* hookRest = tmpl.Root().FindChild("HookRest");
+    ASSERT_NE(hookRest, nullptr) << hm->jetName;
+    auto want = tmpl.Root().GetAllInChildren<MeshRenderer>(true);
+    std::erase_if(want, [&](const MeshRenderer* r) {
+      for (const Node* n = &r->GetNode(); n; n = n->Parent())
+        if (n == hookRest) return true;
+      return false;
+    });
     const auto got = model->GetAllInChildren<MeshRenderer>(true);
     ASSERT_EQ(got.size(), want.size()) << hm->jetName;
     for (size_t k = 0; k < got.size(); ++k) EXPECT_EQ(got[k]->mesh, want[k]->mesh);
