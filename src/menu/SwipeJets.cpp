@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/PointerEvent.h"
 #include "platform/services/DeviceFacts.h"
+#include "platform/ui/OpacityGroup.h"
 
 namespace sky {
 
@@ -84,9 +85,21 @@ void SwipeJets::OnFrame() {
 void SwipeJets::LayOutCards(const std::vector<Node*>& cards) {
   const int n = static_cast<int>(cards.size());
   const float span = cardSpacing * static_cast<float>(std::max(n - 1, 0));
-  for (int i = 0; i < n; ++i)
-    if (UiRect* r = cards[static_cast<size_t>(i)]->Get<UiRect>())
-      r->SetAnchoredPosition({cardSpacing * static_cast<float>(i) - Value() * span, r->AnchoredPosition().y});
+  const UiRect* strip = GetNode().Get<UiRect>();
+  const float halfStrip = strip ? strip->Size().x * 0.5f : 0.0f;
+  for (int i = 0; i < n; ++i) {
+    Node& card = *cards[static_cast<size_t>(i)];
+    UiRect* r = card.Get<UiRect>();
+    if (!r) continue;
+    const float x = cardSpacing * static_cast<float>(i) - Value() * span;
+    r->SetAnchoredPosition({x, r->AnchoredPosition().y});
+    OpacityGroup* group = card.Get<OpacityGroup>();
+    if (!group || edgeFade <= 0 || halfStrip <= 0) continue;
+    // How far the card's outer side has gone past the strip's end; squared, so a card half gone is faint.
+    const float past = std::fabs(x) + r->Size().x * 0.5f * card.GetTransform().LocalScale().x - halfStrip;
+    const float left = 1.0f - std::clamp(past / edgeFade, 0.0f, 1.0f);
+    group->SetOpacity(left * left);
+  }
 }
 
 void SwipeJets::Step(int direction) {

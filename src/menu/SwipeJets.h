@@ -1,7 +1,7 @@
 // The hangar's snapping carousel of helicopter cards. The scroll bar's value (0 first card .. 1 last) places
 // the strip; while the player drags it follows the finger, and once let go it eases 10 % a frame to the snap
 // position nearest to where it was left. The centred card grows to full size, the others shrink to 0.8.
-// Only the cards shown count (a level may hide cards of other types). Arrows, a swipe past the threshold and
+// Cards passing an end of the strip fade out (edgeFade). Only the cards shown count (a level may hide cards of other types). Arrows, a swipe past the threshold and
 // the mouse wheel turn it a card at a time; when it comes to rest on a card the panel chooses that card.
 #pragma once
 
@@ -27,6 +27,8 @@ class SwipeJets final : public Component {
   Ref<ScrollBar> scrollBar;    // value 0..1 across the shown cards
   Ref<UiRect> content;         // the cards' parent (its active children are the shown cards)
   float cardSpacing = 380;     // = 380 design units between two card centres
+  float edgeFade = 0;          // = 0 design units, 0..: a card fades out over this much of it past an end of
+                               // the strip (its OpacityGroup), so the strip's edge does not read as a cut; 0: none
   float scroll_pos = 0;        // the last position held by the player (or asked by an arrow)
   std::vector<float> pos;      // snap positions, one per shown card
 
@@ -34,6 +36,7 @@ class SwipeJets final : public Component {
     r.Field("scrollBar", &SwipeJets::scrollBar);
     r.Field("content", &SwipeJets::content);
     r.Field("cardSpacing", &SwipeJets::cardSpacing).Min(1);
+    r.Field("edgeFade", &SwipeJets::edgeFade).Min(0);
     r.Field("scroll_pos", &SwipeJets::scroll_pos);
     r.Op("Next", &SwipeJets::Next);
     r.Op("Previous", &SwipeJets::Previous);

@@ -1,6 +1,6 @@
 // The hangar on the real menu scene: the catalogue's models, filtering by the level's type, the snapping
-// carousel, buying with cash and the video counter; the carousel clear of its arrows and every helicopter
-// framed whole between the widgets on every screen shape.
+// carousel, buying with cash and the video counter; the carousel clear of its arrows, its cut cards faded and
+// every helicopter framed whole between the widgets on every screen shape.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +17,7 @@
 #include "platform/input/PointerRouter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/ScrollBar.h"
+#include "platform/ui/OpacityGroup.h"
 #include "platform/ui/UiFonts.h"
 #include "platform/ui/UiRect.h"
 
@@ -317,6 +318,44 @@ TEST(Hangar, EveryHelicopterIsFramedWholeBetweenTheWidgetsAtEveryScreenShape) {
     g.Tap("Menu/Hangar/Back");
     g.sim->GameSeconds(1.5);
     EXPECT_LT(glm::distance(eye.GetTransform().Position(), menuView), 0.01f);
+  }
+}
+
+// The strip's ends do not read as a cut: with the carousel at rest on each card in turn, a card seen whole is
+// opaque, one cut by an end of the strip is faded, the more the less of it is seen, and a card half gone is faint.
+TEST(Hangar, CardsCutByTheStripsEndsFadeOutAndWholeOnesStayOpaque) {
+  for (const Vec2& size : {Vec2(1280, 720), Vec2(1024, 768)}) {
+    SCOPED_TRACE(size.x);
+    DataFolder folder;
+    MenuGame g(folder.path, static_cast<int>(size.x), static_cast<int>(size.y));
+    OpenFromMenu(g);
+    SwipeJets& carousel = *g.hangar().carousel.Get();
+    const std::vector<Node*> cards = carousel.ShownCards();
+    const Box strip = ScreenBox(carousel.GetNode());
+    int cut = 0;
+    for (size_t at = 0; at < cards.size(); ++at) {
+      if (at > 0) g.Tap("Menu/Hangar/Next");
+      g.sim->GameSeconds(1.5);
+      g.sim->engine().System<UiSystem>().LayOut();
+      for (Node* card : cards) {
+        const Box frame = ScreenBox(*card);
+        const Box seen = Cut(frame, strip);
+        if (seen.Empty()) continue;
+        const float shown = (seen.hi.x - seen.lo.x) / (frame.hi.x - frame.lo.x);
+        const float alpha = OpacityGroup::EffectiveAlpha(*card) / OpacityGroup::EffectiveAlpha(g.hangar().GetNode());
+        SCOPED_TRACE(card->Name() + " with " + std::to_string(at) + " centred");
+        if (shown > 0.999f) {
+          EXPECT_NEAR(alpha, 1.0f, 1e-3f);
+        } else {
+          ++cut;
+          EXPECT_LT(alpha, shown);
+          if (shown < 0.5f) {
+            EXPECT_LT(alpha, 0.2f);
+          }
+        }
+      }
+    }
+    EXPECT_GT(cut, 0);  // the strip does cut cards on this screen
   }
 }
 
