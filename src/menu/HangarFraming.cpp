@@ -24,10 +24,7 @@ struct Box {
   void Add(Vec2 p) { lo = glm::min(lo, p), hi = glm::max(hi, p); }
 };
 
-// A corner of a part's bounds as the platform turns it: a circle of `radius` about the vertical axis at `height`.
-struct Ring {
-  float radius, height;
-};
+using Ring = HangarFraming::Ring;
 
 // The model's extent: the corners of every drawn part's bounds, in the parts' own unscaled space (`drawn`).
 struct Extent {
@@ -80,50 +77,77 @@ void HangarFraming::OnLateFrame() {
   UiRect* room = space.Get();
   if (!camera || !room) return;
   Transform& eye = camera->GetTransform();
-  if (!authored_) authored_ = framed_ = eye.Position();
+  if (!authored_) authored_ = eye.Position();
   HangarModel* model = Shown();
+  UiRect* menuRoom = menuSpace.Get();
   if (model) {
     UiSystem& ui = GetEngine().System<UiSystem>();
     const Vec2 screen = ui.ScreenSize();
-    if (screen != last_.screen) ui.LayOut();  // the room moves with the screen's shape before it is drawn
-    if (screen.x > 0 && screen.y > 0 && room->LaidOut()) {
-      const Key key{model, model->Builds(), screen, room->ScreenCorners()};
+    if (screen != last_.screen) ui.LayOut();  // the rooms move with the screen's shape before they are drawn
+    if (screen.x > 0 && screen.y > 0 && room->LaidOut() && (!menuRoom || menuRoom->LaidOut())) {
+      const Key key{model, model->Builds(), screen, room->ScreenCorners(),
+                    menuRoom ? menuRoom->ScreenCorners() : std::array<Vec2, 4>{}};
       if (key != last_) {
+        const bool another = key.model != last_.model || key.builds != last_.builds;
         last_ = key;
-        Fit(*model, *camera, screen);
+        Refit(*model, *camera, screen);
+        if (another) scale_ = Target().scale;  // a new model comes in at its size; only the view glides
       }
     }
   }
-  const BasePanel* p = panel.Get();
-  const Vec3 target = model && (!p || p->active) ? framed_ : *authored_;
-  const Vec3 at = eye.Position();
-  if (at == target) return;
+  const Framing goal = model && drawn_ ? Target() : Framing{scale_, *authored_};
   const float step = 1.0f - std::exp(-GetEngine().GetTime().DeltaTime() / glide);
-  eye.SetPosition(glm::distance(at, target) < 1e-3f ? target : at + (target - at) * step);
+  const Vec3 at = eye.Position();
+  if (at != goal.eye) eye.SetPosition(glm::distance(at, goal.eye) < 1e-3f ? goal.eye : at + (goal.eye - at) * step);
+  if (scale_ != goal.scale) scale_ = std::fabs(goal.scale - scale_) < 1e-4f ? goal.scale : scale_ + (goal.scale - scale_) * step;
+  if (Node* drawn = drawn_.Get()) {
+    const Vec3 place(-scale_ * middle_.x, lowest_ * (1.0f - scale_), -scale_ * middle_.y);
+    Transform& t = drawn->GetTransform();
+    if (t.LocalScale() != Vec3(scale_) || t.LocalPosition() != place) t.SetLocal(place, Quat(1, 0, 0, 0), Vec3(scale_));
+  }
 }
 
-void HangarFraming::Fit(HangarModel& model, const Camera& camera, Vec2 screen) {
-  Node* drawn = model.GetNode().FindChild("Model");
+HangarFraming::Framing HangarFraming::Target() const {
+  const BasePanel* p = panel.Get();
+  return !p || p->active ? hangar_ : menu_;
+}
+
+void HangarFraming::Refit(HangarModel& model, const Camera& camera, Vec2 screen) {
+  drawn_ = Ref<Node>(model.GetNode().FindChild("Model"));
+  Node* drawn = drawn_.Get();
   if (!drawn) return;
   const Extent extent = Measure(*drawn);
-  if (extent.corners.empty()) return;
+  if (extent.corners.empty()) {
+    drawn_ = Ref<Node>();
+    return;
+  }
   // It turns about the middle of its footprint, not about its rotor mast: a long tail would sweep a wide circle.
-  const Vec2 middle = 0.5f * (Vec2(extent.lo.x, extent.lo.z) + Vec2(extent.hi.x, extent.hi.z));
-  const std::vector<Ring> rings = Rings(extent, middle);
-  const float lowest = extent.lo.y;
+  middle_ = 0.5f * (Vec2(extent.lo.x, extent.lo.z) + Vec2(extent.hi.x, extent.hi.z));
+  lowest_ = extent.lo.y;
+  const std::vector<Ring> rings = Rings(extent, middle_);
+  hangar_ = Frame(model, rings, *space, camera, screen);
+  // Without a room of its own the menu keeps the camera's own view and the hangar's size.
+  menu_ = menuSpace ? Frame(model, rings, *menuSpace, camera, screen) : Framing{hangar_.scale, *authored_};
+}
 
+HangarFraming::Framing HangarFraming::Frame(const HangarModel& model, const std::vector<Ring>& rings, const UiRect& space,
+                                            const Camera& camera, Vec2 screen) const {
   // The room as tangents of the view's angles (x right, y up), so that a point q in the camera's frame, seen
   // from d, is inside when lo <= (q - d).xy / (q - d).z <= hi: linear in d for each point.
   Box room;
-  for (const Vec2& c : space->ScreenCorners()) room.Add(c);
+  for (const Vec2& c : space.ScreenCorners()) room.Add(c);
   const float tanHalf = std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
   const Vec2 half(tanHalf * screen.x / screen.y, tanHalf);
   const Vec2 lo = (2.0f * room.lo / screen - 1.0f) * half, hi = (2.0f * room.hi / screen - 1.0f) * half;
-  if (hi.x <= lo.x || hi.y <= lo.y) return;
+  if (hi.x <= lo.x || hi.y <= lo.y) {
+    Log::Warn("HangarFraming on {}: the room {} is empty", GetNode().Path(), space.GetNode().Path());
+    return {maxScale, *authored_};
+  }
   const Quat look = camera.GetTransform().Rotation();
   const Quat unlook = glm::inverse(look);
   const Vec3 own = unlook * *authored_;
   const Transform& stand = model.GetNode().GetTransform();
+  const float lowest = lowest_;
 
   // The camera's place (in its own frame) for the helicopter at scale s: as near as the room allows for every
   // point, never nearer than its own place, then in the middle of what is left across and up.
@@ -158,14 +182,12 @@ void HangarFraming::Fit(HangarModel& model, const Camera& camera, Vec2 screen) {
     }
     s = small;
     if (!place(s, d)) {
-      Log::Warn("HangarFraming on {}: '{}' cannot be framed in its room from inside the camera's box", GetNode().Path(),
-                model.jetName);
+      Log::Warn("HangarFraming on {}: '{}' cannot be framed in {} from inside the camera's box", GetNode().Path(),
+                model.jetName, space.GetNode().Path());
       d = own;
     }
   }
-  scale_ = s;
-  framed_ = look * d;
-  drawn->GetTransform().SetLocal({-s * middle.x, lowest * (1.0f - s), -s * middle.y}, Quat(1, 0, 0, 0), Vec3(s));
+  return {s, look * d};
 }
 
 }  // namespace sky

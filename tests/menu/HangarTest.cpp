@@ -258,10 +258,24 @@ Box SweptBox(Node& platform, const Node& model, const Camera& camera, Vec2 scree
   return seen;
 }
 
+// The room the widgets leave on the screen: below those `above`, above those `below`, right of those `left`,
+// left of those `right`.
+Box RoomBetween(MenuGame& g, Vec2 screen, std::initializer_list<const char*> above, std::initializer_list<const char*> below,
+                std::initializer_list<const char*> left, std::initializer_list<const char*> right) {
+  g.sim->engine().System<UiSystem>().LayOut();
+  Box room{{0, 0}, screen};
+  for (const char* w : above) room.hi.y = std::min(room.hi.y, ScreenBox(*g.sim->Find(w)).lo.y);
+  for (const char* w : below) room.lo.y = std::max(room.lo.y, ScreenBox(*g.sim->Find(w)).hi.y);
+  for (const char* w : left) room.lo.x = std::max(room.lo.x, ScreenBox(*g.sim->Find(w)).hi.x);
+  for (const char* w : right) room.hi.x = std::min(room.hi.x, ScreenBox(*g.sim->Find(w)).lo.x);
+  return room;
+}
+
 // On a 4:3 tablet, a 16:9 phone and a 20:9 one, each catalogue helicopter reached through the arrows is seen
-// whole over a whole turn of the platform in the room the widgets leave (under the top bar, the title and the
-// level line, above the card strip and its arrows, left of the buttons), fills a fair share of it, and the
-// camera stays inside the building; closing the hangar gives the main screen its own view back.
+// whole over a whole turn of the platform in the room the hangar's widgets leave (under the top bar, the title
+// and the level line, above the card strip and its arrows, left of the buttons) and fills a fair share of it;
+// back on the main screen it is seen whole between the logo, the reward buttons, the lucky wheel and the
+// buttons at the bottom. The camera stays inside the building.
 TEST(Hangar, EveryHelicopterIsFramedWholeBetweenTheWidgetsAtEveryScreenShape) {
   const struct {
     const char* name;
@@ -275,49 +289,60 @@ TEST(Hangar, EveryHelicopterIsFramedWholeBetweenTheWidgetsAtEveryScreenShape) {
     Node& platform = *g.sim->Find("Hangar3D/Platform");
     Node& eye = *g.sim->Find("Hangar3D/MenuCamera");
     const Camera& camera = *eye.Get<Camera>();
-    const Vec3 menuView = eye.GetTransform().Position();
     Box building{Vec2(1e30f), Vec2(-1e30f)};  // the floor plan, inside the walls' thickness
-    for (const MeshRenderer::Part& part : g.sim->Find("Hangar3D/Building")->Get<MeshRenderer>()->Parts()) {
+    const Node& hall = *g.sim->Find("Hangar3D/Building");
+    for (const MeshRenderer::Part& part : hall.Get<MeshRenderer>()->Parts()) {
       const render::Bounds& b = part.mesh->LocalBounds();
       for (const Vec3& c : {b.min, b.max}) {
-        const Vec3 w = g.sim->Find("Hangar3D/Building")->GetTransform().TransformPoint(Vec3(part.pose * glm::vec4(c, 1.0f)));
+        const Vec3 w = hall.GetTransform().TransformPoint(Vec3(part.pose * glm::vec4(c, 1.0f)));
         building = {glm::min(building.lo, Vec2(w.x, w.z)), glm::max(building.hi, Vec2(w.x, w.z))};
       }
     }
     building = {building.lo + 2.0f, building.hi - 2.0f};
-    OpenFromMenu(g);
-    g.sim->engine().System<UiSystem>().LayOut();
-    Box room{{0, 0}, size};
-    for (const char* above : {"Menu/TopBar", "Menu/Hangar/Title", "Menu/Hangar/ForLevel", "Menu/Hangar/Back"})
-      room.hi.y = std::min(room.hi.y, ScreenBox(*g.sim->Find(above)).lo.y);
-    for (const char* below : {"Menu/Hangar/Carousel", "Menu/Hangar/Previous", "Menu/Hangar/Next"})
-      room.lo.y = std::max(room.lo.y, ScreenBox(*g.sim->Find(below)).hi.y);
-    for (const char* beside : {"PlayButton", "SelectButton", "BuyButton", "VideoButton"})
-      room.hi.x = std::min(room.hi.x, ScreenBox(*g.sim->Find(std::string("Menu/Hangar/Actions/") + beside)).lo.x);
-    ASSERT_FALSE(room.Empty());
-    const auto catalogue = RuntimeResources::Instance();
-    for (size_t i = 0; i < catalogue->jets.size(); ++i) {
-      const std::string& name = catalogue->jets[i].jetName;
-      SCOPED_TRACE(name);
-      if (i > 0) g.Tap("Menu/Hangar/Next");
-      g.sim->GameSeconds(1.5);
-      ASSERT_EQ(g.hangar().currentSelected, static_cast<int>(i));
-      const Node& model = *g.sim->Find("Hangar3D/Platform/" + name);
+    auto expectFramed = [&](const Node& model, const Box& room, bool fills) {
+      ASSERT_FALSE(room.Empty());
       ASSERT_TRUE(model.ActiveInHierarchy());
       const Box seen = SweptBox(platform, model, camera, size);
-      EXPECT_GE(seen.lo.x, room.lo.x - 1) << "runs off the left";
-      EXPECT_LE(seen.hi.x, room.hi.x + 1) << "runs behind the buttons";
-      EXPECT_GE(seen.lo.y, room.lo.y - 1) << "runs behind the card strip";
-      EXPECT_LE(seen.hi.y, room.hi.y + 1) << "runs behind the title";
+      EXPECT_GE(seen.lo.x, room.lo.x - 1) << "runs off on the left";
+      EXPECT_LE(seen.hi.x, room.hi.x + 1) << "runs behind the buttons on the right";
+      EXPECT_GE(seen.lo.y, room.lo.y - 1) << "runs behind the widgets below";
+      EXPECT_LE(seen.hi.y, room.hi.y + 1) << "runs behind the widgets above";
       const Vec2 share = (seen.hi - seen.lo) / (room.hi - room.lo);
-      EXPECT_GE(std::max(share.x, share.y), 0.6f) << "looks tiny: " << share.x << " across, " << share.y << " up";
+      if (fills) {
+        EXPECT_GE(std::max(share.x, share.y), 0.6f) << "looks tiny: " << share.x << " across, " << share.y << " up";
+      }
       const Vec3 at = eye.GetTransform().Position();
       EXPECT_TRUE(at.x > building.lo.x && at.x < building.hi.x && at.z > building.lo.y && at.z < building.hi.y)
           << "the camera left the building";
+    };
+    const auto catalogue = RuntimeResources::Instance();
+    OpenFromMenu(g);
+    for (size_t i = 0; i < catalogue->jets.size(); ++i) {
+      const std::string& name = catalogue->jets[i].jetName;
+      SCOPED_TRACE(name);
+      const Node& model = *g.sim->Find("Hangar3D/Platform/" + name);
+      // the hangar opens on the saved helicopter, the first
+      for (size_t k = 0; k < i; ++k) g.Tap("Menu/Hangar/Next");
+      g.sim->GameSeconds(1.5);
+      ASSERT_EQ(g.hangar().currentSelected, static_cast<int>(i));
+      expectFramed(model,
+                   RoomBetween(g, size, {"Menu/TopBar", "Menu/Hangar/Title", "Menu/Hangar/ForLevel", "Menu/Hangar/Back"},
+                               {"Menu/Hangar/Carousel", "Menu/Hangar/Previous", "Menu/Hangar/Next"}, {},
+                               {"Menu/Hangar/Actions/PlayButton", "Menu/Hangar/Actions/SelectButton",
+                                "Menu/Hangar/Actions/BuyButton", "Menu/Hangar/Actions/VideoButton"}),
+                   true);
+      g.Tap("Menu/Hangar/Back");
+      g.sim->GameSeconds(1.5);
+      expectFramed(model,
+                   RoomBetween(g, size, {"Menu/TopBar", "Menu/Main/Logo", "Menu/Main/Subtitle"},
+                               {"Menu/Main/PlayButton", "Menu/Main/HangarButton", "Menu/Main/MoreButton",
+                                "Menu/Main/RateButton", "Menu/Main/PrivacyButton"},
+                               {"Menu/Main/Rewards/FreeCash", "Menu/Main/Rewards/FreeGold", "Menu/Main/Rewards/FreeFuel",
+                                "Menu/Main/Rewards/FreeSpin"},
+                               {"Menu/Main/LuckyWheelButton", "Menu/Main/MoreButton"}),
+                   false);
+      OpenFromMenu(g);
     }
-    g.Tap("Menu/Hangar/Back");
-    g.sim->GameSeconds(1.5);
-    EXPECT_LT(glm::distance(eye.GetTransform().Position(), menuView), 0.01f);
   }
 }
 
