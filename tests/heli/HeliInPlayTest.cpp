@@ -56,21 +56,13 @@ TEST(HeliInPlay, AHardCrashAshorePlaysTheCrashSoundOnce) {
 TEST(HeliInPlay, OverTheSeaTheAltimeterReadsTheHeightOverTheWaterAndNothingForAWreckAfloat) {
   GameplayFlight g;
   g.Start(0, 0);
-  auto* sea = g.sim.engine().FindObjectOfType<WaterSurface>();
-  ASSERT_NE(sea, nullptr);
-  const float waterLevel = sea->GetTransform().Position().y;
   auto* altimeter = g.sim.Get<AltitudeMeter>("HUD/GamePlay/Altimeter");
   ASSERT_NE(altimeter, nullptr);
   Text* readout = altimeter->altitudeTxt.Get();
   ASSERT_NE(readout, nullptr);
 
-  g.pilot->TakeOff(g.Surface(g.At()) + 20);
-  ASSERT_TRUE(g.Fly(60));
-  const Vec3 offshore = g.NearestSea(g.At(), waterLevel, 8);
-  ASSERT_GT(glm::length(offshore), 1.0f) << "no sea found";
-  g.pilot->FlyTo(offshore, waterLevel + 25);
-  g.pilot->HoverOver(offshore, waterLevel + 25, 4);
-  ASSERT_TRUE(g.Fly(400)) << "still " << g.pilot->Current();
+  const float waterLevel = g.HoverOverTheSea();
+  if (HasFailure()) return;
   g.sim.Frames(1);
   const float overWater = g.At().y - waterLevel;
   EXPECT_NEAR(overWater, 25, 2);

@@ -225,23 +225,6 @@ TEST(CrashInPlay, RestartAfterACrashSpendsOneUnitOfFuelAndFliesAgain) {
   EXPECT_FALSE(g.heli().fire->ActiveInHierarchy());
 }
 
-// Out over open sea, 25 m above the water, with the engine running; the sea's height.
-float OutOverTheSea(GameplayFlight& g) {
-  auto* sea = g.sim.engine().FindObjectOfType<WaterSurface>();
-  EXPECT_NE(sea, nullptr);
-  if (!sea) return 0;
-  const float waterLevel = sea->GetTransform().Position().y;
-  g.pilot->TakeOff(g.Surface(g.At()) + 20);
-  EXPECT_TRUE(g.Fly(60));
-  const Vec3 target = g.NearestSea(g.At(), waterLevel, 8);
-  EXPECT_GT(glm::length(target), 1.0f) << "no sea found";
-  g.pilot->FlyTo(target, waterLevel + 25);
-  g.pilot->HoverOver(target, waterLevel + 25, 4);
-  EXPECT_TRUE(g.Fly(400)) << "still " << g.pilot->Current();
-  EXPECT_FALSE(g.heli().hasCrashed);
-  return waterLevel;
-}
-
 int PlayingSplashes(GameplayFlight& g) {
   int n = 0;
   for (AudioSource* s : g.sim.engine().FindObjectsOfType<AudioSource>()) n += s->clip.name == "splash" && s->IsPlaying();
@@ -273,7 +256,7 @@ TEST(CrashInPlay, LettingDownSlowlyIntoTheSeaDitchesAndFailsTheLevel) {
   GameplayFlight g;
   g.Start(0, 0);
   const int cash = DataHandler::Instance()->GetData("cash");
-  const float waterLevel = OutOverTheSea(g);
+  const float waterLevel = g.HoverOverTheSea();
   // The autopilot lets down by the throttle buttons, as a player does, past the surface: far slower than the
   // speed a hard contact crashes at, and nothing solid there to touch. (Held half a metre up: a hover's
   // negative height means "where it is".)
@@ -315,7 +298,7 @@ class WreckInTheSea : public ::testing::TestWithParam<Ditching> {};
 TEST_P(WreckInTheSea, FloatsLowInSightThroughTheFailure) {
   GameplayFlight g;
   g.Start(0, 0);
-  const float waterLevel = OutOverTheSea(g);
+  const float waterLevel = g.HoverOverTheSea();
   if (GetParam().engineOff) {
     g.hud().SetEngineToggle(false);
   } else {
@@ -390,7 +373,7 @@ TEST(CrashInPlay, ABurningWreckThatReachesTheSeaFloatsAndStopsBurning) {
 TEST(CrashInPlay, HoveringAFewMetresOverTheSeaDoesNotDitch) {
   GameplayFlight g;
   g.Start(0, 0);
-  const float waterLevel = OutOverTheSea(g);
+  const float waterLevel = g.HoverOverTheSea();
   g.pilot->minClearance = 0;
   g.pilot->Hover(20, waterLevel + 4);  // skids a few metres clear of the waves
   ASSERT_TRUE(g.Fly(40)) << "still " << g.pilot->Current();

@@ -16,6 +16,7 @@
 
 #include "LevelSim.h"
 #include "app/RegisterAllTypes.h"
+#include "platform/render/WaterSurface.h"
 #include "core/BaseScene.h"
 #include "core/CustomSceneManager.h"
 #include "heli/Autopilot.h"
@@ -110,6 +111,22 @@ struct GameplayFlight {
       }
     }
     return best;
+  }
+  // Takes off and hovers 25 m over open sea (at least 8 m deep) with the engine running; the sea's height.
+  float HoverOverTheSea() {
+    auto* sea = sim.engine().FindObjectOfType<WaterSurface>();
+    EXPECT_NE(sea, nullptr);
+    if (!sea) return 0;
+    const float waterLevel = sea->GetTransform().Position().y;
+    pilot->TakeOff(Surface(At()) + 20);
+    EXPECT_TRUE(Fly(60));
+    const Vec3 target = NearestSea(At(), waterLevel, 8);
+    EXPECT_GT(glm::length(target), 1.0f) << "no sea found";
+    pilot->FlyTo(target, waterLevel + 25);
+    pilot->HoverOver(target, waterLevel + 25, 4);
+    EXPECT_TRUE(Fly(400)) << "still " << pilot->Current();
+    EXPECT_FALSE(heli().hasCrashed);
+    return waterLevel;
   }
   // Corners of the helicopter's solid box colliders, in world space.
   std::vector<Vec3> Corners() {
