@@ -180,15 +180,18 @@ bool Under(const Node* hit, const Node& card) {
   return false;
 }
 
+// A 16:9 phone, a 20:9 one and a 4:3 tablet.
+struct ScreenShape {
+  const char* name;
+  int width, height;
+};
+constexpr ScreenShape kScreenShapes[] = {{"16:9", 1280, 720}, {"20:9", 2400, 1080}, {"4:3", 1024, 768}};
+
 // On a 4:3 tablet, a 16:9 phone and a 20:9 one, with the carousel at rest on each card in turn: the arrows
 // (at the size they pulse to when pressed) cover no part of a card the player can see, the centred card is seen
 // whole, and every card seen in part takes a tap on what is seen of it, which turns the carousel to it.
 TEST(Hangar, TheArrowsCoverNoCardAndEveryCardSeenTakesATapAtEveryScreenShape) {
-  const struct {
-    const char* name;
-    int width, height;
-  } screens[] = {{"16:9", 1280, 720}, {"20:9", 2400, 1080}, {"4:3", 1024, 768}};
-  for (const auto& screen : screens) {
+  for (const ScreenShape& screen : kScreenShapes) {
     SCOPED_TRACE(screen.name);
     DataFolder folder;
     MenuGame g(folder.path, screen.width, screen.height);
@@ -277,11 +280,7 @@ Box RoomBetween(MenuGame& g, Vec2 screen, std::initializer_list<const char*> abo
 // back on the main screen it is seen whole between the logo, the reward buttons, the lucky wheel and the
 // buttons at the bottom. The camera stays inside the building.
 TEST(Hangar, EveryHelicopterIsFramedWholeBetweenTheWidgetsAtEveryScreenShape) {
-  const struct {
-    const char* name;
-    int width, height;
-  } screens[] = {{"16:9", 1280, 720}, {"20:9", 2400, 1080}, {"4:3", 1024, 768}};
-  for (const auto& screen : screens) {
+  for (const ScreenShape& screen : kScreenShapes) {
     SCOPED_TRACE(screen.name);
     DataFolder folder;
     MenuGame g(folder.path, screen.width, screen.height);
