@@ -10,6 +10,14 @@
 #include "platform/time/Tweens.h"
 
 namespace sky {
+namespace {
+
+// How far under the line's end a lifted person's origin (their feet) hangs: they are winched hanging below the
+// hook, their head just under its bend, not standing on it. The hook is lowered to that height over them, so
+// hooking on moves them no more than before.
+constexpr float kHangBelowHook = 2.9f;
+
+}  // namespace
 
 void Civillian::OnWake() {
   GetEngine().System<ObjectiveLinks>();  // not inside the trigger hook: see CheckPoints::OnWake
@@ -39,6 +47,8 @@ void Civillian::OnFrame() {
   StartSequence(PullLine());
 }
 
+Vec3 Civillian::HangUnderHook() { return {0.0f, -kHangBelowHook, 0.0f}; }
+
 Sequence Civillian::TriggerStayTimer() {
   co_await Seconds(5.0);
   isTriggerActivated = true;
@@ -59,13 +69,13 @@ Sequence Civillian::PullLine() {
   const Ref<Node> personRef(lifted);
 
   if (Node* hidden = GetNode().Child(1)) hidden->SetActive(false);
-  Tweens::Move(*hookNode, lifted->GetTransform().Position(), 2.0f);
+  Tweens::Move(*hookNode, lifted->GetTransform().Position() + Vec3(0.0f, kHangBelowHook, 0.0f), 2.0f);
   co_await Seconds(1.0);
 
   if (Node* a = anim.Get()) world.FireAnimatorTrigger(*a, "hang");
   if (Node* p = personRef.Get(); p && hook.Get()) {
     p->SetParent(hook.Get(), true);
-    Tweens::MoveLocal(*p, {0.0f, 0.0f, 0.0f}, 1.0f);
+    Tweens::MoveLocal(*p, HangUnderHook(), 1.0f);
   }
   co_await Seconds(1.0);
 

@@ -1,10 +1,11 @@
 // A stranded person waiting to be lifted: when the player's helicopter first enters the civilian's volume
 // the person counts as aboard, and 5 s of game time later the helicopter's hook is lowered, the person
-// hooked on and reeled up, then removed. Enter/leave in the trigger hooks; the wait and the pull are
+// hooked on and reeled up hanging under the hook, then removed. Enter/leave in the trigger hooks; the wait and the pull are
 // sequences owned by the civilian.
 #pragma once
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Ref.h"
 #include "platform/time/Sequence.h"
@@ -30,6 +31,9 @@ class Civillian : public Component {
   void OnEnterVolume(Collider& other);
   void OnLeaveVolume(Collider& other);
   void OnFrame();
+
+  // Where a lifted person hangs in the hook's space: under it, the hook above their head.
+  static Vec3 HangUnderHook();
 
   Sequence TriggerStayTimer();
   Sequence PullLine();

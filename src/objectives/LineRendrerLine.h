@@ -1,5 +1,6 @@
 // The rescue and cargo rope: a two-point line drawn each frame between the helicopter's fixed rope top and
-// its hook. The level controller ties the ends to the helicopter when the level starts.
+// its hook (down to the drawn hook where that lies on the ground). The level controller ties the ends to the
+// helicopter when the level starts.
 #pragma once
 
 #include "level/RopeEnds.h"

@@ -11,6 +11,7 @@
 #include "objectives/ObjectiveWorld.h"
 #include "objectives/PropellerSpin.h"
 #include "objectives/LandingGearTutorial.h"
+#include "objectives/HookOnGround.h"
 #include "objectives/LineRendrerLine.h"
 #include "objectives/SlingLoad.h"
 #include "objectives/SpawnInArea.h"
@@ -35,6 +36,7 @@ void RegisterObjectiveTypes(TypeRegistry& registry) {
   registry.Register<CivilianJet>("CivilianJet");
   registry.Register<Civillian>("Civillian");
   registry.Register<LineRendrerLine>("LineRendrerLine");
+  registry.Register<HookOnGround>("HookOnGround");
   registry.Register<PropellerSpin>("PropellerSpin");
   registry.Register<SlingLoad>("SlingLoad");
   registry.Register<SpawnInArea>("SpawnInArea");

@@ -3,7 +3,11 @@
 // four axes and the HUD's buttons, until the level completes. Rings and the race, stars with the balloons and the
 // landing pad, the fire and the rescue are levels of the second chapter (its chase follows a moving aircraft,
 // which takes the level QA's pilot: tests/qa); the sling carries a crate across the level plain.
+#include <algorithm>
+#include <filesystem>
+#include <map>
 #include <set>
+#include <string>
 
 #include "GameplayFlight.h"
 #include "level/Mission.h"
@@ -12,6 +16,7 @@
 #include "objectives/Civillian.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelFile.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace sky::test {
@@ -26,11 +31,49 @@ Vec3 Centre(Node& node) {
   return c;
 }
 
+// The lowest and highest points, in the world, of a node's drawn model (its bounds' corners as the node is posed).
+std::pair<float, float> DrawnSpanY(const Node& node, const render::Model& model) {
+  const auto bounds = model.meshes.at(0)->LocalBounds();
+  float low = 1e9f, high = -1e9f;
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner((i & 1) ? bounds.max.x : bounds.min.x, (i & 2) ? bounds.max.y : bounds.min.y,
+                      (i & 4) ? bounds.max.z : bounds.min.z);
+    const float y = (node.GetTransform().Position() + node.GetTransform().Rotation() * corner).y;
+    low = std::min(low, y);
+    high = std::max(high, y);
+  }
+  return {low, high};
+}
+
+const render::Model& ContentModel(const char* file) {
+  static std::map<std::string, render::Model> loaded;
+  render::Model& m = loaded[file];
+  if (m.meshes.empty()) {
+    std::string error;
+    EXPECT_TRUE(render::LoadModel(std::filesystem::path(SKYHOOK_CONTENT_DIR) / "models" / file, m, &error)) << error;
+  }
+  return m;
+}
+
+// A lifted person hangs under the drawn hook as a winched person does: on the line's end, their head below the
+// hook's lowest point and close under it, not standing on the hook nor dropped far below it.
+bool HangsUnderTheHook(const Node& person, const Node& lineEnd) {
+  const Node* hook = nullptr;
+  for (const Node* child : lineEnd.Children())
+    if (const auto* drawn = child->Get<MeshRenderer>(); drawn && drawn->mesh == "rescue_hook.glb") hook = child;
+  if (!hook || person.Parent() != &lineEnd || !person.ActiveInHierarchy()) return false;
+  const float hookLow = DrawnSpanY(*hook, ContentModel("rescue_hook.glb")).first;
+  const auto [feet, top] = DrawnSpanY(person, ContentModel("civilian.glb"));
+  const Vec3 p = person.GetTransform().Position(), h = hook->GetTransform().Position();
+  return top < hookLow && top > hookLow - 0.5f && feet < top - 1.5f &&
+         glm::length(glm::vec2(p.x - h.x, p.z - h.z)) < 0.8f;
+}
+
 struct Visit {
   std::vector<std::string> passed;  // checkpoint kinds in the order flown
   int rescued = 0;
   float hookOffRest = 0;  // furthest the hook was from its rest point after a pull
-  int hungOnHook = 0;     // people seen hanging at the drawn hook, under the helicopter, during their pull
+  int hungOnHook = 0;     // people seen hanging under the drawn hook, under the helicopter, through their pull
   bool sprayed = false;   // the water spray ran over the fire
 };
 
@@ -55,19 +98,21 @@ Visit FlyTheLevel(GameplayFlight& g, double seconds) {
       Node* person = stranded->person.Get();  // outlives the civilian: it stays, hidden, on the hook
       Vec3 over = stranded->GetNode().GetTransform().Position();
       g.pilot->HoverOver(over, over.y + 14, 14);  // 5 s in the column, then the pull
-      bool hung = false;
+      bool hung = false, offHook = false;
+      double hangingSince = -1;
       const double until = g.sim.time().GameTime() + 90;
       while (!g.pilot->Idle() && g.sim.time().GameTime() < until && g.Playing()) {
         g.sim.Frames(1);
         const Node* hook = g.heli().attachmentPoint.Get();
-        const auto* drawn = hook ? hook->Get<MeshRenderer>() : nullptr;
-        if (hook && drawn && drawn->mesh == "rescue_hook.glb" && person && person->Parent() == hook &&
-            person->ActiveInHierarchy() &&
-            glm::length(person->GetTransform().Position() - hook->GetTransform().Position()) < 0.05f &&
-            hook->GetTransform().Position().y < g.At().y - 2)
-          hung = true;
+        const bool on = hook && person && person->Parent() == hook && person->ActiveInHierarchy();
+        // once hooked on (a second into it), the person hangs under the hook every frame until hidden
+        if (on && hangingSince < 0) hangingSince = g.sim.time().GameTime();
+        if (on && g.sim.time().GameTime() > hangingSince + 1.05) {
+          hung = hung || HangsUnderTheHook(*person, *hook);
+          if (!HangsUnderTheHook(*person, *hook) || hook->GetTransform().Position().y > g.At().y - 2) offHook = true;
+        }
       }
-      visit.hungOnHook += hung ? 1 : 0;
+      visit.hungOnHook += hung && !offHook ? 1 : 0;
       ++visit.rescued;
       if (Node* hook = g.heli().attachmentPoint.Get())
         visit.hookOffRest = std::max(visit.hookOffRest, glm::length(hook->GetTransform().LocalPosition()));

@@ -81,12 +81,26 @@ TEST(Civillian, RescueTimelineInGameTime) {
   EXPECT_TRUE(log.Contains(LogLevel::Info, "TriggerStay for 5 seconds."));
   EXPECT_FALSE(sim.Find("Civilian/Sign")->ActiveSelf());
 
-  // One second into the pull the person is hooked on; by two the hook has reached the person's spot.
+  // One second into the pull the person is hooked on; by two the hook has come down over the person.
   sim.GameSeconds(entered + 6.2 - sim.time().GameTime());
   EXPECT_EQ(person->Parent(), sim.Find("Heli/Hook"));
   EXPECT_NE(std::find(rig.world->calls.begin(), rig.world->calls.end(), "anim Person hang"), rig.world->calls.end());
-  sim.GameSeconds(entered + 7.2 - sim.time().GameTime());
+  // The hook comes down over the person, to hang them under it: just before the reel starts the person is
+  // still on their spot, hooked on.
+  float closest = 1e9f;
+  while (sim.time().GameTime() < entered + 7.2) {
+    sim.Frames(1);
+    closest = std::min(closest, glm::distance(person->GetTransform().Position(), {0, 1, 40}));
+  }
+  EXPECT_LT(closest, 0.1f);
   EXPECT_FALSE(person->Get<BoxCollider>()->Enabled());
+  const Vec3 hang = Civillian::HangUnderHook();
+  EXPECT_LT(hang.y, -2.0f);  // their origin is at their feet: a grown person's height under the hook
+  EXPECT_EQ(glm::vec2(hang.x, hang.z), glm::vec2(0.0f));
+  // Reeling in, they hang there under the hook all the way up.
+  sim.GameSeconds(entered + 9.2 - sim.time().GameTime());
+  ExpectNear(person->GetTransform().LocalPosition(), hang, 1e-3f);
+  EXPECT_GT(person->GetTransform().Position().y, 3.0f);
 
   // Six seconds into the pull the civilian is gone and the person hangs hidden on the hook.
   sim.GameSeconds(entered + 11.2 - sim.time().GameTime());

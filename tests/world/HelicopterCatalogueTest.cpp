@@ -127,13 +127,18 @@ TEST(HelicopterCatalogue, EachHelicopterHangsAWinchHookAtTheLineEndThatTouchesNo
     const Node& root = sim.engine().GetTemplate("heli/" + name).Root();
     const auto* heli = root.Get<HeliMainEngine>();
     ASSERT_NE(heli, nullptr);
-    const Node* hook = heli->attachmentPoint.Get();
-    ASSERT_NE(hook, nullptr);
+    const Node* end = heli->attachmentPoint.Get();
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->GetTransform().LocalPosition(), Vec3(0));  // at rest, the line's end is where it hangs
+    // The hook is drawn from the line's end, on a child that can lie on the ground without moving the end.
+    ASSERT_EQ(end->Children().size(), 1u);
+    const Node* hook = end->Children()[0];
     EXPECT_EQ(MeshOf(*hook), std::make_pair(std::string("rescue_hook.glb"), std::string()));
-    EXPECT_EQ(hook->GetTransform().LocalPosition(), Vec3(0));  // at rest, the line's end is the hook's origin
+    EXPECT_EQ(hook->GetTransform().LocalPosition(), Vec3(0));  // hanging, the line's end is the hook's origin
+    EXPECT_EQ(end->Get<MeshRenderer>(), nullptr);
     EXPECT_TRUE(hook->ActiveSelf());
-    EXPECT_EQ(hook->Get<Collider>(), nullptr);
-    EXPECT_TRUE(hook->GetAllInChildren<Collider>(true).empty());
+    EXPECT_EQ(end->Get<Collider>(), nullptr);
+    EXPECT_TRUE(end->GetAllInChildren<Collider>(true).empty());
     // It hangs clear under the helicopter: below the lowest of its colliders.
     float lowest = 0;
     for (const Collider* c : root.GetAllInChildren<Collider>(true))
@@ -142,7 +147,7 @@ TEST(HelicopterCatalogue, EachHelicopterHangsAWinchHookAtTheLineEndThatTouchesNo
                              box->center.y - box->size.y * 0.5f;
         lowest = std::min(lowest, bottom);
       }
-    EXPECT_LT(hook->Parent()->GetTransform().LocalPosition().y, lowest - 2);
+    EXPECT_LT(end->Parent()->GetTransform().LocalPosition().y, lowest - 2);
   }
 }
 
