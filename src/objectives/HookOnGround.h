@@ -15,7 +15,7 @@ class HookOnGround : public Component {
  public:
   Ref<Node> top;          // the line's fixed top on the helicopter: the line runs from there to the hook
   float length = 0.77f;   // how far the hook hangs under its eye (its origin)
-  float lying = 0.19f;    // its eye's height over the ground when it lies on its side
+  float lying = 0.23f;    // its eye's height over the ground when it lies on its side (half its thickness, and some)
   int groundLayers = 1;   // layer mask of the ground it rests on (the helicopter's own height ray's)
 
   static void Reflect(auto& r) {

@@ -14,6 +14,8 @@
 #include "objectives/CargoAttachment.h"
 #include "objectives/CheckPoints.h"
 #include "objectives/Civillian.h"
+#include "objectives/HookOnGround.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelFile.h"
@@ -199,6 +201,43 @@ const std::vector<LevelCase> kLevels = {
 std::string LevelName(const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(ObjectivesChapter, LevelFlights, ::testing::ValuesIn(kLevels), LevelName);
+
+// Parked on the start pad, each catalogue helicopter's winch hook (which hangs metres under the skids) lies on
+// the pad with the line drawn down to it, not inside the ground; in flight it hangs at the line's end again.
+// Only the drawing moves: the line's end, which the pulls move, stays at its rest point throughout.
+TEST(RescueHook, LiesOnTheGroundParkedAndHangsAtTheLineEndInFlight) {
+  for (int heli = 0; heli < 6; ++heli) {
+    SCOPED_TRACE(heli);
+    GameplayFlight g;
+    g.Start(kObjectivesChapter, 4, heli);
+    Node* end = g.heli().attachmentPoint.Get();
+    ASSERT_NE(end, nullptr);
+    auto* hook = end->GetInChildren<HookOnGround>();
+    ASSERT_NE(hook, nullptr);
+    auto* line = g.gm().line.Get() ? g.gm().line->Get<LineRenderer>() : nullptr;
+    ASSERT_NE(line, nullptr);
+    const Node& drawn = hook->GetNode();
+    g.sim.Frames(2);
+    ASSERT_TRUE(g.heli().isGrounded);
+    const Vec3 at = drawn.GetTransform().Position();
+    const float ground = g.Surface({at.x, at.y + 10, at.z});
+    EXPECT_LT(end->GetTransform().Position().y, ground - 1);  // the line's end itself is down in the ground
+    EXPECT_TRUE(hook->Resting());
+    EXPECT_GT(DrawnSpanY(drawn, ContentModel("rescue_hook.glb")).first, ground - 0.06f);
+    EXPECT_LT(DrawnSpanY(drawn, ContentModel("rescue_hook.glb")).first, ground + 0.3f);  // on it, not floating
+    ASSERT_EQ(line->positions.size(), 2u);
+    EXPECT_LT(glm::distance(line->positions[1], at), 0.05f);
+    EXPECT_EQ(end->GetTransform().LocalPosition(), Vec3(0));
+
+    g.pilot->TakeOff();
+    g.Fly(30);
+    ASSERT_GT(g.At().y - g.Surface(g.At()), 12);
+    EXPECT_FALSE(hook->Resting());
+    EXPECT_EQ(drawn.GetTransform().LocalPosition(), Vec3(0));
+    EXPECT_LT(glm::distance(line->positions[1], end->GetTransform().Position()), 0.5f);
+    EXPECT_EQ(end->GetTransform().LocalPosition(), Vec3(0));
+  }
+}
 
 // The cargo lifter slings a crate from one spot of the level plain to another through the HUD's cargo button.
 TEST(CargoFlight, TheSlingLiftsACrateCarriesItAndSetsItDownWhereReleased) {
